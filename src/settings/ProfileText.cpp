@@ -1,0 +1,201 @@
+#include "ProfileText.h"
+
+#include "AnsiText.h"
+
+namespace vorvel {
+
+namespace {
+
+// Windows profile names match case-insensitively for ASCII letters only.
+bool sameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a.at(i).unicode();
+        char16_t y = b.at(i).unicode();
+        if (x >= u'A' && x <= u'Z')
+            x += 32;
+        if (y >= u'A' && y <= u'Z')
+            y += 32;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+QStringView trimBlanks(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isBlank(text.at(start)))
+        ++start;
+    while (end > start && isBlank(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+// "[name]..." gives name; anything else nothing.
+std::optional<QStringView> sectionName(QStringView line)
+{
+    const QStringView text = trimBlanks(line);
+    if (!text.startsWith(u'['))
+        return std::nullopt;
+    const qsizetype close = text.indexOf(u']');
+    if (close < 0)
+        return std::nullopt;
+    return trimBlanks(text.mid(1, close - 1));
+}
+
+struct Entry {
+    QStringView key;
+    QStringView value;
+};
+
+std::optional<Entry> entryOf(QStringView line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return std::nullopt;
+    const QStringView key = trimBlanks(line.left(eq));
+    if (key.isEmpty())
+        return std::nullopt;
+    return Entry{key, trimBlanks(line.mid(eq + 1))};
+}
+
+QString unquoted(QStringView value)
+{
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == u'"' || first == u'\'') && value.back() == first)
+            return value.mid(1, value.size() - 2).toString();
+    }
+    return value.toString();
+}
+
+}  // namespace
+
+ProfileText ProfileText::parse(const QByteArray& bytes)
+{
+    ProfileText profile;
+    QByteArrayView rest(bytes);
+    if (rest.startsWith("\xEF\xBB\xBF")) {
+        profile.m_utf8 = true;
+        profile.m_bom = rest.first(3).toByteArray();
+        rest = rest.sliced(3);
+    }
+    while (!rest.isEmpty()) {
+        qsizetype end = 0;
+        while (end < rest.size() && rest.at(end) != '\r' && rest.at(end) != '\n')
+            ++end;
+        Line line{rest.first(end).toByteArray(), {}};
+        if (end < rest.size()) {
+            const qsizetype termLength = (rest.at(end) == '\r' && end + 1 < rest.size() && rest.at(end + 1) == '\n') ? 2 : 1;
+            line.terminator = rest.sliced(end, termLength).toByteArray();
+            end += termLength;
+        }
+        profile.m_lines.append(line);
+        rest = rest.sliced(end);
+    }
+    return profile;
+}
+
+QString ProfileText::decodeLine(const QByteArray& text) const
+{
+    return m_utf8 ? QString::fromUtf8(text) : ansi::decode(text);
+}
+
+QByteArray ProfileText::encodeLine(const QString& text) const
+{
+    return m_utf8 ? text.toUtf8() : ansi::encode(text);
+}
+
+ProfileText::Location ProfileText::locate(const QString& section, const QString& key) const
+{
+    Location where;
+    bool inSection = false;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const QString line = decodeLine(m_lines.at(i).text);
+        if (const auto name = sectionName(line)) {
+            if (inSection)
+                break;  // only the first section of a name counts
+            if (sameName(*name, section)) {
+                inSection = true;
+                where.sectionLine = i;
+                where.lastEntryLine = i;
+            }
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (const auto entry = entryOf(line)) {
+            where.lastEntryLine = i;
+            if (sameName(entry->key, key)) {
+                where.keyLine = i;
+                return where;
+            }
+        }
+    }
+    return where;
+}
+
+std::optional<QString> ProfileText::value(const QString& section, const QString& key) const
+{
+    const Location where = locate(section, key);
+    if (where.keyLine < 0)
+        return std::nullopt;
+    const QString line = decodeLine(m_lines.at(where.keyLine).text);
+    return unquoted(entryOf(line)->value);
+}
+
+QByteArray ProfileText::newLineBytes() const
+{
+    for (const Line& line : m_lines)
+        if (!line.terminator.isEmpty())
+            return line.terminator;
+    return "\r\n";
+}
+
+void ProfileText::insertLine(qsizetype before, const QByteArray& text)
+{
+    // The line that ended the file without a newline gets one first.
+    if (before == m_lines.size() && !m_lines.isEmpty() && m_lines.last().terminator.isEmpty())
+        m_lines.last().terminator = newLineBytes();
+    m_lines.insert(before, Line{text, newLineBytes()});
+}
+
+void ProfileText::setValue(const QString& section, const QString& key, const QString& value)
+{
+    const Location where = locate(section, key);
+    if (where.keyLine >= 0) {
+        // Keep the key as it is spelled in the file; replace only the value.
+        const QString line = decodeLine(m_lines.at(where.keyLine).text);
+        const QString spelledKey = entryOf(line)->key.toString();
+        m_lines[where.keyLine].text = encodeLine(spelledKey + u'=' + value);
+        return;
+    }
+    const QByteArray entry = encodeLine(key + u'=' + value);
+    if (where.sectionLine >= 0) {
+        insertLine(where.lastEntryLine + 1, entry);
+        return;
+    }
+    insertLine(m_lines.size(), encodeLine(u'[' + section + u']'));
+    insertLine(m_lines.size(), entry);
+}
+
+QByteArray ProfileText::bytes() const
+{
+    QByteArray out = m_bom;
+    for (const Line& line : m_lines) {
+        out += line.text;
+        out += line.terminator;
+    }
+    return out;
+}
+
+}  // namespace vorvel

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Clipboard.h"
+
+namespace vorvel::test {
+
+class FakeClipboard : public platform::Clipboard {
+public:
+    QString text() const override { return content; }
+    QString content;
+};
+
+}  // namespace vorvel::test
