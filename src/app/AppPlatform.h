@@ -1,0 +1,19 @@
+#pragma once
+
+namespace vorvel::platform {
+class Clipboard;
+class Dialogs;
+class Shell;
+}  // namespace vorvel::platform
+
+namespace vorvel {
+
+// The platform services the windows work through: real back ends in the
+// program, fakes in the tests.
+struct AppPlatform {
+    platform::Dialogs& dialogs;
+    platform::Clipboard& clipboard;
+    platform::Shell& shell;
+};
+
+}  // namespace vorvel

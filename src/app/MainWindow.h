@@ -1,0 +1,83 @@
+#pragma once
+
+#include "AppPlatform.h"
+#include "PrintRange.h"
+#include "roster/RosterGrid.h"
+#include "roster/RosterModel.h"
+#include "settings/SettingsFile.h"
+
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace vorvel {
+
+class RosterTableModel;
+class RosterView;
+
+// The main window "Vorvel-制作：Tamsen": fixed layout, the roster grid, the
+// range boxes and the two pop-up menus 编辑 and 选项.
+class MainWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    using PopupHandler = std::function<void(QMenu& menu, const QPoint& globalPosition)>;
+
+    MainWindow(const QString& programFolder, AppPlatform platform, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The start-up steps that fill the window, in their fixed order.
+    void onCreated();
+
+    void showTemplateMenu(const QPoint& globalPosition);
+    void showGridMenu(const QPoint& globalPosition);
+    void showOptionsMenu(const QPoint& globalPosition);
+    void showAbout();
+    static QString aboutText();
+
+    // Tests replace the blocking pop-up with a recorder.
+    void setPopupHandler(PopupHandler handler) { m_popup = std::move(handler); }
+
+    RosterModel& roster() { return m_roster; }
+    PrintRange& printRange() { return m_range; }
+    RosterGrid& rosterGrid() { return m_rosterGrid; }
+    SettingsFile& settings() { return m_settings; }
+    RosterView* grid() const { return m_grid; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void bindRange();
+
+    AppPlatform m_platform;
+    SettingsFile m_settings;
+    RosterModel m_roster;
+    PrintRange m_range;
+    RosterGrid m_rosterGrid;
+
+    QLabel* m_templateLabel = nullptr;
+    QComboBox* m_printerList = nullptr;
+    QLineEdit* m_firstBox = nullptr;
+    QLineEdit* m_lastBox = nullptr;
+    RosterTableModel* m_gridModel = nullptr;
+    RosterView* m_grid = nullptr;
+
+    QMenu* m_editMenu = nullptr;
+    QMenu* m_optionsMenu = nullptr;
+    QAction* m_pasteAction = nullptr;
+    QAction* m_editTemplateAction = nullptr;
+    QAction* m_settingsAction = nullptr;
+    PopupHandler m_popup;
+};
+
+}  // namespace vorvel

@@ -1,0 +1,125 @@
+#include "RosterView.h"
+
+#include "RosterTableModel.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace vorvel {
+
+namespace {
+
+void setUpGridLook(QTableView* view)
+{
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(RosterView::rowHeight);
+    view->horizontalHeader()->setFixedHeight(RosterView::rowHeight);
+    view->horizontalHeader()->setSectionsClickable(false);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    view->horizontalHeader()->setMinimumSectionSize(1);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setWordWrap(false);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+}
+
+}  // namespace
+
+RosterView::RosterView(RosterTableModel* model, QWidget* parent)
+    : QTableView(parent)
+    , m_model(model)
+    , m_frozen(new QTableView(this))
+{
+    setUpGridLook(this);
+    setModel(model);
+
+    setUpGridLook(m_frozen);
+    m_frozen->setObjectName(QStringLiteral("序号列"));
+    m_frozen->setModel(model);
+    m_frozen->setSelectionModel(selectionModel());
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->setFrameShape(QFrame::NoFrame);
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setStyleSheet(QStringLiteral("QTableView { background-color: palette(window); }"));
+    viewport()->stackUnder(m_frozen);
+
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(), &QScrollBar::setValue);
+    connect(m_frozen->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+    connect(model, &RosterTableModel::widthsChanged, this, &RosterView::applyWidths);
+    connect(model, &QAbstractItemModel::modelReset, this, &RosterView::applyWidths);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid())
+            Q_EMIT currentGridRowChanged(RosterTableModel::gridRow(current));
+    });
+
+    for (QWidget* surface : {viewport(), static_cast<QWidget*>(horizontalHeader()), m_frozen->viewport(),
+                             static_cast<QWidget*>(m_frozen->horizontalHeader())})
+        surface->installEventFilter(this);
+
+    applyWidths();
+    m_frozen->show();
+}
+
+void RosterView::applyWidths()
+{
+    const RosterModel& roster = m_model->roster();
+    const int columns = m_model->columnCount();
+    for (int column = 0; column < columns; ++column) {
+        setColumnWidth(column, roster.columnWidth(column));
+        m_frozen->setColumnHidden(column, column != 0);
+    }
+    if (columns > 0)
+        m_frozen->setColumnWidth(0, roster.columnWidth(0));
+    placeFrozenColumn();
+}
+
+void RosterView::placeFrozenColumn()
+{
+    const int width = m_model->columnCount() > 0 ? columnWidth(0) : 0;
+    m_frozen->setGeometry(frameWidth(), frameWidth(), width, viewport()->height() + horizontalHeader()->height());
+}
+
+void RosterView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    placeFrozenColumn();
+}
+
+QModelIndex RosterView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = QTableView::moveCursor(action, modifiers);
+    // Keep the cell the cursor moves to from hiding under the frozen column.
+    if (action == MoveLeft && current.column() > 0 && visualRect(current).topLeft().x() < m_frozen->columnWidth(0)) {
+        const int value = horizontalScrollBar()->value() + visualRect(current).topLeft().x() - m_frozen->columnWidth(0);
+        horizontalScrollBar()->setValue(value);
+    }
+    return current;
+}
+
+void RosterView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (index.column() > 0)
+        QTableView::scrollTo(index, hint);
+    else if (index.isValid())
+        QTableView::scrollTo(m_model->index(index.row(), std::min(1, m_model->columnCount() - 1)), hint);
+}
+
+bool RosterView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::RightButton) {
+            Q_EMIT rightButtonPressed(press->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+}  // namespace vorvel

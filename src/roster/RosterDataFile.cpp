@@ -1,0 +1,53 @@
+#include "RosterDataFile.h"
+
+#include "settings/AnsiText.h"
+#include "settings/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace vorvel {
+
+QString RosterDataFile::folder(const QString& programFolder)
+{
+    return inFolder(programFolder, QStringLiteral("历史数据"));
+}
+
+QString RosterDataFile::pathFor(const QString& programFolder, const QDateTime& when)
+{
+    return inFolder(folder(programFolder), when.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral("数据.dat"));
+}
+
+bool RosterDataFile::write(const QString& path, const QString& text, QString* error)
+{
+    const QString dir = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(dir)) {
+        *error = QStringLiteral("无法创建文件夹 %1").arg(dir);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = ansi::encode(text);
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString RosterDataFile::read(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return ansi::decode(file.readAll());
+}
+
+}  // namespace vorvel

@@ -1,0 +1,215 @@
+#include "app/MainWindow.h"
+#include "app/RosterView.h"
+#include "fakes/FakeClipboard.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeShell.h"
+#include "settings/AnsiText.h"
+#include "support/TempProgramFolder.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace vorvel;
+using namespace vorvel::test;
+
+namespace {
+
+struct Popup {
+    QString menu;
+    QStringList visibleItems;
+};
+
+struct MainWindowTest : ::testing::Test {
+    TempProgramFolder folder;
+    FakeDialogs dialogs;
+    FakeClipboard clipboard;
+    FakeShell shell;
+    std::unique_ptr<MainWindow> window;
+    QList<Popup> popups;
+
+    MainWindow& start()
+    {
+        window = std::make_unique<MainWindow>(folder.path(), AppPlatform{dialogs, clipboard, shell});
+        window->setPopupHandler([this](QMenu& menu, const QPoint&) {
+            Popup popup{menu.objectName(), {}};
+            for (QAction* action : menu.actions())
+                if (action->isVisible())
+                    popup.visibleItems.append(action->text());
+            popups.append(popup);
+        });
+        window->show();
+        window->onCreated();
+        return *window;
+    }
+
+    template <typename T>
+    T* control(const char16_t* name) const
+    {
+        T* found = window->findChild<T*>(QString::fromUtf16(name));
+        if (!found)
+            ADD_FAILURE() << "no control " << QString::fromUtf16(name).toStdString();
+        return found;
+    }
+
+    void restart()
+    {
+        window.reset();
+        start();
+    }
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, LayoutHasEveryControlWithItsCaptionAndPlace)
+{
+    start();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Vorvel-制作：Tamsen"));
+    EXPECT_EQ(window->size(), QSize(891, 600));
+    EXPECT_EQ(window->pos(), QPoint(50, 50));
+
+    const struct {
+        const char16_t* name;
+        const char16_t* caption;  // nullptr: not a captioned control
+        QRect place;
+    } controls[] = {
+        {u"标签3", u"当前使用模板：", {15, 8, 88, 24}},
+        {u"模板标签", nullptr, {112, 8, 408, 24}},
+        {u"按钮5", u"选项设置...", {530, 8, 88, 24}},
+        {u"按钮6", u"导入名册...", {624, 8, 88, 24}},
+        {u"按钮4", u"清除名册", {718, 8, 88, 24}},
+        {u"标签6", u"打印机：", {15, 42, 65, 24}},
+        {u"组合框1", nullptr, {76, 44, 168, 20}},
+        {u"标签4", u"打印范围：", {262, 42, 67, 24}},
+        {u"标签2", u"第", {325, 42, 32, 24}},
+        {u"编辑框1", nullptr, {349, 42, 48, 24}},
+        {u"标签1", u"条至第", {405, 42, 56, 24}},
+        {u"编辑框2", nullptr, {448, 42, 48, 24}},
+        {u"标签5", u"条", {501, 42, 48, 24}},
+        {u"按钮1", u"预览指定", {530, 42, 88, 24}},
+        {u"按钮3", u"打印指定", {624, 42, 88, 24}},
+        {u"按钮2", u"全部打印", {718, 42, 88, 24}},
+        {u"超级按钮2", u"关于", {814, 42, 59, 24}},
+        {u"高级表格1", nullptr, {11, 79, 863, 481}},
+    };
+    for (const auto& c : controls) {
+        QWidget* widget = control<QWidget>(c.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), c.place) << QString::fromUtf16(c.name).toStdString();
+        if (!c.caption)
+            continue;
+        QString caption;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            caption = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            caption = button->text();
+        EXPECT_EQ(caption, QString::fromUtf16(c.caption));
+    }
+}
+
+TEST_F(MainWindowTest, FirstStartShowsTheDefaultHeaderEmptyBoxesAndWarnsOnce)
+{
+    start();
+    RosterView* grid = window->grid();
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("姓名|2|"));
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
+    EXPECT_TRUE(control<QLineEdit>(u"编辑框1")->text().isEmpty());
+    EXPECT_TRUE(control<QLineEdit>(u"编辑框2")->text().isEmpty());
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("请用Word2003先制作一个模板!")});
+}
+
+TEST_F(MainWindowTest, StoredTemplateIsShownAndNoWarningGiven)
+{
+    folder.writeBytes(QStringLiteral("set.ini"), ansi::encode(QStringLiteral("[模板]\r\n路径=/srv/奖状/三好.doc\r\n")));
+    start();
+    EXPECT_EQ(control<QLabel>(u"模板标签")->text(), QStringLiteral("/srv/奖状/三好.doc"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, EachRightClickPopsUpItsMenuWithItsItems)
+{
+    start();
+    QTest::mousePress(control<QLabel>(u"模板标签"), Qt::RightButton);
+    QTest::mousePress(window->grid()->viewport(), Qt::RightButton);
+    QTest::mousePress(window.get(), Qt::RightButton, {}, QPoint(600, 570));
+    QTest::mousePress(window->grid()->horizontalHeader(), Qt::RightButton);
+    QTest::mousePress(control<QLabel>(u"标签3"), Qt::RightButton);
+
+    ASSERT_EQ(popups.size(), 4) << "a plain label is no surface of the window";
+    EXPECT_EQ(popups[0].menu, QStringLiteral("编辑"));
+    EXPECT_EQ(popups[0].visibleItems, QStringList{QStringLiteral("修改此模板")});
+    EXPECT_EQ(popups[1].visibleItems, QStringList{QStringLiteral("粘贴名单")});
+    EXPECT_EQ(popups[2].menu, QStringLiteral("选项"));
+    EXPECT_EQ(popups[2].visibleItems, QStringList{QStringLiteral("设置")});
+    EXPECT_EQ(popups[3].visibleItems, QStringList{QStringLiteral("粘贴名单")});
+}
+
+TEST_F(MainWindowTest, TypingTheFirstBoxCopiesItIntoTheSecondOnly)
+{
+    start();
+    auto* first = control<QLineEdit>(u"编辑框1");
+    auto* last = control<QLineEdit>(u"编辑框2");
+    QTest::keyClicks(first, QStringLiteral("7"));
+    EXPECT_EQ(last->text(), QStringLiteral("7"));
+    last->selectAll();
+    QTest::keyClicks(last, QStringLiteral("9"));
+    EXPECT_EQ(first->text(), QStringLiteral("7"));
+    EXPECT_EQ(last->text(), QStringLiteral("9"));
+    EXPECT_EQ(window->printRange().lastText(), QStringLiteral("9"));
+}
+
+TEST_F(MainWindowTest, PastedRosterComesBackAfterARestartWithTheStoredRange)
+{
+    start();
+    clipboard.content = QStringLiteral("一班\t张三\r\n二班\t李四\r\n三班\t王五\r\n四班\t赵六\r\n五班\t孙七\r\n");
+    window->findChild<QAction*>(QStringLiteral("粘贴名单"))->trigger();
+    RosterView* grid = window->grid();
+    ASSERT_EQ(grid->model()->rowCount(), 5);
+
+    // Clicking a cell of record 5 makes the range that record.
+    const QModelIndex cell = grid->model()->index(4, 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    EXPECT_EQ(control<QLineEdit>(u"编辑框1")->text(), QStringLiteral("5"));
+    EXPECT_EQ(control<QLineEdit>(u"编辑框2")->text(), QStringLiteral("5"));
+    // The header row changes nothing.
+    QTest::mouseClick(grid->horizontalHeader(), Qt::LeftButton, {}, QPoint(100, 10));
+    EXPECT_EQ(control<QLineEdit>(u"编辑框1")->text(), QStringLiteral("5"));
+
+    window->settings().write(QStringLiteral("记录"), QStringLiteral("最后打铃条目"), QStringLiteral("4"));
+    restart();
+    grid = window->grid();
+    ASSERT_EQ(grid->model()->rowCount(), 5);
+    EXPECT_EQ(grid->model()->data(grid->model()->index(3, 2)).toString(), QStringLiteral("赵六"));
+    EXPECT_EQ(grid->model()->data(grid->model()->index(3, 0)).toString(), QStringLiteral("4"));
+    EXPECT_EQ(control<QLineEdit>(u"编辑框1")->text(), QStringLiteral("4"));
+    EXPECT_EQ(control<QLineEdit>(u"编辑框2")->text(), QStringLiteral("4"));
+    EXPECT_EQ(grid->columnWidth(1), 64) << "班级|1| is 7 bytes";
+    EXPECT_EQ(grid->columnWidth(5), 82);
+}
+
+TEST_F(MainWindowTest, ClearButtonEmptiesTheGridAndWidensEveryColumnToEighty)
+{
+    start();
+    clipboard.content = QStringLiteral("a\tb\r\n");
+    window->rosterGrid().pasteFromClipboard();
+    QTest::mouseClick(control<QAbstractButton>(u"按钮4"), Qt::LeftButton);
+    EXPECT_EQ(window->grid()->model()->rowCount(), 0);
+    EXPECT_EQ(window->grid()->columnWidth(3), 80);
+    EXPECT_EQ(window->grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("班级|1|"));
+}
+
+TEST_F(MainWindowTest, AboutBoxShowsProductAndVersion)
+{
+    start();
+    dialogs.messages.clear();
+    QTest::mouseClick(control<QAbstractButton>(u"超级按钮2"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages.front(), QStringLiteral("              Vorvel            \r\n\r\n    版本：V2.0"));
+}
