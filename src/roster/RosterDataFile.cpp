@@ -28,12 +28,19 @@ bool RosterDataFile::write(const QString& path, const QString& text, QString* er
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *error = file.errorString();
         return false;
     }
     const QByteArray bytes = ansi::encode(text);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    // Unbuffered, so a short write (full disk) shows in the count here;
+    // QSaveFile would otherwise commit what fitted.
+    if (file.write(bytes) != bytes.size()) {
+        *error = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("磁盘已满");
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
         *error = file.errorString();
         return false;
     }

@@ -47,11 +47,18 @@ bool SettingsFile::write(const QString& section, const QString& key, const QStri
     profile.setValue(section, key, value);
 
     QSaveFile out(path());
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         m_lastError = out.errorString();
         return false;
     }
-    out.write(profile.bytes());
+    // Unbuffered, so a short write (full disk) shows in the count here;
+    // QSaveFile would otherwise commit what fitted.
+    const QByteArray bytes = profile.bytes();
+    if (out.write(bytes) != bytes.size()) {
+        m_lastError = out.error() != QFileDevice::NoError ? out.errorString() : QStringLiteral("磁盘已满");
+        out.cancelWriting();
+        return false;
+    }
     if (!out.commit()) {
         m_lastError = out.errorString();
         return false;

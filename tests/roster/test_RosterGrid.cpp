@@ -6,6 +6,7 @@
 #include "roster/RosterModel.h"
 #include "settings/AnsiText.h"
 #include "settings/SettingsFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
@@ -96,6 +97,19 @@ TEST_F(GridFixture, SnapshotThatCannotBeWrittenIsToldAndTheOldOneStaysNamed)
 
     EXPECT_EQ(model.cell(1, 1), QStringLiteral("b")) << "the grid still shows the paste";
     EXPECT_EQ(lastDataFile(), first);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("名册没有保存")));
+}
+
+TEST_F(GridFixture, SnapshotCutShortByAFullDiskIsNotKept)
+{
+    clipboard.content = QStringLiteral("一班\t张三\r\n二班\t李四\r\n");
+    {
+        FileSizeLimit full(10);
+        grid.pasteFromClipboard();
+    }
+    EXPECT_EQ(lastDataFile(), QString());
+    EXPECT_TRUE(QDir(RosterDataFile::folder(folder.path())).entryList(QDir::Files).isEmpty());
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("名册没有保存")));
 }

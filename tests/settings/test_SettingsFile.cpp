@@ -1,13 +1,15 @@
 #include "settings/AnsiText.h"
 #include "settings/SettingsFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <unistd.h>
+
 
 using namespace vorvel;
+using vorvel::test::FileSizeLimit;
 using vorvel::test::TempProgramFolder;
 
 TEST(SettingsFile, AbsentFileGivesDefaultsAndFirstWriteCreatesIt)
@@ -42,19 +44,21 @@ TEST(SettingsFile, FileOfTheWindowsProgramKeepsEveryOtherByte)
 
 TEST(SettingsFile, FailedWriteIsReportedAndLeavesTheFileWhole)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     TempProgramFolder folder;
     const QByteArray before = ansi::encode(QStringLiteral("[记录]\r\n最后打铃条目=5\r\n"));
     folder.writeBytes(QStringLiteral("set.ini"), before);
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     SettingsFile settings(folder.path());
-    EXPECT_FALSE(settings.write(QStringLiteral("记录"), QStringLiteral("最后打铃条目"), QStringLiteral("6")));
+    bool written = true;
+    {
+        FileSizeLimit full(8);
+        written = settings.write(QStringLiteral("记录"), QStringLiteral("最后打铃条目"), QStringLiteral("6"));
+    }
+    EXPECT_FALSE(written);
     EXPECT_FALSE(settings.lastError().isEmpty());
     EXPECT_TRUE(settings.writeFailedMessage().contains(settings.path()));
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(folder.readBytes(QStringLiteral("set.ini")), before);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1) << "no temporary file left behind";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("set.ini")})
+        << "no temporary file left behind";
 }
 
 TEST(SettingsFile, MissingProgramFolderFailsWithoutCrashing)
