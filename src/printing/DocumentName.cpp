@@ -1,0 +1,34 @@
+#include "DocumentName.h"
+
+namespace vorvel {
+
+namespace {
+
+bool forbiddenInFileName(QChar c)
+{
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    return c.unicode() < 0x20 || forbidden.contains(c);
+}
+
+}  // namespace
+
+QString documentName(const QString& nameCell, int positionInRun)
+{
+    if (nameCell.isEmpty())
+        return QStringLiteral("临时") + QString::number(positionInRun);
+    if (nameCell == QStringLiteral(".") || nameCell == QStringLiteral(".."))
+        return QStringLiteral("_");
+    QString name = nameCell;
+    for (QChar& c : name)
+        if (forbiddenInFileName(c))
+            c = u'_';
+    return name;
+}
+
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..")
+        && !name.contains(u'/') && !name.contains(u'\\');
+}
+
+}  // namespace vorvel
