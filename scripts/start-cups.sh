@@ -31,9 +31,12 @@ fi
 for name in $PRINTERS; do
     if ! lpstat -p "$name" >/dev/null 2>&1; then
         # lpadmin warns that printer drivers are deprecated; that is harmless.
-        lpadmin -p "$name" -E -v cups-pdf:/ -m "$PPD" 2>/dev/null
+        lpadmin -p "$name" -E -v cups-pdf:/ -m "$PPD"
     fi
-    lpstat -p "$name" >/dev/null
+    if ! lpstat -p "$name" >/dev/null 2>&1; then
+        echo "start-cups: could not add the queue $name" >&2
+        exit 1
+    fi
 done
 
 out=$(sed -n 's/^Out[[:space:]]\{1,\}//p' /etc/cups/cups-pdf.conf 2>/dev/null | tail -n 1)

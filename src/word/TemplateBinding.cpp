@@ -70,6 +70,13 @@ void TemplateBinding::selectBoundPrinter()
     setSelected(indexOfPrinter(boundPrinter()));
 }
 
+void TemplateBinding::loadTemplateBinding()
+{
+    showTemplatePath();
+    fillPrinterList();
+    selectBoundPrinter();
+}
+
 QString TemplateBinding::missingTemplateMessage()
 {
     return QStringLiteral("请用Word2003先制作一个模板!");

@@ -39,13 +39,15 @@ public:
     // Start-up, in this order, with the window's own steps between them:
     // first of all the default printer as it is before any run,
     void readStartupDefaultPrinter();
-    // then the template path from 模板/路径,
+    // after the grid header loadTemplateBinding(), which is these three:
+    // the template path from 模板/路径,
     void showTemplatePath();
     // the installed printers in the order the system gives them,
     void fillPrinterList();
     // and the printer bound to the template, compared exactly; none when no
     // item equals it. Nothing is written back.
     void selectBoundPrinter();
+    void loadTemplateBinding();
     // Last, the window warns with missingTemplateMessage() unless hasTemplate().
     bool hasTemplate() const { return !m_templatePath.isEmpty(); }
     static QString missingTemplateMessage();

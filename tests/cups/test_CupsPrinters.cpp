@@ -198,9 +198,7 @@ TEST_F(CupsPrintersTest, RunOnTheTemplatesPrinterRestoresTheDefaultEvenAfterAnEx
         test::FakeShell shell;
         TemplateBinding binding(settings, printers, dialogs, shell);
         binding.readStartupDefaultPrinter();
-        binding.showTemplatePath();
-        binding.fillPrinterList();
-        binding.selectBoundPrinter();
+        binding.loadTemplateBinding();
         const QString other = start == kCert ? kSecond : kCert;
         binding.rememberPrinter(int(binding.printerList().indexOf(other)));
         ASSERT_EQ(binding.jobPrinter(), other);

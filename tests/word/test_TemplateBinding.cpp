@@ -69,9 +69,7 @@ protected:
     void startUp()
     {
         binding.readStartupDefaultPrinter();
-        binding.showTemplatePath();
-        binding.fillPrinterList();
-        binding.selectBoundPrinter();
+        binding.loadTemplateBinding();
     }
 
     TempProgramFolder folder;
@@ -158,9 +156,7 @@ TEST_F(TemplateBindingTest, PickWithoutTemplateBindsTheEmptyPath)
     EXPECT_EQ(entries[0].value, kSecond);
 
     TemplateBinding again(settings, printers, dialogs, shell);
-    again.showTemplatePath();
-    again.fillPrinterList();
-    again.selectBoundPrinter();
+    again.loadTemplateBinding();
     EXPECT_EQ(again.selectedPrinter(), 1);
 }
 
