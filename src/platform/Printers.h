@@ -5,7 +5,8 @@
 
 namespace vorvel::platform {
 
-// The installed printers and the user's default printer.
+// The installed printers and this user's default printer, the one print
+// clients (and the office) use when they are given no printer name.
 class Printers {
 public:
     virtual ~Printers() = default;
@@ -13,8 +14,13 @@ public:
     virtual QStringList installedPrinters() const = 0;
     // Name of the default printer; the empty text when there is none.
     virtual QString defaultPrinter() const = 0;
-    // Makes the named printer the default; false when the system refused.
+    // Makes the named printer this user's default; false when it is not
+    // installed, the system refused, or the default is still another one
+    // afterwards. The empty name drops the user's own choice, so that the
+    // system-wide default applies again.
     virtual bool setDefaultPrinter(const QString& name) = 0;
+    // Why the last failing call failed, for the operator's message.
+    virtual QString lastError() const = 0;
 };
 
 }  // namespace vorvel::platform

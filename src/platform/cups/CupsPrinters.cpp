@@ -1,0 +1,97 @@
+#include "CupsPrinters.h"
+
+#include <cups/cups.h>
+
+namespace vorvel::platform {
+
+namespace {
+
+// The destinations as CUPS lists them: the server's queues sorted by name,
+// with the user's lpoptions (default, instances) applied.
+class Destinations {
+public:
+    Destinations() { m_count = cupsGetDests2(CUPS_HTTP_DEFAULT, &m_list); }
+    ~Destinations() { cupsFreeDests(m_count, m_list); }
+    Destinations(const Destinations&) = delete;
+    Destinations& operator=(const Destinations&) = delete;
+
+    int count() const { return m_count; }
+    cups_dest_t* list() const { return m_list; }
+    cups_dest_t* begin() const { return m_list; }
+    cups_dest_t* end() const { return m_list + m_count; }
+
+private:
+    cups_dest_t* m_list = nullptr;
+    int m_count = 0;
+};
+
+QString fullName(const cups_dest_t& dest)
+{
+    QString name = QString::fromUtf8(dest.name);
+    if (dest.instance)
+        name += u'/' + QString::fromUtf8(dest.instance);
+    return name;
+}
+
+QString cupsError()
+{
+    return QString::fromUtf8(cupsLastErrorString());
+}
+
+}  // namespace
+
+QStringList CupsPrinters::installedPrinters() const
+{
+    const Destinations dests;
+    QStringList names;
+    names.reserve(dests.count());
+    for (const cups_dest_t& dest : dests)
+        if (!dest.instance)  // an instance is a set of saved options, not a printer
+            names.append(QString::fromUtf8(dest.name));
+    return names;
+}
+
+QString CupsPrinters::defaultPrinter() const
+{
+    const Destinations dests;
+    const cups_dest_t* dest = cupsGetDest(nullptr, nullptr, dests.count(), dests.list());
+    return dest ? fullName(*dest) : QString();
+}
+
+bool CupsPrinters::setDefaultPrinter(const QString& name)
+{
+    const Destinations dests;
+    const qsizetype slash = name.indexOf(u'/');  // queue names cannot hold one
+    const QByteArray printer = (slash < 0 ? name : name.left(slash)).toUtf8();
+    const QByteArray instance = slash < 0 ? QByteArray() : name.mid(slash + 1).toUtf8();
+
+    const cups_dest_t* target = nullptr;
+    if (!name.isEmpty()) {
+        target = cupsGetDest(printer.constData(), instance.isEmpty() ? nullptr : instance.constData(),
+                             dests.count(), dests.list());
+        if (!target) {
+            m_lastError = dests.count() == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE
+                ? QStringLiteral("打印服务没有应答：%1").arg(cupsError())
+                : QStringLiteral("没有名为“%1”的打印机").arg(name);
+            return false;
+        }
+    }
+    for (cups_dest_t& dest : dests)
+        dest.is_default = &dest == target;
+    if (cupsSetDests2(CUPS_HTTP_DEFAULT, dests.count(), dests.list()) != 0) {
+        m_lastError = cupsError();
+        return false;
+    }
+    if (name.isEmpty())
+        return true;
+    // What clients see from now on; a PRINTER or LPDEST variable, for one,
+    // wins over the user's choice.
+    const QString now = defaultPrinter();
+    if (now != name) {
+        m_lastError = QStringLiteral("默认打印机仍是“%1”").arg(now);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vorvel::platform
