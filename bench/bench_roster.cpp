@@ -4,6 +4,7 @@
 #include "app/PrintRange.h"
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeDialogs.h"
+#include "fakes/FakePrinters.h"
 #include "fakes/FakeShell.h"
 #include "roster/RosterGrid.h"
 #include "roster/RosterModel.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
     test::FakeClipboard clipboard;
     test::FakeDialogs dialogs;
     test::FakeShell shell;
+    test::FakePrinters printers;
     SettingsFile settings(folder.path());
     clipboard.content = rosterText(10000, 10);
 
@@ -89,7 +91,7 @@ int main(int argc, char** argv)
     });
 
     const double startup = bestOf3([&] {
-        MainWindow window(folder.path(), {dialogs, clipboard, shell});
+        MainWindow window(folder.path(), {dialogs, clipboard, shell, printers});
         window.show();
         window.onCreated();
         QApplication::processEvents();

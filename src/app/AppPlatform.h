@@ -3,6 +3,7 @@
 namespace vorvel::platform {
 class Clipboard;
 class Dialogs;
+class Printers;
 class Shell;
 }  // namespace vorvel::platform
 
@@ -14,6 +15,7 @@ struct AppPlatform {
     platform::Dialogs& dialogs;
     platform::Clipboard& clipboard;
     platform::Shell& shell;
+    platform::Printers& printers;
 };
 
 }  // namespace vorvel

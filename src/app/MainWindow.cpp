@@ -57,6 +57,7 @@ MainWindow::MainWindow(const QString& programFolder, AppPlatform platform, QWidg
     , m_platform(platform)
     , m_settings(programFolder)
     , m_rosterGrid(m_roster, m_settings, platform.clipboard, platform.dialogs, m_range)
+    , m_templateBinding(m_settings, platform.printers, platform.dialogs, platform.shell)
     , m_popup([](QMenu& menu, const QPoint& at) { menu.exec(at); })
 {
     setObjectName(QStringLiteral("MainWindow"));
@@ -66,6 +67,7 @@ MainWindow::MainWindow(const QString& programFolder, AppPlatform platform, QWidg
     buildControls();
     buildMenus();
     bindRange();
+    bindTemplate();
 }
 
 MainWindow::~MainWindow()
@@ -142,15 +144,30 @@ void MainWindow::bindRange()
     });
 }
 
+void MainWindow::bindTemplate()
+{
+    connect(&m_templateBinding, &TemplateBinding::templatePathChanged, m_templateLabel, [this](const QString& path) {
+        m_templateLabel->setText(path);
+        m_templateLabel->setToolTip(path);
+    });
+    connect(&m_templateBinding, &TemplateBinding::printerListChanged, m_printerList, [this](const QStringList& printers) {
+        m_printerList->clear();
+        m_printerList->addItems(printers);
+    });
+    connect(&m_templateBinding, &TemplateBinding::selectedPrinterChanged, m_printerList, &QComboBox::setCurrentIndex);
+    // Only the operator's own pick is remembered, never the program's.
+    connect(m_printerList, &QComboBox::activated, &m_templateBinding, &TemplateBinding::rememberPrinter);
+    connect(m_editTemplateAction, &QAction::triggered, &m_templateBinding, &TemplateBinding::editTemplate);
+}
+
 void MainWindow::onCreated()
 {
+    m_templateBinding.readStartupDefaultPrinter();
     m_rosterGrid.writeDefaultHeader();
-    const QString templatePath = m_settings.read(QStringLiteral("模板"), QStringLiteral("路径"));
-    m_templateLabel->setText(templatePath);
-    m_templateLabel->setToolTip(templatePath);
+    m_templateBinding.loadTemplateBinding();
     m_rosterGrid.reloadLast();
-    if (m_templateLabel->text().isEmpty())
-        m_platform.dialogs.information(QStringLiteral("请用Word2003先制作一个模板!"));
+    if (!m_templateBinding.hasTemplate())
+        m_platform.dialogs.information(TemplateBinding::missingTemplateMessage());
 }
 
 void MainWindow::showTemplateMenu(const QPoint& globalPosition)

@@ -5,6 +5,7 @@
 #include "roster/RosterGrid.h"
 #include "roster/RosterModel.h"
 #include "settings/SettingsFile.h"
+#include "word/TemplateBinding.h"
 
 #include <QWidget>
 #include <functional>
@@ -48,6 +49,7 @@ public:
     PrintRange& printRange() { return m_range; }
     RosterGrid& rosterGrid() { return m_rosterGrid; }
     SettingsFile& settings() { return m_settings; }
+    TemplateBinding& templateBinding() { return m_templateBinding; }
     RosterView* grid() const { return m_grid; }
 
 protected:
@@ -58,12 +60,14 @@ private:
     void buildControls();
     void buildMenus();
     void bindRange();
+    void bindTemplate();
 
     AppPlatform m_platform;
     SettingsFile m_settings;
     RosterModel m_roster;
     PrintRange m_range;
     RosterGrid m_rosterGrid;
+    TemplateBinding m_templateBinding;
 
     QLabel* m_templateLabel = nullptr;
     QComboBox* m_printerList = nullptr;

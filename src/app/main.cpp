@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "platform/cups/CupsPrinters.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
@@ -15,9 +16,10 @@ int main(int argc, char** argv)
     vorvel::platform::QtDialogs dialogs;
     vorvel::platform::QtClipboard clipboard;
     vorvel::platform::QtShell shell;
+    vorvel::platform::CupsPrinters printers;
     const QString folder = vorvel::programFolder(QApplication::arguments(), QApplication::applicationDirPath());
 
-    vorvel::MainWindow window(folder, {dialogs, clipboard, shell});
+    vorvel::MainWindow window(folder, {dialogs, clipboard, shell, printers});
     dialogs.setParentWindow(&window);
     window.show();
     window.onCreated();

@@ -2,8 +2,10 @@
 #include "app/RosterView.h"
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeDialogs.h"
+#include "fakes/FakePrinters.h"
 #include "fakes/FakeShell.h"
 #include "settings/AnsiText.h"
+#include "word/TemplateKey.h"
 #include "support/TempProgramFolder.h"
 
 #include <QAbstractButton>
@@ -31,12 +33,13 @@ struct MainWindowTest : ::testing::Test {
     FakeDialogs dialogs;
     FakeClipboard clipboard;
     FakeShell shell;
+    FakePrinters printers;
     std::unique_ptr<MainWindow> window;
     QList<Popup> popups;
 
     MainWindow& start()
     {
-        window = std::make_unique<MainWindow>(folder.path(), AppPlatform{dialogs, clipboard, shell});
+        window = std::make_unique<MainWindow>(folder.path(), AppPlatform{dialogs, clipboard, shell, printers});
         window->setPopupHandler([this](QMenu& menu, const QPoint&) {
             Popup popup{menu.objectName(), {}};
             for (QAction* action : menu.actions())
@@ -131,6 +134,36 @@ TEST_F(MainWindowTest, StoredTemplateIsShownAndNoWarningGiven)
     start();
     EXPECT_EQ(control<QLabel>(u"模板标签")->text(), QStringLiteral("/srv/奖状/三好.doc"));
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, StartUpSelectsTheTemplatesPrinterAndOnlyAPickIsRemembered)
+{
+    printers.installed = {QStringLiteral("办公室"), QStringLiteral("证书打印机")};
+    printers.current = QStringLiteral("办公室");
+    const QString path = QStringLiteral("/srv/奖状/三好.doc");
+    SettingsFile settings(folder.path());
+    settings.write(QStringLiteral("模板"), QStringLiteral("路径"), path);
+    settings.write(QStringLiteral("模板所用打印机"), templateKey(path), QStringLiteral("证书打印机"));
+    const QByteArray before = folder.readBytes(QStringLiteral("set.ini"));
+    start();
+
+    auto* list = control<QComboBox>(u"组合框1");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentText(), QStringLiteral("证书打印机"));
+    EXPECT_EQ(folder.readBytes(QStringLiteral("set.ini")), before) << "the program's own selection is not written";
+
+    list->setCurrentIndex(0);
+    Q_EMIT list->activated(0);
+    EXPECT_EQ(settings.read(QStringLiteral("模板所用打印机"), templateKey(path)), QStringLiteral("办公室"));
+}
+
+TEST_F(MainWindowTest, EditTemplateItemWarnsThenOpensTheTemplate)
+{
+    folder.writeBytes(QStringLiteral("set.ini"), ansi::encode(QStringLiteral("[模板]\r\n路径=/srv/奖状/三好.doc\r\n")));
+    start();
+    window->findChild<QAction*>(QStringLiteral("修改此模板"))->trigger();
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("修改好模板后，请保存并关闭WORD，否则打印会错乱！")});
+    EXPECT_EQ(shell.opened, QStringList{QStringLiteral("/srv/奖状/三好.doc")});
 }
 
 TEST_F(MainWindowTest, EachRightClickPopsUpItsMenuWithItsItems)
