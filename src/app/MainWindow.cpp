@@ -2,6 +2,7 @@
 
 #include "RosterTableModel.h"
 #include "RosterView.h"
+#include "options/OptionsDialog.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
@@ -59,6 +60,7 @@ MainWindow::MainWindow(const QString& programFolder, AppPlatform platform, QWidg
     , m_rosterGrid(m_roster, m_settings, platform.clipboard, platform.dialogs, m_range)
     , m_templateBinding(m_settings, platform.printers, platform.dialogs, platform.shell)
     , m_popup([](QMenu& menu, const QPoint& at) { menu.exec(at); })
+    , m_runDialog([](QDialog& dialog) { dialog.exec(); })
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Vorvel-制作：Tamsen"));
@@ -106,11 +108,11 @@ void MainWindow::buildControls()
     m_grid->setGeometry(11, 79, 863, 481);
 
     connect(clearButton, &QPushButton::clicked, this, [this] { m_rosterGrid.clear(); });
+    connect(optionsButton, &QPushButton::clicked, this, &MainWindow::openOptions);
     connect(aboutButton, &QPushButton::clicked, this, &MainWindow::showAbout);
     connect(m_grid, &RosterView::rightButtonPressed, this, &MainWindow::showGridMenu);
     connect(m_grid, &RosterView::currentGridRowChanged, &m_range, &PrintRange::selectGridRow);
     // Their commands arrive with the options, import and print code.
-    Q_UNUSED(optionsButton);
     Q_UNUSED(importButton);
     Q_UNUSED(previewButton);
     Q_UNUSED(printButton);
@@ -128,6 +130,7 @@ void MainWindow::buildMenus()
     m_settingsAction = menuItem(m_optionsMenu, u"设置");
 
     connect(m_pasteAction, &QAction::triggered, this, [this] { m_rosterGrid.pasteFromClipboard(); });
+    connect(m_settingsAction, &QAction::triggered, this, &MainWindow::openOptions);
 }
 
 void MainWindow::bindRange()
@@ -187,6 +190,17 @@ void MainWindow::showGridMenu(const QPoint& globalPosition)
 void MainWindow::showOptionsMenu(const QPoint& globalPosition)
 {
     m_popup(*m_optionsMenu, globalPosition);
+}
+
+void MainWindow::openOptions()
+{
+    OptionsDialog::TemplateHooks hooks{
+        [this] { return m_templateBinding.templatePath(); },
+        [this] { m_templateBinding.chooseTemplate(); },
+        [this] { m_templateBinding.editTemplate(); },
+    };
+    OptionsDialog dialog(m_settings, m_platform.dialogs, m_roster.columnCount(), hooks, this);
+    m_runDialog(dialog);
 }
 
 QString MainWindow::aboutText()

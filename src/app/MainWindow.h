@@ -12,6 +12,7 @@
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -29,6 +30,7 @@ class MainWindow : public QWidget {
 
 public:
     using PopupHandler = std::function<void(QMenu& menu, const QPoint& globalPosition)>;
+    using DialogRunner = std::function<void(QDialog& dialog)>;
 
     MainWindow(const QString& programFolder, AppPlatform platform, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -40,10 +42,14 @@ public:
     void showGridMenu(const QPoint& globalPosition);
     void showOptionsMenu(const QPoint& globalPosition);
     void showAbout();
+    // The options dialog, modal; set.ini carries what it changes.
+    void openOptions();
     static QString aboutText();
 
     // Tests replace the blocking pop-up with a recorder.
     void setPopupHandler(PopupHandler handler) { m_popup = std::move(handler); }
+    // Tests replace the blocking exec() of modal dialogs.
+    void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
 
     RosterModel& roster() { return m_roster; }
     PrintRange& printRange() { return m_range; }
@@ -82,6 +88,7 @@ private:
     QAction* m_editTemplateAction = nullptr;
     QAction* m_settingsAction = nullptr;
     PopupHandler m_popup;
+    DialogRunner m_runDialog;
 };
 
 }  // namespace vorvel

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,6 +237,21 @@ TEST_F(MainWindowTest, ClearButtonEmptiesTheGridAndWidensEveryColumnToEighty)
     EXPECT_EQ(window->grid()->model()->rowCount(), 0);
     EXPECT_EQ(window->grid()->columnWidth(3), 80);
     EXPECT_EQ(window->grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("班级|1|"));
+}
+
+TEST_F(MainWindowTest, OptionsOpenModallyFromTheButtonAndTheMenuWithTheTemplateShown)
+{
+    folder.writeBytes(QStringLiteral("set.ini"), ansi::encode(QStringLiteral("[模板]\r\n路径=/srv/奖状/三好.doc\r\n")));
+    start();
+    QStringList opened;
+    window->setDialogRunner([&](QDialog& dialog) {
+        EXPECT_TRUE(dialog.isModal() || dialog.windowModality() != Qt::NonModal);
+        auto* templateLabel = dialog.findChild<QLabel*>(QStringLiteral("标签1"));
+        opened.append(dialog.windowTitle() + u':' + (templateLabel ? templateLabel->text() : QString()));
+    });
+    QTest::mouseClick(control<QAbstractButton>(u"按钮5"), Qt::LeftButton);
+    window->findChild<QAction*>(QStringLiteral("设置"))->trigger();
+    EXPECT_EQ(opened, QStringList(2, QStringLiteral("选项:/srv/奖状/三好.doc")));
 }
 
 TEST_F(MainWindowTest, AboutBoxShowsProductAndVersion)
