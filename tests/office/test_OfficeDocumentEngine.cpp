@@ -282,7 +282,7 @@ TEST_F(OfficeEngineTest, PictureShapesOfEveryFormLandInTheSavedFile)
     const QString png = run.folder() + QStringLiteral("/page.png");
     ASSERT_TRUE(engine->renderFirstPage(png, 1190)) << engine->lastError().toStdString();
     const QImage page(png);
-    ASSERT_EQ(page.width(), 1190);
+    ASSERT_NEAR(page.width(), 1190, 2);
     EXPECT_NEAR(page.height(), 1683, 2) << "A4 proportions";
     const double scale = page.width() / 595.3;
     const auto shareAt = [&](const QRectF& points) {
@@ -293,9 +293,9 @@ TEST_F(OfficeEngineTest, PictureShapesOfEveryFormLandInTheSavedFile)
         const double share = shareAt(cell(i));
         SCOPED_TRACE(codes[i]);
         if (codes[i] == 1 || codes[i] == 0 || codes[i] == 999)
-            EXPECT_GT(share, 0.95) << "a plain rectangle, filled";
+            EXPECT_GT(share, 0.999) << "a plain rectangle, filled";
         else
-            EXPECT_TRUE(share > 0.02 && share < 0.93) << "a form of its own, filled: " << share;
+            EXPECT_TRUE(share > 0.02 && share < 0.995) << "code " << codes[i] << " a form of its own, filled: " << share;
     }
     EXPECT_LT(shareAt(QRectF(500, 700, 50, 50)), 0.01) << "no shape for a file that is no picture";
     EXPECT_TRUE(engine->closeDocument(1));

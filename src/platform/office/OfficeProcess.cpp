@@ -1,5 +1,7 @@
 #include "OfficeProcess.h"
 
+#include "OfficeProfile.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,6 +30,7 @@ QList<QByteArray> commandLine(const QString& pid)
 bool startOffice(const OfficeSettings& settings, QString* error)
 {
     QDir().mkpath(settings.profileFolder);
+    prepareProfile(settings);
     QProcess office;
     office.setProgram(settings.sofficePath());
     office.setArguments({

@@ -29,7 +29,7 @@ QString shapePreset(int autoShapeType)
         {23, QStringLiteral("sun")},
         {24, QStringLiteral("moon")},
         {25, QStringLiteral("mso-spt19")},   // arc
-        {28, QStringLiteral("plaque")},
+        {28, QStringLiteral("mso-spt21")},   // plaque
         {52, QStringLiteral("chevron")},
         {89, QStringLiteral("bang")},        // explosion
         {92, QStringLiteral("star5")},
@@ -39,7 +39,7 @@ QString shapePreset(int autoShapeType)
         {100, QStringLiteral("mso-spt107")}, // curved ribbon, bent down
         {101, QStringLiteral("vertical-scroll")},
         {102, QStringLiteral("horizontal-scroll")},
-        {103, QStringLiteral("wave")},
+        {103, QStringLiteral("mso-spt64")},  // wave
         {104, QStringLiteral("mso-spt188")}, // double wave
         {137, QStringLiteral("mso-spt17")},  // balloon
     };
