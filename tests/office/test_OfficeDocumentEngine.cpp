@@ -116,6 +116,37 @@ TEST_F(OfficeEngineTest, FillsEveryPlaceholderSpellingInAllTextAndSavesWord97)
     session.closeDocument(1);
 }
 
+TEST_F(OfficeEngineTest, PassesSkippedForTextThatCannotMatchLeaveTheSameResult)
+{
+    // Column 1's value is column 2's placeholder: column 2's passes must run
+    // although the template held no such text where column 1 stood.
+    QMap<int, QString> values;
+    for (int n = 1; n <= 10; ++n)
+        values[n] = QStringLiteral("v%1").arg(n);
+    values[1] = QStringLiteral("|2|");
+    values[2] = QStringLiteral("李四");
+    auto engine = makeEngine();
+    ASSERT_TRUE(engine->connect());
+    QList<QList<TextPart>> results;
+    for (int copy = 0; copy < 2; ++copy) {
+        const DocumentRef document = engine->openDocument(templateCopy(QStringLiteral("copy-%1.doc").arg(copy)));
+        ASSERT_FALSE(document.isEmpty());
+        for (auto value = values.cbegin(); value != values.cend(); ++value) {
+            for (const QString& spelling : spellings(value.key()))
+                engine->replaceText(document, spelling, value.value());
+        }
+        results.append(engine->documentText(document));
+        EXPECT_TRUE(engine->closeDocument(1));
+    }
+    EXPECT_GT(engine->skippedReplaceCalls(), 0);
+    const QList<TextPart>& first = results.first();
+    EXPECT_TRUE(textAt(first, QStringLiteral("body")).startsWith(QStringLiteral("正文 李四 李四 v10 李四 李四 李四 止\n")));
+    EXPECT_TRUE(textAt(first, QStringLiteral("header")).contains(QStringLiteral("页眉 李四 止")));
+    EXPECT_EQ(textAt(first, QStringLiteral("shape")), QStringLiteral("文本框 李四 李四 止"));
+    for (const QString& where : {"body", "header", "footer", "frame", "shape"})
+        EXPECT_EQ(textAt(results.last(), where), textAt(first, where)) << "the second copy reuses what was read of the first";
+}
+
 TEST_F(OfficeEngineTest, ReplacementIsTakenLiterallyAndCountsOnlyRealHits)
 {
     auto engine = makeEngine();

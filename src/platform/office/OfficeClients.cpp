@@ -5,7 +5,6 @@
 #include <atomic>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <unistd.h>
 
 namespace vorvel::office {
@@ -57,11 +56,11 @@ void OfficeClients::write() const
         return;
     }
     QDir().mkpath(m_folder);
-    QSaveFile file(m_ownFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(m_paths.join(QLatin1Char('\n')).toUtf8());
-    file.commit();
+    // Written in place, without a sync: a torn file only costs the cleanup of
+    // one program's orphans, and the write happens at every open and close.
+    QFile file(m_ownFile);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(m_paths.join(QLatin1Char('\n')).toUtf8());
 }
 
 QSet<QString> OfficeClients::heldByOthers() const

@@ -5,6 +5,7 @@
 #include "PictureShapeInserter.h"
 #include "ShapeTextReplacer.h"
 #include "UnoBridge.h"
+#include "WriterTextCopy.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
@@ -23,7 +24,11 @@
 #include <com/sun/star/util/XReplaceable.hpp>
 #include <com/sun/star/view/XPrintable.hpp>
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -47,6 +52,17 @@ struct Document {
     Reference<util::XReplaceable> replaceable;
     Reference<util::XReplaceDescriptor> search;
     std::unique_ptr<ShapeTextReplacer> shapes;
+    WriterTextCopy text;
+    QString replacement;  // what the descriptor replaces with now
+    QByteArray contentKey;  // digest of the file's bytes when opened
+};
+
+// The text of documents as first read, by the digest of their file's bytes.
+// A print run opens copies of one template; reading its text once serves all.
+struct KnownText {
+    QByteArray contentKey;
+    QStringList writerText;
+    QString shapeText;
 };
 
 rtl::OUString stringProperty(const uno::Sequence<beans::PropertyValue>& values, const char* name)
@@ -84,6 +100,7 @@ struct OfficeDocumentEngine::Private {
     quint64 nextId = 1;
     int skipped = 0;
     QString lastError;
+    std::deque<KnownText> known;  // newest first, a few templates
 };
 
 Document* OfficeDocumentEngine::Private::find(platform::DocumentRef ref)
@@ -189,6 +206,13 @@ platform::DocumentRef OfficeDocumentEngine::openDocument(const QString& path)
         d->lastError = QStringLiteral("文件不存在：%1").arg(path);
         return {};
     }
+    QByteArray contentKey;
+    QFile file(absolute);
+    if (file.open(QIODevice::ReadOnly)) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (hash.addData(&file))
+            contentKey = hash.result();
+    }
     platform::DocumentRef opened;
     d->guarded(QStringLiteral("无法打开 %1").arg(path), [&] {
         // Claimed before loading, so another Vorvel never takes it for an orphan.
@@ -215,6 +239,7 @@ platform::DocumentRef OfficeDocumentEngine::openDocument(const QString& path)
             return false;
         }
         auto document = std::make_unique<Document>();
+        document->contentKey = contentKey;
         document->id = d->nextId++;
         document->path = absolute;
         document->model = model;
@@ -256,11 +281,37 @@ int OfficeDocumentEngine::replaceText(platform::DocumentRef ref, const QString& 
             options->setPropertyValue(ascii("SearchSimilarity"), Any(false));
             options->setPropertyValue(ascii("SearchStyles"), Any(false));
             options->setPropertyValue(ascii("SearchBackwards"), Any(false));
-            document->shapes = std::make_unique<ShapeTextReplacer>(document->model);
+            document->search->setReplaceString(rtl::OUString());
+            const auto known = std::find_if(d->known.begin(), d->known.end(), [&](const KnownText& k) {
+                return !document->contentKey.isEmpty() && k.contentKey == document->contentKey;
+            });
+            if (known != d->known.end()) {
+                document->text.assign(known->writerText);
+                document->shapes = std::make_unique<ShapeTextReplacer>(document->model, known->shapeText);
+            } else {
+                document->text.load(document->model);
+                document->shapes = std::make_unique<ShapeTextReplacer>(document->model, std::nullopt);
+                document->shapes->readText();
+                if (document->text.parts() && document->shapes->initialText() && !document->contentKey.isEmpty()) {
+                    d->known.push_front({document->contentKey, *document->text.parts(), *document->shapes->initialText()});
+                    if (d->known.size() > 8)
+                        d->known.pop_back();
+                }
+            }
         }
-        document->search->setSearchString(toOUString(findText));
-        document->search->setReplaceString(toOUString(replacement));
-        count = document->replaceable->replaceAll(Reference<util::XSearchDescriptor>(document->search.get()));
+        // Each call to the office costs a round trip over the pipe; the merge
+        // makes four passes per column of which usually one can match.
+        if (document->text.mayOccur(findText)) {
+            document->search->setSearchString(toOUString(findText));
+            if (document->replacement != replacement) {
+                document->search->setReplaceString(toOUString(replacement));
+                document->replacement = replacement;
+            }
+            count = document->replaceable->replaceAll(Reference<util::XSearchDescriptor>(document->search.get()));
+            document->text.replaced(findText, replacement, count);
+        } else {
+            ++d->skipped;
+        }
         count += document->shapes->replaceAll(findText, replacement);
         return true;
     });

@@ -52,25 +52,34 @@ void moveRight(const Reference<text::XTextCursor>& cursor, qsizetype count, bool
 
 }  // namespace
 
-ShapeTextReplacer::ShapeTextReplacer(Reference<frame::XModel> model)
+ShapeTextReplacer::ShapeTextReplacer(Reference<frame::XModel> model, std::optional<QString> knownText)
     : m_model(std::move(model))
+    , m_initialText(std::move(knownText))
 {
 }
 
 void ShapeTextReplacer::load()
 {
     std::vector<Shape> shapes;
-    for (const Reference<text::XText>& text : drawingShapeTexts(m_model))
+    QStringList texts;
+    for (const Reference<text::XText>& text : drawingShapeTexts(m_model)) {
         shapes.push_back({text, paragraphsOf(text).join(QLatin1Char('\n'))});
+        texts.append(shapes.back().known);
+    }
     m_shapes = std::move(shapes);
+    if (!m_initialText)
+        m_initialText = texts.join(QChar(u'\uFFFC'));
 }
 
 int ShapeTextReplacer::replaceAll(const QString& findText, const QString& replacement)
 {
     if (findText.isEmpty())
         return 0;
-    if (!m_shapes)
+    if (!m_shapes) {
+        if (m_initialText && !m_initialText->contains(findText))
+            return 0;
         load();
+    }
     int count = 0;
     for (Shape& shape : *m_shapes) {
         if (shape.known.contains(findText))

@@ -16,9 +16,15 @@ namespace vorvel::office {
 // text that a shape cannot hold costs no call to the office.
 class ShapeTextReplacer {
 public:
-    explicit ShapeTextReplacer(css::uno::Reference<css::frame::XModel> model);
+    // knownText, when given, is all the shapes' text of a document opened
+    // from the same bytes; the shapes are read only once it may match.
+    ShapeTextReplacer(css::uno::Reference<css::frame::XModel> model, std::optional<QString> knownText);
     // Replaces every occurrence; returns how many there were.
     int replaceAll(const QString& findText, const QString& replacement);
+    // Reads the shapes and their text from the office now.
+    void readText() { load(); }
+    // All the shapes' text as first read; empty until read.
+    std::optional<QString> initialText() const { return m_initialText; }
 
 private:
     struct Shape {
@@ -30,6 +36,7 @@ private:
 
     css::uno::Reference<css::frame::XModel> m_model;
     std::optional<std::vector<Shape>> m_shapes;
+    std::optional<QString> m_initialText;
 };
 
 }  // namespace vorvel::office
