@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace vorvel::platform {
+
+// An open document of the engine. Copyable and opaque; the empty reference
+// (what a failed open returns) names no document.
+class DocumentRef {
+public:
+    DocumentRef() = default;
+    explicit DocumentRef(quint64 id) : m_id(id) {}
+    bool isEmpty() const { return m_id == 0; }
+    quint64 id() const { return m_id; }
+    friend bool operator==(DocumentRef a, DocumentRef b) { return a.m_id == b.m_id; }
+
+private:
+    quint64 m_id = 0;
+};
+
+// A picture-filled shape for the photo on a certificate. Positions and sizes
+// are points measured from the page's top-left corner.
+struct PictureShape {
+    int typeCode = 0;      // Office AutoShape type number; unknown ones give a rectangle
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    QString picturePath;   // the picture that fills the shape, stretched
+};
+
+// The word processor that fills, saves and prints the certificates. The logic
+// does not know which program stands behind it. No call throws: a failure is
+// an empty or false result, and lastError() then tells why in words the
+// operator can read. A document engine whose program died fails the call that
+// finds out; the next connect() starts afresh.
+class DocumentEngine {
+public:
+    virtual ~DocumentEngine() = default;
+
+    // Finds the running word processor or starts one; false when neither works.
+    virtual bool connect() = 0;
+    // Opens a file without showing it and without running its macros.
+    virtual DocumentRef openDocument(const QString& path) = 0;
+    // Makes the document the active one for save, print, shapes and render.
+    virtual bool activateDocument(DocumentRef document) = 0;
+    // Replaces every occurrence of the literal, case-sensitive text in all of
+    // the document's text (body, tables, headers, footers, frames, text boxes)
+    // and returns 1 when anything was replaced, else 0. The replacement is
+    // taken literally, without formatting.
+    virtual int replaceText(DocumentRef document, const QString& findText, const QString& replacement) = 0;
+    // Writes the active document back to the file it was opened from, as Word 97.
+    virtual bool saveActiveDocument() = 0;
+    // Prints the whole active document once on the system's default printer
+    // as it is at this moment; false when the printer could not be used.
+    virtual bool printActiveDocument() = 0;
+    // Closes the index-th document still open of those this engine opened
+    // (1 = the first opened), without saving. False when there is none.
+    virtual bool closeDocument(int index) = 0;
+    // Adds a shape filled with a picture to the active document's first page.
+    virtual bool addPictureShape(const PictureShape& shape) = 0;
+    // Draws the active document's first page into a PNG file.
+    virtual bool renderFirstPage(const QString& pngPath, int widthPixels) = 0;
+
+    // Why the last failing call failed; empty after a call that succeeded.
+    virtual QString lastError() const = 0;
+};
+
+}  // namespace vorvel::platform

@@ -1,0 +1,132 @@
+#include "DocumentTexts.h"
+
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/drawing/XDrawPageSupplier.hpp>
+#include <com/sun/star/drawing/XShapes.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
+#include <com/sun/star/text/XFootnotesSupplier.hpp>
+#include <com/sun/star/text/XEndnotesSupplier.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextFramesSupplier.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
+
+using namespace css;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+namespace vorvel::office {
+
+namespace {
+
+void appendParagraphs(const Reference<text::XText>& text, QStringList& out)
+{
+    const Reference<container::XEnumerationAccess> access(text, UNO_QUERY);
+    if (!access.is()) {
+        out.append(toQString(text->getString()));
+        return;
+    }
+    const Reference<container::XEnumeration> elements = access->createEnumeration();
+    while (elements->hasMoreElements()) {
+        const uno::Any element = elements->nextElement();
+        const Reference<text::XTextTable> table(element, UNO_QUERY);
+        if (table.is()) {
+            for (const rtl::OUString& name : table->getCellNames())
+                appendParagraphs(Reference<text::XText>(table->getCellByName(name), UNO_QUERY_THROW), out);
+            continue;
+        }
+        const Reference<text::XTextRange> paragraph(element, UNO_QUERY);
+        if (paragraph.is())
+            out.append(toQString(paragraph->getString()));
+    }
+}
+
+void appendPart(QList<TextPart>& parts, const char* where, const Reference<text::XText>& text)
+{
+    if (text.is())
+        parts.append({QString::fromLatin1(where), paragraphsOf(text).join(QLatin1Char('\n'))});
+}
+
+void appendShapeTexts(const Reference<drawing::XShapes>& shapes, std::vector<Reference<text::XText>>& out)
+{
+    for (sal_Int32 i = 0; i < shapes->getCount(); ++i) {
+        const uno::Any element = shapes->getByIndex(i);
+        const Reference<lang::XServiceInfo> info(element, UNO_QUERY);
+        // Writer's frames are searched with the document; only shapes of the
+        // drawing layer keep their text apart.
+        if (info.is() && info->supportsService(ascii("com.sun.star.text.TextFrame")))
+            continue;
+        const Reference<drawing::XShapes> group(element, UNO_QUERY);
+        if (group.is()) {
+            appendShapeTexts(group, out);
+            continue;
+        }
+        const Reference<text::XText> text(element, UNO_QUERY);
+        if (text.is())
+            out.push_back(text);
+    }
+}
+
+}  // namespace
+
+QStringList paragraphsOf(const Reference<text::XText>& text)
+{
+    QStringList paragraphs;
+    appendParagraphs(text, paragraphs);
+    return paragraphs;
+}
+
+std::vector<Reference<text::XText>> drawingShapeTexts(const Reference<frame::XModel>& model)
+{
+    std::vector<Reference<text::XText>> texts;
+    const Reference<drawing::XDrawPageSupplier> supplier(model, UNO_QUERY);
+    if (supplier.is())
+        appendShapeTexts(Reference<drawing::XShapes>(supplier->getDrawPage(), UNO_QUERY_THROW), texts);
+    return texts;
+}
+
+QList<TextPart> collectTextParts(const Reference<frame::XModel>& model)
+{
+    QList<TextPart> parts;
+    appendPart(parts, "body", Reference<text::XTextDocument>(model, UNO_QUERY_THROW)->getText());
+
+    const Reference<container::XNameAccess> pageStyles(
+        Reference<style::XStyleFamiliesSupplier>(model, UNO_QUERY_THROW)->getStyleFamilies()->getByName(ascii("PageStyles")),
+        UNO_QUERY_THROW);
+    for (const rtl::OUString& name : pageStyles->getElementNames()) {
+        const Reference<beans::XPropertySet> style(pageStyles->getByName(name), UNO_QUERY_THROW);
+        for (const char* kind : {"Header", "Footer"}) {
+            bool on = false;
+            style->getPropertyValue(ascii(kind) + ascii("IsOn")) >>= on;
+            if (!on)
+                continue;
+            for (const char* side : {"Text", "TextLeft", "TextFirst"}) {
+                const Reference<text::XText> text(style->getPropertyValue(ascii(kind) + ascii(side)), UNO_QUERY);
+                appendPart(parts, kind[0] == 'H' ? "header" : "footer", text);
+            }
+        }
+    }
+
+    const Reference<container::XNameAccess> frames = Reference<text::XTextFramesSupplier>(model, UNO_QUERY_THROW)->getTextFrames();
+    for (const rtl::OUString& name : frames->getElementNames())
+        appendPart(parts, "frame", Reference<text::XText>(frames->getByName(name), UNO_QUERY));
+
+    const Reference<container::XIndexAccess> footnotes = Reference<text::XFootnotesSupplier>(model, UNO_QUERY_THROW)->getFootnotes();
+    for (sal_Int32 i = 0; i < footnotes->getCount(); ++i)
+        appendPart(parts, "footnote", Reference<text::XText>(footnotes->getByIndex(i), UNO_QUERY));
+    const Reference<container::XIndexAccess> endnotes = Reference<text::XEndnotesSupplier>(model, UNO_QUERY_THROW)->getEndnotes();
+    for (sal_Int32 i = 0; i < endnotes->getCount(); ++i)
+        appendPart(parts, "endnote", Reference<text::XText>(endnotes->getByIndex(i), UNO_QUERY));
+
+    for (const Reference<text::XText>& text : drawingShapeTexts(model))
+        appendPart(parts, "shape", text);
+    return parts;
+}
+
+}  // namespace vorvel::office

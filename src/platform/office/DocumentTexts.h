@@ -1,0 +1,26 @@
+#pragma once
+
+#include "OfficeDocumentEngine.h"
+#include "UnoBridge.h"
+
+#include <com/sun/star/drawing/XShape.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/text/XText.hpp>
+
+#include <QList>
+#include <vector>
+
+namespace vorvel::office {
+
+// The paragraphs of a text, in order, with tables walked cell by cell.
+QStringList paragraphsOf(const css::uno::Reference<css::text::XText>& text);
+
+// The text of the drawing shapes on the document's draw page (text boxes),
+// groups walked. Writer's own text frames are not among them.
+std::vector<css::uno::Reference<css::text::XText>> drawingShapeTexts(const css::uno::Reference<css::frame::XModel>& model);
+
+// Every piece of a Writer document's text: body, headers and footers of every
+// page style, text frames, footnotes, endnotes and drawing shapes.
+QList<TextPart> collectTextParts(const css::uno::Reference<css::frame::XModel>& model);
+
+}  // namespace vorvel::office

@@ -1,0 +1,214 @@
+#include "OfficeConnection.h"
+
+#include "OfficeProcess.h"
+#include "UnoBridge.h"
+
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <cppuhelper/bootstrap.hxx>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+using namespace css;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+namespace vorvel::office {
+
+namespace {
+
+// The client side of UNO, bootstrapped once per program.
+Reference<uno::XComponentContext> localContext(const QString& programFolder, QString* error)
+{
+    static Reference<uno::XComponentContext> context;
+    if (context.is())
+        return context;
+    // Without it the bridge connects but the first call crashes the client.
+    if (qEnvironmentVariableIsEmpty("URE_BOOTSTRAP"))
+        qputenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" + programFolder.toUtf8() + "/fundamentalrc");
+    try {
+        context = cppu::defaultBootstrap_InitialComponentContext();
+    } catch (const uno::Exception& e) {
+        *error = QStringLiteral("无法初始化 UNO：%1").arg(message(e));
+    }
+    return context;
+}
+
+constexpr int kPollMs = 50;
+constexpr int kQuitWaitMs = 10000;
+
+}  // namespace
+
+OfficeConnection::OfficeConnection(OfficeSettings settings)
+    : m_settings(std::move(settings))
+    , m_clients(m_settings.profileFolder + QStringLiteral("/vorvel-clients"))
+{
+}
+
+OfficeConnection::~OfficeConnection()
+{
+    // The office keeps running; only our proxies go.
+    drop();
+}
+
+void OfficeConnection::drop()
+{
+    m_desktop.clear();
+    m_context.clear();
+    m_clients.clear();
+}
+
+qint64 OfficeConnection::officeResidentBytes() const
+{
+    return process::residentBytes(m_pid);
+}
+
+bool OfficeConnection::confirmAlive()
+{
+    if (!m_desktop.is())
+        return false;
+    if (m_pid == 0 || process::isRunning(m_pid)) {
+        try {
+            m_context->getServiceManager();
+            return true;
+        } catch (const uno::Exception&) {
+        }
+    }
+    m_lastError = QStringLiteral("LibreOffice 已经退出或崩溃");
+    drop();
+    return false;
+}
+
+bool OfficeConnection::connect()
+{
+    m_lastError.clear();
+    if (m_desktop.is() && confirmAlive())
+        return restartIfGrown();
+    drop();
+
+    bool noOffice = false;
+    if (!resolve(&noOffice)) {
+        if (!noOffice || !startAndResolve())
+            return false;
+    }
+    closeOrphans();
+    return restartIfGrown();
+}
+
+bool OfficeConnection::resolve(bool* noOffice)
+{
+    *noOffice = false;
+    const Reference<uno::XComponentContext> local = localContext(m_settings.programFolder, &m_lastError);
+    if (!local.is())
+        return false;
+    try {
+        const Reference<bridge::XUnoUrlResolver> resolver = bridge::UnoUrlResolver::create(local);
+        const Reference<uno::XComponentContext> remote(resolver->resolve(toOUString(m_settings.connectUrl())), UNO_QUERY_THROW);
+        m_desktop = frame::Desktop::create(remote);
+        m_context = remote;
+        ++m_generation;
+        m_pid = process::findOffice(m_settings.pipeName);
+        return true;
+    } catch (const connection::NoConnectException& e) {
+        *noOffice = true;
+        m_lastError = QStringLiteral("没有找到正在运行的 LibreOffice：%1").arg(message(e));
+    } catch (const uno::Exception& e) {
+        m_lastError = QStringLiteral("无法连接 LibreOffice：%1").arg(message(e));
+    }
+    drop();
+    return false;
+}
+
+bool OfficeConnection::startAndResolve()
+{
+    if (!process::startOffice(m_settings, &m_lastError))
+        return false;
+    ++m_starts;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < m_settings.startTimeoutMs) {
+        QThread::msleep(kPollMs);
+        bool noOffice = false;
+        if (resolve(&noOffice))
+            return true;
+        if (!noOffice)
+            return false;
+    }
+    m_lastError = QStringLiteral("LibreOffice 在 %1 秒内没有启动完成").arg(m_settings.startTimeoutMs / 1000);
+    return false;
+}
+
+// A client that died leaves its hidden documents open in the office, where
+// they hold memory and lock their files. Documents that another running
+// Vorvel claims stay open.
+void OfficeConnection::closeOrphans()
+{
+    m_orphansClosed = 0;
+    const QSet<QString> held = m_clients.heldByOthers();
+    try {
+        const Reference<container::XEnumeration> components = m_desktop->getComponents()->createEnumeration();
+        while (components->hasMoreElements()) {
+            const Reference<frame::XModel> model(components->nextElement(), UNO_QUERY);
+            if (!model.is() || held.contains(localPath(model->getURL())))
+                continue;
+            const Reference<util::XCloseable> closeable(model, UNO_QUERY);
+            try {
+                if (closeable.is())
+                    closeable->close(true);
+                else
+                    Reference<lang::XComponent>(model, UNO_QUERY_THROW)->dispose();
+                ++m_orphansClosed;
+            } catch (const uno::Exception&) {
+                // One that will not close must not stop the others.
+            }
+        }
+    } catch (const uno::Exception&) {
+    }
+}
+
+// The office grows with every document it loads; one that has grown past the
+// limit is replaced by a fresh one while no document is open in it.
+bool OfficeConnection::restartIfGrown()
+{
+    if (m_settings.restartAboveBytes <= 0 || officeResidentBytes() <= m_settings.restartAboveBytes)
+        return true;
+    try {
+        if (m_desktop->getComponents()->createEnumeration()->hasMoreElements())
+            return true;
+    } catch (const uno::Exception&) {
+        return confirmAlive();
+    }
+    terminateOffice();
+    bool noOffice = false;
+    if (resolve(&noOffice))
+        return true;
+    return noOffice && startAndResolve();
+}
+
+void OfficeConnection::terminateOffice()
+{
+    qint64 pid = m_pid ? m_pid : process::findOffice(m_settings.pipeName);
+    if (m_desktop.is()) {
+        try {
+            m_desktop->terminate();
+        } catch (const uno::Exception&) {
+            // The bridge goes down with the office.
+        }
+    }
+    drop();
+    if (pid && !process::waitGone(pid, kQuitWaitMs))
+        process::kill(pid, kQuitWaitMs);
+    m_pid = 0;
+}
+
+}  // namespace vorvel::office

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "OfficeClients.h"
+#include "OfficeSettings.h"
+
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/uno/Reference.hxx>
+#include <com/sun/star/uno/XComponentContext.hpp>
+
+#include <QString>
+
+namespace vorvel::office {
+
+// The program's line to Vorvel's office: finds the office on its pipe or
+// starts one, notices when it died and starts a fresh one on the next
+// connect(). Document and workbook code both work through it.
+class OfficeConnection {
+public:
+    explicit OfficeConnection(OfficeSettings settings);
+    ~OfficeConnection();
+
+    OfficeConnection(const OfficeConnection&) = delete;
+    OfficeConnection& operator=(const OfficeConnection&) = delete;
+
+    // Keeps a live connection; otherwise connects to the office on the pipe,
+    // starting one when none answers within a bounded wait. On a new
+    // connection, documents that no running Vorvel holds are closed. An office
+    // grown past its memory limit is restarted first when it holds no document.
+    bool connect();
+    bool isConnected() const { return m_desktop.is(); }
+
+    // After a call failed with a runtime error: true when the office still
+    // answers; otherwise the connection is dropped and false returned.
+    bool confirmAlive();
+    // Forgets the connection without touching the office.
+    void drop();
+
+    css::uno::Reference<css::uno::XComponentContext> context() const { return m_context; }
+    css::uno::Reference<css::frame::XDesktop2> desktop() const { return m_desktop; }
+
+    // Paths of documents this program holds open in the office.
+    OfficeClients& clients() { return m_clients; }
+
+    // The office process (soffice.bin) and its resident memory; 0 when unknown.
+    qint64 officePid() const { return m_pid; }
+    qint64 officeResidentBytes() const;
+    // How many offices this connection has started.
+    int officeStarts() const { return m_starts; }
+    // Counts the new connections; documents of an older one are gone.
+    int generation() const { return m_generation; }
+    // How many documents the last new connection found orphaned and closed.
+    int orphansClosed() const { return m_orphansClosed; }
+
+    // Ends the office (asks it to quit, then kills it) and drops the connection.
+    void terminateOffice();
+
+    const OfficeSettings& settings() const { return m_settings; }
+    QString lastError() const { return m_lastError; }
+
+private:
+    bool resolve(bool* noOffice);
+    bool startAndResolve();
+    bool restartIfGrown();
+    void closeOrphans();
+
+    OfficeSettings m_settings;
+    OfficeClients m_clients;
+    css::uno::Reference<css::uno::XComponentContext> m_context;
+    css::uno::Reference<css::frame::XDesktop2> m_desktop;
+    qint64 m_pid = 0;
+    int m_starts = 0;
+    int m_generation = 0;
+    int m_orphansClosed = 0;
+    QString m_lastError;
+};
+
+}  // namespace vorvel::office

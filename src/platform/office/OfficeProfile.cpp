@@ -1,0 +1,75 @@
+#include "OfficeProfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace vorvel::office {
+
+namespace {
+
+QString installedVersion(const QString& programFolder)
+{
+    QFile file(programFolder + QStringLiteral("/../share/registry/main.xcd"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression pattern(QStringLiteral(R"(<prop oor:name="ooSetupVersion">\s*<value>([0-9.]+)</value>)"));
+    return pattern.match(QString::fromUtf8(file.readAll())).captured(1);
+}
+
+QString item(const QString& path, const QString& name, const QString& value)
+{
+    return QStringLiteral(R"(<item oor:path="%1"><prop oor:name="%2" oor:op="fuse"><value>%3</value></prop></item>)")
+        .arg(path, name, value);
+}
+
+}  // namespace
+
+void prepareProfile(const OfficeSettings& settings)
+{
+    QStringList wanted;
+    const QString version = installedVersion(settings.programFolder);
+    if (!version.isEmpty())
+        wanted.append(item(QStringLiteral("/org.openoffice.Setup/Product"), QStringLiteral("ooSetupLastVersion"), version));
+    wanted.append(item(QStringLiteral("/org.openoffice.Office.Common/Misc"), QStringLiteral("UseDocumentOOoLockFile"), QStringLiteral("false")));
+    wanted.append(item(QStringLiteral("/org.openoffice.Office.Common/Misc"), QStringLiteral("UseDocumentSystemFileLocking"), QStringLiteral("false")));
+
+    const QString folder = settings.profileFolder + QStringLiteral("/user");
+    const QString path = folder + QStringLiteral("/registrymodifications.xcu");
+    QString text;
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly))
+        text = QString::fromUtf8(current.readAll());
+    current.close();
+    const QString end = QStringLiteral("</oor:items>");
+    if (!text.contains(end)) {
+        text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+                              "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                              "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n")
+            + end + QLatin1Char('\n');
+    }
+    bool changed = false;
+    for (const QString& line : wanted) {
+        if (text.contains(line))
+            continue;
+        // The same setting with another value is on a line of its own.
+        const QString key = line.left(line.indexOf(QStringLiteral("oor:op=")));
+        QStringList lines = text.split(QLatin1Char('\n'));
+        lines.removeIf([&](const QString& l) { return l.startsWith(key); });
+        text = lines.join(QLatin1Char('\n'));
+        text.insert(text.lastIndexOf(end), line + QLatin1Char('\n'));
+        changed = true;
+    }
+    if (!changed)
+        return;
+    QDir().mkpath(folder);
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(text.toUtf8());
+        out.commit();
+    }
+}
+
+}  // namespace vorvel::office

@@ -1,0 +1,121 @@
+#include "PictureShapeInserter.h"
+
+#include "ShapePresets.h"
+
+#include <com/sun/star/awt/Size.hpp>
+#include <com/sun/star/awt/XBitmap.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XNameContainer.hpp>
+#include <com/sun/star/drawing/BitmapMode.hpp>
+#include <com/sun/star/drawing/FillStyle.hpp>
+#include <com/sun/star/drawing/XDrawPageSupplier.hpp>
+#include <com/sun/star/drawing/XEnhancedCustomShapeDefaulter.hpp>
+#include <com/sun/star/drawing/XShape.hpp>
+#include <com/sun/star/drawing/XShapes.hpp>
+#include <com/sun/star/graphic/GraphicProvider.hpp>
+#include <com/sun/star/graphic/XGraphic.hpp>
+#include <com/sun/star/graphic/XGraphicProvider.hpp>
+#include <com/sun/star/io/IOException.hpp>
+#include <com/sun/star/lang/IllegalArgumentException.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/text/HoriOrientation.hpp>
+#include <com/sun/star/text/RelOrientation.hpp>
+#include <com/sun/star/text/TextContentAnchorType.hpp>
+#include <com/sun/star/text/VertOrientation.hpp>
+
+#include <QFileInfo>
+#include <cmath>
+
+using namespace css;
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+namespace vorvel::office {
+
+namespace {
+
+// Points to the office's 1/100 mm.
+sal_Int32 hundredthMm(double points)
+{
+    return sal_Int32(std::lround(points * 2540.0 / 72.0));
+}
+
+Reference<graphic::XGraphic> loadPicture(const Reference<uno::XComponentContext>& context, const QString& path)
+{
+    try {
+        return graphic::GraphicProvider::create(context)->queryGraphic(properties({property("URL", Any(fileUrl(path)))}));
+    } catch (const lang::IllegalArgumentException&) {
+        return {};
+    } catch (const io::IOException&) {
+        return {};
+    }
+}
+
+void placeOnPage(const Reference<beans::XPropertySet>& shape, const platform::PictureShape& photo)
+{
+    shape->setPropertyValue(ascii("AnchorType"), Any(text::TextContentAnchorType_AT_PAGE));
+    shape->setPropertyValue(ascii("AnchorPageNo"), Any(sal_Int16(1)));
+    shape->setPropertyValue(ascii("HoriOrient"), Any(text::HoriOrientation::NONE));
+    shape->setPropertyValue(ascii("HoriOrientRelation"), Any(text::RelOrientation::PAGE_FRAME));
+    shape->setPropertyValue(ascii("HoriOrientPosition"), Any(hundredthMm(photo.left)));
+    shape->setPropertyValue(ascii("VertOrient"), Any(text::VertOrientation::NONE));
+    shape->setPropertyValue(ascii("VertOrientRelation"), Any(text::RelOrientation::PAGE_FRAME));
+    shape->setPropertyValue(ascii("VertOrientPosition"), Any(hundredthMm(photo.top)));
+}
+
+}  // namespace
+
+bool insertPictureShape(const Reference<uno::XComponentContext>& context, const Reference<frame::XModel>& model,
+                        const platform::PictureShape& photo, QString* error)
+{
+    if (!QFileInfo(photo.picturePath).isFile()) {
+        *error = QStringLiteral("照片文件不存在：%1").arg(photo.picturePath);
+        return false;
+    }
+    const Reference<graphic::XGraphic> picture = loadPicture(context, photo.picturePath);
+    const Reference<awt::XBitmap> bitmap(picture, UNO_QUERY);
+    if (!bitmap.is()) {
+        *error = QStringLiteral("无法读取照片：%1").arg(photo.picturePath);
+        return false;
+    }
+    if (photo.width <= 0 || photo.height <= 0) {
+        *error = QStringLiteral("照片的宽度和高度必须大于 0");
+        return false;
+    }
+
+    // A fill picture is named in the document's bitmap table; Writer ignores
+    // pictures set on the shape directly.
+    const Reference<lang::XMultiServiceFactory> factory(model, UNO_QUERY_THROW);
+    const Reference<container::XNameContainer> bitmaps(factory->createInstance(ascii("com.sun.star.drawing.BitmapTable")), UNO_QUERY_THROW);
+    rtl::OUString name;
+    for (int n = 1;; ++n) {
+        name = toOUString(QStringLiteral("vorvel-photo-%1").arg(n));
+        if (!bitmaps->hasByName(name))
+            break;
+    }
+    bitmaps->insertByName(name, Any(bitmap));
+
+    const Reference<drawing::XShape> shape(factory->createInstance(ascii("com.sun.star.drawing.CustomShape")), UNO_QUERY_THROW);
+    const Reference<beans::XPropertySet> shapeProperties(shape, UNO_QUERY_THROW);
+    placeOnPage(shapeProperties, photo);
+    const Reference<drawing::XShapes> page(Reference<drawing::XDrawPageSupplier>(model, UNO_QUERY_THROW)->getDrawPage(), UNO_QUERY_THROW);
+    page->add(shape);
+    try {
+        Reference<drawing::XEnhancedCustomShapeDefaulter>(shape, UNO_QUERY_THROW)
+            ->createCustomShapeDefaults(toOUString(shapePreset(photo.typeCode)));
+        shape->setSize(awt::Size(hundredthMm(photo.width), hundredthMm(photo.height)));
+        placeOnPage(shapeProperties, photo);
+        shapeProperties->setPropertyValue(ascii("FillStyle"), Any(drawing::FillStyle_BITMAP));
+        shapeProperties->setPropertyValue(ascii("FillBitmapName"), Any(name));
+        shapeProperties->setPropertyValue(ascii("FillBitmapMode"), Any(drawing::BitmapMode_STRETCH));
+    } catch (...) {
+        // Half a shape is worse than none.
+        page->remove(shape);
+        throw;
+    }
+    return true;
+}
+
+}  // namespace vorvel::office

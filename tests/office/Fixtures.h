@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+namespace vorvel::test {
+
+// The certificate template: placeholders in every spelling, in the body, a
+// table, the header, the footer, a text frame and a drawing text box.
+QString placeholderTemplateFodt();
+// A page with nothing on it.
+QString blankPageFodt();
+// Writes a flat XML document to fodtPath.
+void writeText(const QString& path, const QString& text);
+// A small one-colour JPEG made with ImageMagick.
+void makeJpeg(const QString& path, const QString& colour);
+// True when the file is an OLE compound file holding a Word document stream.
+bool isWord97File(const QString& path);
+
+}  // namespace vorvel::test
