@@ -4,11 +4,14 @@
 #include "app/PrintRange.h"
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeDialogs.h"
+#include "fakes/FakeDocumentEngine.h"
 #include "fakes/FakePrinters.h"
+#include "fakes/FakeProgress.h"
 #include "fakes/FakeShell.h"
 #include "roster/RosterGrid.h"
 #include "roster/RosterModel.h"
 #include "settings/SettingsFile.h"
+#include "word/WordSession.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -69,6 +72,9 @@ int main(int argc, char** argv)
     test::FakeDialogs dialogs;
     test::FakeShell shell;
     test::FakePrinters printers;
+    test::FakeProgress progress;
+    test::FakeDocumentEngine engine;
+    WordSession session(engine);
     SettingsFile settings(folder.path());
     clipboard.content = rosterText(10000, 10);
 
@@ -91,7 +97,7 @@ int main(int argc, char** argv)
     });
 
     const double startup = bestOf3([&] {
-        MainWindow window(folder.path(), {dialogs, clipboard, shell, printers});
+        MainWindow window(folder.path(), {dialogs, clipboard, shell, printers, progress}, session);
         window.show();
         window.onCreated();
         QApplication::processEvents();

@@ -4,6 +4,7 @@ namespace vorvel::platform {
 class Clipboard;
 class Dialogs;
 class Printers;
+class Progress;
 class Shell;
 }  // namespace vorvel::platform
 
@@ -16,6 +17,7 @@ struct AppPlatform {
     platform::Clipboard& clipboard;
     platform::Shell& shell;
     platform::Printers& printers;
+    platform::Progress& progress;
 };
 
 }  // namespace vorvel

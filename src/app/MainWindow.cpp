@@ -3,6 +3,7 @@
 #include "RosterTableModel.h"
 #include "RosterView.h"
 #include "options/OptionsDialog.h"
+#include "printing/PreviewWindow.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
@@ -53,12 +54,16 @@ QAction* menuItem(QMenu* menu, const char16_t* caption)
 
 }  // namespace
 
-MainWindow::MainWindow(const QString& programFolder, AppPlatform platform, QWidget* parent)
+MainWindow::MainWindow(const QString& programFolder, AppPlatform platform, WordSession& session, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
     , m_settings(programFolder)
     , m_rosterGrid(m_roster, m_settings, platform.clipboard, platform.dialogs, m_range)
     , m_templateBinding(m_settings, platform.printers, platform.dialogs, platform.shell)
+    , m_preview(new PreviewWindow(platform.shell, platform.dialogs, this))
+    , m_merger(m_settings, session, [this] { return m_templateBinding.templatePath(); }, *m_preview)
+    , m_printCommands({m_roster, m_range, m_templateBinding, m_merger, session, m_settings, platform.dialogs,
+                       platform.progress})
     , m_popup([](QMenu& menu, const QPoint& at) { menu.exec(at); })
     , m_runDialog([](QDialog& dialog) { dialog.exec(); })
 {
@@ -78,6 +83,7 @@ MainWindow::~MainWindow()
     // its children: take the grid down first.
     delete m_grid;
     delete m_gridModel;
+    delete m_preview;
 }
 
 void MainWindow::buildControls()
@@ -113,10 +119,10 @@ void MainWindow::buildControls()
     connect(m_grid, &RosterView::rightButtonPressed, this, &MainWindow::showGridMenu);
     connect(m_grid, &RosterView::currentGridRowChanged, &m_range, &PrintRange::selectGridRow);
     // Their commands arrive with the options, import and print code.
+    connect(previewButton, &QPushButton::clicked, this, [this] { m_printCommands.previewRange(); });
+    connect(printButton, &QPushButton::clicked, this, [this] { m_printCommands.printRange(); });
+    connect(printAllButton, &QPushButton::clicked, this, [this] { m_printCommands.printAll(); });
     Q_UNUSED(importButton);
-    Q_UNUSED(previewButton);
-    Q_UNUSED(printButton);
-    Q_UNUSED(printAllButton);
 }
 
 void MainWindow::buildMenus()

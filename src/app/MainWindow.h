@@ -3,6 +3,8 @@
 #include "AppPlatform.h"
 #include "PrintRange.h"
 #include "roster/RosterGrid.h"
+#include "printing/PrintCommands.h"
+#include "printing/RecordMerger.h"
 #include "roster/RosterModel.h"
 #include "settings/SettingsFile.h"
 #include "word/TemplateBinding.h"
@@ -20,8 +22,10 @@ class QPushButton;
 
 namespace vorvel {
 
+class PreviewWindow;
 class RosterTableModel;
 class RosterView;
+class WordSession;
 
 // The main window "Vorvel-制作：Tamsen": fixed layout, the roster grid, the
 // range boxes and the two pop-up menus 编辑 and 选项.
@@ -32,7 +36,7 @@ public:
     using PopupHandler = std::function<void(QMenu& menu, const QPoint& globalPosition)>;
     using DialogRunner = std::function<void(QDialog& dialog)>;
 
-    MainWindow(const QString& programFolder, AppPlatform platform, QWidget* parent = nullptr);
+    MainWindow(const QString& programFolder, AppPlatform platform, WordSession& session, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The start-up steps that fill the window, in their fixed order.
@@ -56,6 +60,8 @@ public:
     RosterGrid& rosterGrid() { return m_rosterGrid; }
     SettingsFile& settings() { return m_settings; }
     TemplateBinding& templateBinding() { return m_templateBinding; }
+    PrintCommands& printCommands() { return m_printCommands; }
+    PreviewWindow* previewWindow() const { return m_preview; }
     RosterView* grid() const { return m_grid; }
 
 protected:
@@ -74,6 +80,9 @@ private:
     PrintRange m_range;
     RosterGrid m_rosterGrid;
     TemplateBinding m_templateBinding;
+    PreviewWindow* m_preview;
+    RecordMerger m_merger;
+    PrintCommands m_printCommands;
 
     QLabel* m_templateLabel = nullptr;
     QComboBox* m_printerList = nullptr;

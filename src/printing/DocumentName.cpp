@@ -16,13 +16,18 @@ QString documentName(const QString& nameCell, int positionInRun)
 {
     if (nameCell.isEmpty())
         return QStringLiteral("临时") + QString::number(positionInRun);
-    if (nameCell == QStringLiteral(".") || nameCell == QStringLiteral(".."))
+    return safeFileName(nameCell);
+}
+
+QString safeFileName(const QString& name)
+{
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
         return QStringLiteral("_");
-    QString name = nameCell;
-    for (QChar& c : name)
+    QString safe = name;
+    for (QChar& c : safe)
         if (forbiddenInFileName(c))
             c = u'_';
-    return name;
+    return safe;
 }
 
 bool isPlainFileName(const QString& name)

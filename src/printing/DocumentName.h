@@ -10,6 +10,8 @@ namespace vorvel {
 // a Windows file name forbids (and every control character) becomes "_",
 // and the names "." and ".." become "_".
 QString documentName(const QString& nameCell, int positionInRun);
+// The same rule for any name that becomes a file name.
+QString safeFileName(const QString& name);
 
 // True when a photo named after a cell value may be looked up: no path
 // separator, not "." or "..", not empty.

@@ -1,11 +1,15 @@
 #include "app/MainWindow.h"
 #include "app/RosterView.h"
+#include "printing/PreviewWindow.h"
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeDialogs.h"
+#include "fakes/FakeDocumentEngine.h"
 #include "fakes/FakePrinters.h"
+#include "fakes/FakeProgress.h"
 #include "fakes/FakeShell.h"
 #include "settings/AnsiText.h"
 #include "word/TemplateKey.h"
+#include "word/WordSession.h"
 #include "support/TempProgramFolder.h"
 
 #include <QAbstractButton>
@@ -35,12 +39,15 @@ struct MainWindowTest : ::testing::Test {
     FakeClipboard clipboard;
     FakeShell shell;
     FakePrinters printers;
+    FakeProgress progress;
+    FakeDocumentEngine engine;
+    WordSession session{engine};
     std::unique_ptr<MainWindow> window;
     QList<Popup> popups;
 
     MainWindow& start()
     {
-        window = std::make_unique<MainWindow>(folder.path(), AppPlatform{dialogs, clipboard, shell, printers});
+        window = std::make_unique<MainWindow>(folder.path(), AppPlatform{dialogs, clipboard, shell, printers, progress}, session);
         window->setPopupHandler([this](QMenu& menu, const QPoint&) {
             Popup popup{menu.objectName(), {}};
             for (QAction* action : menu.actions())
@@ -252,6 +259,34 @@ TEST_F(MainWindowTest, OptionsOpenModallyFromTheButtonAndTheMenuWithTheTemplateS
     QTest::mouseClick(control<QAbstractButton>(u"按钮5"), Qt::LeftButton);
     window->findChild<QAction*>(QStringLiteral("设置"))->trigger();
     EXPECT_EQ(opened, QStringList(2, QStringLiteral("选项:/srv/奖状/三好.doc")));
+}
+
+TEST_F(MainWindowTest, PrintButtonsRunTheirCommandsOnTheRange)
+{
+    folder.writeBytes(QStringLiteral("t.doc"), QByteArrayLiteral("|2|"));
+    SettingsFile settings(folder.path());
+    settings.write(QStringLiteral("模板"), QStringLiteral("路径"), folder.file(QStringLiteral("t.doc")));
+    printers.installed = {QStringLiteral("证书打印机")};
+    printers.current = QStringLiteral("证书打印机");
+    start();
+    clipboard.content = QStringLiteral("一班\t张三\r\n二班\t李四\r\n");
+    window->rosterGrid().pasteFromClipboard();
+    window->printRange().setSingle(QStringLiteral("2"));
+
+    QTest::mouseClick(control<QAbstractButton>(u"按钮3"), Qt::LeftButton);
+    ASSERT_EQ(engine.printed.size(), 1);
+    EXPECT_EQ(engine.printed.front().text, QStringLiteral("李四"));
+    EXPECT_EQ(control<QLineEdit>(u"编辑框1")->text(), QStringLiteral("3"));
+
+    window->printRange().setSingle(QStringLiteral("1"));
+    QTest::mouseClick(control<QAbstractButton>(u"按钮1"), Qt::LeftButton);
+    EXPECT_EQ(engine.printed.size(), 1);
+    EXPECT_TRUE(window->previewWindow()->isVisible());
+    EXPECT_TRUE(window->previewWindow()->copyPath().endsWith(QStringLiteral("张三.doc")));
+
+    dialogs.answers = {true};
+    QTest::mouseClick(control<QAbstractButton>(u"按钮2"), Qt::LeftButton);
+    EXPECT_EQ(engine.printed.size(), 3);
 }
 
 TEST_F(MainWindowTest, AboutBoxShowsProductAndVersion)

@@ -1,0 +1,16 @@
+#include "StoredPath.h"
+
+#include <QDir>
+
+namespace vorvel {
+
+QString storedFolderPath(const QString& stored, const QString& programFolder)
+{
+    QString path = stored;
+    path.replace(u'\\', u'/');
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return path;
+    return programFolder + u'/' + path;
+}
+
+}  // namespace vorvel

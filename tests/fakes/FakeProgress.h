@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Progress.h"
+
+#include <QStringList>
+
+namespace vorvel::test {
+
+// Records the progress of a run; the operator "stops" at record stopAt.
+class FakeProgress : public platform::Progress {
+public:
+    void start(int total) override { totals.append(total); }
+    bool advance(int index, const QString& name) override
+    {
+        steps.append(QStringLiteral("%1:%2").arg(index).arg(name));
+        return stopAt == 0 || index < stopAt;
+    }
+    void finish() override { ++finished; }
+
+    QList<int> totals;
+    QStringList steps;
+    int finished = 0;
+    int stopAt = 0;  // 0: never
+};
+
+}  // namespace vorvel::test
