@@ -7,7 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
+#include <pwd.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -180,7 +186,7 @@ TEST_F(OfficeEngineTest, SecondProgramReusesTheRunningOffice)
     ASSERT_FALSE(held.isEmpty());
 
     auto second = makeEngine();
-    ASSERT_TRUE(second->connect());
+    ASSERT_TRUE(second->connect()) << second->lastError().toStdString();
     EXPECT_EQ(second->officeStarts(), 0);
     EXPECT_EQ(second->officePid(), pid);
     EXPECT_EQ(office::process::findOffice(run.settings().pipeName), pid);
@@ -339,6 +345,94 @@ TEST_F(OfficeEngineTest, PrinterTheOfficeDoesNotKnowIsRefused)
     ASSERT_FALSE(engine->openDocument(templateCopy(QStringLiteral("unknown-printer.doc"))).isEmpty());
     EXPECT_FALSE(engine->printActiveDocument());
     EXPECT_TRUE(engine->lastError().contains(QStringLiteral("vorvel-no-such-printer")));
+    EXPECT_TRUE(engine->closeDocument(1));
+}
+
+// A CUPS queue that writes PDF files (cups-pdf); empty when none is set up.
+QString pdfPrinter()
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-v")});
+    if (!lpstat.waitForFinished(10000))
+        return {};
+    for (const QString& line : QString::fromLocal8Bit(lpstat.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        // "device for NAME: cups-pdf:/"
+        if (line.startsWith(QStringLiteral("device for ")) && line.endsWith(QStringLiteral(": cups-pdf:/")))
+            return line.mid(11, line.size() - 11 - 12);
+    }
+    return {};
+}
+
+// The PDF's pages as pictures (pdftoppm), to see that they carry ink.
+QList<QImage> pdfPages(const QString& pdf, const QString& folder)
+{
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), pdf,
+                                                folder + QStringLiteral("/page")});
+    pdftoppm.waitForFinished(30000);
+    QList<QImage> pages;
+    for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name))
+        pages.append(QImage(file.filePath()));
+    return pages;
+}
+
+int darkPixels(const QImage& page)
+{
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 128;
+    }
+    return dark;
+}
+
+TEST_F(OfficeEngineTest, PrintsOnTheDefaultPrinterOfTheMomentOnce)
+{
+    const QString printer = pdfPrinter();
+    if (printer.isEmpty())
+        GTEST_SKIP() << "no cups-pdf printer is set up (lpadmin -p NAME -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd)";
+    // The user's default, as lpstat reports it, in a home of the test's own.
+    QTemporaryDir home;
+    QDir().mkpath(home.filePath(QStringLiteral(".cups")));
+    test::writeText(home.filePath(QStringLiteral(".cups/lpoptions")), QStringLiteral("Default %1\n").arg(printer));
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const QString asked = test::systemDefaultPrinter();
+    qputenv("HOME", realHome);
+    ASSERT_EQ(asked, printer);
+
+    // cups-pdf writes into the PDF folder of the job's user.
+    const QString outFolder = QString::fromLocal8Bit(::getpwuid(::getuid())->pw_dir) + QStringLiteral("/PDF");
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    int asks = 0;
+    auto engine = makeEngine([&] { ++asks; return asked; });
+    ASSERT_TRUE(engine->connect());
+    const QString path = templateCopy(QStringLiteral("printed-%1.doc").arg(::getpid()));
+    const DocumentRef document = engine->openDocument(path);
+    ASSERT_FALSE(document.isEmpty());
+    ASSERT_TRUE(engine->printActiveDocument()) << engine->lastError().toStdString();
+    EXPECT_EQ(asks, 1) << "the default is read at the moment of printing";
+
+    QStringList pdfs;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000) {
+        pdfs.clear();
+        for (const QFileInfo& file : QDir(outFolder).entryInfoList({QStringLiteral("*printed-%1*.pdf").arg(::getpid())}, QDir::Files)) {
+            if (file.lastModified() >= before && file.size() > 0)
+                pdfs.append(file.filePath());
+        }
+        if (!pdfs.isEmpty())
+            break;
+        QThread::msleep(200);
+    }
+    ASSERT_EQ(pdfs.size(), 1) << "one job in " << outFolder.toStdString();
+    QThread::msleep(500);
+    QTemporaryDir pictures;
+    const QList<QImage> pages = pdfPages(pdfs.first(), pictures.path());
+    ASSERT_EQ(pages.size(), 1) << "the whole one-page document, once";
+    EXPECT_GT(darkPixels(pages.first()), 50) << "the page carries the document's text";
+    QFile::remove(pdfs.first());
     EXPECT_TRUE(engine->closeDocument(1));
 }
 
