@@ -37,6 +37,9 @@ for name in $PRINTERS; do
         echo "start-cups: could not add the queue $name" >&2
         exit 1
     fi
+    # cups-pdf turns jobs into PostScript and back; with the cairo renderer
+    # the Latin text of a printed page stays readable to pdftotext.
+    lpadmin -p "$name" -o pdftops-renderer-default=pdftocairo
 done
 
 out=$(sed -n 's/^Out[[:space:]]\{1,\}//p' /etc/cups/cups-pdf.conf 2>/dev/null | tail -n 1)

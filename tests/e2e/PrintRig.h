@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/PrintRange.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakePreview.h"
+#include "fakes/FakeProgress.h"
+#include "fakes/FakeShell.h"
+#include "platform/cups/CupsPrinters.h"
+#include "platform/office/OfficeDocumentEngine.h"
+#include "printing/PrintCommands.h"
+#include "printing/RecordMerger.h"
+#include "roster/RosterModel.h"
+#include "settings/SettingsFile.h"
+#include "word/TemplateBinding.h"
+#include "word/WordSession.h"
+
+#include <QTemporaryDir>
+
+namespace vorvel::test {
+
+// Points HOME (and the user's CUPS settings in it) at a folder of the test's
+// own before libcups first reads it, so that switching the default printer
+// never touches the machine's own default.
+void isolateCupsUser(const QString& home);
+
+// Everything a print run of the program uses, on the real office (a test
+// office of its own) and the real printers; only the operator's boxes and
+// the preview window are fakes.
+struct PrintRig {
+    explicit PrintRig(const QString& programFolder, const office::OfficeSettings& officeSettings);
+
+    // The template, and the printer bound to it picked as the operator would.
+    void useTemplate(const QString& path, const QString& printer);
+    // A pasted roster.
+    void setRoster(const QString& text);
+
+    SettingsFile settings;
+    FakeDialogs dialogs;
+    FakeShell shell;
+    FakePreview preview;
+    FakeProgress progress;
+    platform::CupsPrinters printers;
+    office::OfficeDocumentEngine engine;
+    WordSession session;
+    TemplateBinding binding;
+    RosterModel roster;
+    PrintRange range;
+    RecordMerger merger;
+    PrintCommands commands;
+};
+
+}  // namespace vorvel::test
