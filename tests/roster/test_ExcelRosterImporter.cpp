@@ -6,6 +6,7 @@
 #include "roster/RosterGrid.h"
 #include "roster/RosterModel.h"
 #include "settings/SettingsFile.h"
+#include "support/RosterCells.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
@@ -19,14 +20,6 @@ namespace {
 
 const QString kBook = QStringLiteral("/srv/名册/三年级.xls");
 
-QStringList texts(std::initializer_list<const char16_t*> cells)
-{
-    QStringList list;
-    for (const char16_t* cell : cells)
-        list.append(QString::fromUtf16(cell));
-    return list;
-}
-
 struct ImportFixture : ::testing::Test {
     TempProgramFolder folder;
     SettingsFile settings{folder.path()};
@@ -38,18 +31,7 @@ struct ImportFixture : ::testing::Test {
     FakeWorkbookReader reader;
     ExcelRosterImporter importer{model, grid, reader, dialogs};
 
-    // Every cell of the grid, row by row.
-    QList<QStringList> gridCells() const
-    {
-        QList<QStringList> rows;
-        for (int r = 0; r < model.rowCount(); ++r) {
-            QStringList row;
-            for (int c = 0; c < model.columnCount(); ++c)
-                row.append(model.cell(r, c));
-            rows.append(row);
-        }
-        return rows;
-    }
+    QList<QStringList> gridCells() const { return rosterCells(model); }
 
     void importSheet(const SheetTexts& sheet)
     {

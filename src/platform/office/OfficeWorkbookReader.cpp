@@ -312,8 +312,10 @@ void OfficeWorkbookReader::closeWorkbook()
 
 void OfficeWorkbookReader::quit()
 {
+    // The office is the one printing uses, so it keeps running, and so does
+    // the line to it: the next import finds it at once, and an office that
+    // died in between is noticed and replaced by the next start().
     closeWorkbook();
-    d->connection.drop();
 }
 
 QString OfficeWorkbookReader::lastError() const

@@ -10,8 +10,8 @@ namespace vorvel::office {
 // The workbook reader on LibreOffice Calc, driven through UNO over a pipe. It
 // works in Vorvel's one office (see OfficeSettings), the one the document
 // engine prints with: given the same settings, both find the same office, and
-// whichever comes first starts it. quit() lets go of the office but leaves it
-// running for printing and the next import.
+// whichever comes first starts it. quit() closes what the reader opened but
+// leaves the office running for printing and the next import.
 class OfficeWorkbookReader final : public platform::WorkbookReader {
 public:
     explicit OfficeWorkbookReader(OfficeSettings settings);
