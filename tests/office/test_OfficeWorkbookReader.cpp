@@ -234,6 +234,27 @@ TEST_F(WorkbookReaderTest, FileThatIsNoWorkbookKeepsTheRosterAndTellsWhy)
     import.reader.quit();
 }
 
+TEST_F(WorkbookReaderTest, OfficeThatCannotStartKeepsTheRosterAndTellsWhy)
+{
+    // UNO itself still boots from the real installation, as it would have
+    // for any earlier connection of the program.
+    if (qEnvironmentVariableIsEmpty("URE_BOOTSTRAP"))
+        qputenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" + run.settings().programFolder.toUtf8() + "/fundamentalrc");
+    office::OfficeSettings broken = run.settings();
+    broken.pipeName += QStringLiteral("-none");
+    broken.programFolder = run.folder() + QStringLiteral("/没有安装");
+    Import import(broken);
+    import.model.setCell(0, 1, QStringLiteral("班级"));
+    const QList<QStringList> before = import.grid();
+    const QString path = test::workbookFixture(QStringLiteral("right.xls"));
+    import.importFile(path);
+    ASSERT_EQ(import.dialogs.messages.size(), 1);
+    EXPECT_TRUE(import.dialogs.messages.front().startsWith(QStringLiteral("无法导入名册 ") + path + u'\n'));
+    EXPECT_TRUE(import.dialogs.messages.front().contains(QStringLiteral("无法启动 %1/soffice").arg(broken.programFolder)))
+        << import.dialogs.messages.front().toStdString();
+    EXPECT_EQ(import.grid(), before);
+}
+
 TEST_F(WorkbookReaderTest, ImportUsesTheOfficeThatPrintsAndLeavesNothingElseRunning)
 {
     Import import(run.settings());
