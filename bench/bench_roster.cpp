@@ -8,6 +8,7 @@
 #include "fakes/FakePrinters.h"
 #include "fakes/FakeProgress.h"
 #include "fakes/FakeShell.h"
+#include "fakes/FakeWorkbookReader.h"
 #include "roster/RosterGrid.h"
 #include "roster/RosterModel.h"
 #include "settings/SettingsFile.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
     test::FakeShell shell;
     test::FakePrinters printers;
     test::FakeProgress progress;
+    test::FakeWorkbookReader workbooks;
     test::FakeDocumentEngine engine;
     WordSession session(engine);
     SettingsFile settings(folder.path());
@@ -97,7 +99,7 @@ int main(int argc, char** argv)
     });
 
     const double startup = bestOf3([&] {
-        MainWindow window(folder.path(), {dialogs, clipboard, shell, printers, progress}, session);
+        MainWindow window(folder.path(), {dialogs, clipboard, shell, printers, progress, workbooks}, session);
         window.show();
         window.onCreated();
         QApplication::processEvents();

@@ -6,6 +6,7 @@ class Dialogs;
 class Printers;
 class Progress;
 class Shell;
+class WorkbookReader;
 }  // namespace vorvel::platform
 
 namespace vorvel {
@@ -18,6 +19,7 @@ struct AppPlatform {
     platform::Shell& shell;
     platform::Printers& printers;
     platform::Progress& progress;
+    platform::WorkbookReader& workbooks;
 };
 
 }  // namespace vorvel

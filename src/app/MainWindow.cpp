@@ -59,6 +59,7 @@ MainWindow::MainWindow(const QString& programFolder, AppPlatform platform, WordS
     , m_platform(platform)
     , m_settings(programFolder)
     , m_rosterGrid(m_roster, m_settings, platform.clipboard, platform.dialogs, m_range)
+    , m_importer(m_roster, m_rosterGrid, platform.workbooks, platform.dialogs)
     , m_templateBinding(m_settings, platform.printers, platform.dialogs, platform.shell)
     , m_preview(new PreviewWindow(platform.shell, platform.dialogs, this))
     , m_merger(m_settings, session, [this] { return m_templateBinding.templatePath(); }, *m_preview)
@@ -115,14 +116,13 @@ void MainWindow::buildControls()
 
     connect(clearButton, &QPushButton::clicked, this, [this] { m_rosterGrid.clear(); });
     connect(optionsButton, &QPushButton::clicked, this, &MainWindow::openOptions);
+    connect(importButton, &QPushButton::clicked, this, &MainWindow::importRoster);
     connect(aboutButton, &QPushButton::clicked, this, &MainWindow::showAbout);
     connect(m_grid, &RosterView::rightButtonPressed, this, &MainWindow::showGridMenu);
     connect(m_grid, &RosterView::currentGridRowChanged, &m_range, &PrintRange::selectGridRow);
-    // Their commands arrive with the options, import and print code.
     connect(previewButton, &QPushButton::clicked, this, [this] { m_printCommands.previewRange(); });
     connect(printButton, &QPushButton::clicked, this, [this] { m_printCommands.printRange(); });
     connect(printAllButton, &QPushButton::clicked, this, [this] { m_printCommands.printAll(); });
-    Q_UNUSED(importButton);
 }
 
 void MainWindow::buildMenus()
@@ -207,6 +207,11 @@ void MainWindow::openOptions()
     };
     OptionsDialog dialog(m_settings, m_platform.dialogs, m_roster.columnCount(), hooks, this);
     m_runDialog(dialog);
+}
+
+void MainWindow::importRoster()
+{
+    m_importer.importRoster();
 }
 
 QString MainWindow::aboutText()

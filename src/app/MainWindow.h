@@ -2,6 +2,7 @@
 
 #include "AppPlatform.h"
 #include "PrintRange.h"
+#include "roster/ExcelRosterImporter.h"
 #include "roster/RosterGrid.h"
 #include "printing/PrintCommands.h"
 #include "printing/RecordMerger.h"
@@ -48,6 +49,8 @@ public:
     void showAbout();
     // The options dialog, modal; set.ini carries what it changes.
     void openOptions();
+    // 导入名册...: the roster from the first worksheet of a chosen workbook.
+    void importRoster();
     static QString aboutText();
 
     // Tests replace the blocking pop-up with a recorder.
@@ -79,6 +82,7 @@ private:
     RosterModel m_roster;
     PrintRange m_range;
     RosterGrid m_rosterGrid;
+    ExcelRosterImporter m_importer;
     TemplateBinding m_templateBinding;
     PreviewWindow* m_preview;
     RecordMerger m_merger;

@@ -2,6 +2,7 @@
 #include "platform/cups/CupsPrinters.h"
 #include "platform/office/OfficeDocumentEngine.h"
 #include "platform/office/OfficeSettings.h"
+#include "platform/office/OfficeWorkbookReader.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtProgress.h"
@@ -22,14 +23,16 @@ int main(int argc, char** argv)
     vorvel::platform::QtShell shell;
     vorvel::platform::QtProgress progress;
     vorvel::platform::CupsPrinters printers;
-    // The office is found or started by the first merge, not here.
-    vorvel::office::OfficeDocumentEngine office(vorvel::office::OfficeSettings::forCurrentUser(),
-                                                [&printers] { return printers.defaultPrinter(); });
+    // One office prints and reads workbooks: both find it on the same pipe,
+    // and the first merge or import starts it, not the program's start.
+    const vorvel::office::OfficeSettings officeSettings = vorvel::office::OfficeSettings::forCurrentUser();
+    vorvel::office::OfficeDocumentEngine office(officeSettings, [&printers] { return printers.defaultPrinter(); });
+    vorvel::office::OfficeWorkbookReader workbooks(officeSettings);
     vorvel::WordSession session(office);
     const QString folder = vorvel::programFolder(QApplication::arguments(), QApplication::applicationDirPath());
 
     {
-        vorvel::MainWindow window(folder, {dialogs, clipboard, shell, printers, progress}, session);
+        vorvel::MainWindow window(folder, {dialogs, clipboard, shell, printers, progress, workbooks}, session);
         dialogs.setParentWindow(&window);
         progress.setParentWindow(&window);
         window.show();

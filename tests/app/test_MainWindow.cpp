@@ -7,6 +7,7 @@
 #include "fakes/FakePrinters.h"
 #include "fakes/FakeProgress.h"
 #include "fakes/FakeShell.h"
+#include "fakes/FakeWorkbookReader.h"
 #include "settings/AnsiText.h"
 #include "word/TemplateKey.h"
 #include "word/WordSession.h"
@@ -40,6 +41,7 @@ struct MainWindowTest : ::testing::Test {
     FakeShell shell;
     FakePrinters printers;
     FakeProgress progress;
+    FakeWorkbookReader workbooks;
     FakeDocumentEngine engine;
     WordSession session{engine};
     std::unique_ptr<MainWindow> window;
@@ -47,7 +49,7 @@ struct MainWindowTest : ::testing::Test {
 
     MainWindow& start()
     {
-        window = std::make_unique<MainWindow>(folder.path(), AppPlatform{dialogs, clipboard, shell, printers, progress}, session);
+        window = std::make_unique<MainWindow>(folder.path(), AppPlatform{dialogs, clipboard, shell, printers, progress, workbooks}, session);
         window->setPopupHandler([this](QMenu& menu, const QPoint&) {
             Popup popup{menu.objectName(), {}};
             for (QAction* action : menu.actions())
@@ -244,6 +246,25 @@ TEST_F(MainWindowTest, ClearButtonEmptiesTheGridAndWidensEveryColumnToEighty)
     EXPECT_EQ(window->grid()->model()->rowCount(), 0);
     EXPECT_EQ(window->grid()->columnWidth(3), 80);
     EXPECT_EQ(window->grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("班级|1|"));
+}
+
+TEST_F(MainWindowTest, ImportButtonPutsTheChosenWorkbookIntoTheGrid)
+{
+    start();
+    const QString path = QStringLiteral("/srv/名册/三年级.xls");
+    workbooks.workbooks[path] = {{{QStringLiteral("班级"), QStringLiteral("姓名")}, {QStringLiteral("一班"), QStringLiteral("张三")}}};
+    dialogs.fileAnswers.push_back(path);
+    QTest::mouseClick(control<QAbstractButton>(u"按钮6"), Qt::LeftButton);
+
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    EXPECT_EQ(dialogs.fileRequests.front().title, QStringLiteral("请选择名册文件"));
+    QAbstractItemModel* grid = window->grid()->model();
+    ASSERT_EQ(grid->columnCount(), 3);
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->headerData(1, Qt::Horizontal).toString(), QStringLiteral("班级"));
+    EXPECT_EQ(grid->data(grid->index(0, 0)).toString(), QStringLiteral("1"));
+    EXPECT_EQ(grid->data(grid->index(0, 2)).toString(), QStringLiteral("张三"));
+    EXPECT_FALSE(workbooks.isRunning());
 }
 
 TEST_F(MainWindowTest, OptionsOpenModallyFromTheButtonAndTheMenuWithTheTemplateShown)

@@ -1,0 +1,166 @@
+#include "WorkbookFixtures.h"
+
+#include "Fixtures.h"
+#include "OfficeTestRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <stdexcept>
+
+namespace vorvel::test {
+
+namespace {
+
+const char* const kRosterCsv =
+    "序号,班级,姓名,学年,学期,活动名,组别,项目,名次,日期,比例,备注\n"
+    "7,一班,张三,2025-2026,一,运动会,男子组,一百米,1,2026-09-01,50%,\n"
+    "9,二班,李四,,二,,,跳远,2,9/3/2026,0.125,\"有\"\"引号\"\"\"\n"
+    "003,三班,王五,,,,,,,,,,右边不算\n"
+    "\n"
+    "\n"
+    "八,这行,不该,导入\n";
+
+const char* const kRightCsv =
+    "班级,姓名\n"
+    "一班,张三\n"
+    ",,只有右边\n"
+    "二班,李四\n";
+
+const char* const kEmptyA1Csv =
+    ",姓名\n"
+    "一班,张三\n";
+
+QString wideCsv()
+{
+    QStringList header;
+    QStringList record;
+    for (int k = 1; k <= 256; ++k) {
+        header.append(QStringLiteral("H%1").arg(k));
+        record.append(QString::number(k));
+    }
+    return header.join(u',') + u'\n' + record.join(u',') + u'\n';
+}
+
+QString cell(const QString& content, const QString& attributes = QStringLiteral("office:value-type=\"string\""))
+{
+    return QStringLiteral("<table:table-cell %1>%2</table:table-cell>").arg(attributes, content);
+}
+
+QString formatsFods()
+{
+    const QString p = QStringLiteral("<text:p>%1</text:p>");
+    const QString rows =
+        QStringLiteral("<table:table-row>%1</table:table-row>")
+            .arg(cell(p.arg(QStringLiteral("姓名"))) + cell(p.arg(QStringLiteral("生日"))) + cell(p.arg(QStringLiteral("金额")))
+                 + cell(p.arg(QStringLiteral("备注"))) + cell(p.arg(QStringLiteral("合计"))))
+        + QStringLiteral("<table:table-row>%1</table:table-row>")
+              .arg(cell(p.arg(QStringLiteral("张三")))
+                   + cell(p.arg(QStringLiteral("2026年9月1日")),
+                          QStringLiteral(R"(table:style-name="ce1" office:value-type="date" office:date-value="2026-09-01")"))
+                   + cell(p.arg(QStringLiteral("1,234.50")), QStringLiteral(R"(table:style-name="ce2" office:value-type="float" office:value="1234.5")"))
+                   + cell(p.arg(QStringLiteral("第一行")) + p.arg(QStringLiteral("第二行")))
+                   + cell(p.arg(QStringLiteral("2")), QStringLiteral(R"(table:formula="of:=1+1" office:value-type="float" office:value="2")")))
+        + QStringLiteral("<table:table-row>%1</table:table-row>")
+              .arg(cell(p.arg(QStringLiteral("李四")))
+                   + cell(p.arg(QStringLiteral("2026年12月31日")),
+                          QStringLiteral(R"(table:style-name="ce1" office:value-type="date" office:date-value="2026-12-31")"))
+                   + cell(p.arg(QStringLiteral("0.50")), QStringLiteral(R"(table:style-name="ce2" office:value-type="float" office:value="0.5")"))
+                   + cell(p.arg(QStringLiteral("带&quot;引号&quot;的"))) + cell(QString()));
+    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:config="urn:oasis:names:tc:opendocument:xmlns:config:1.0"
+ xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+ <office:settings>
+  <config:config-item-set config:name="ooo:view-settings">
+   <config:config-item-map-indexed config:name="Views">
+    <config:config-item-map-entry>
+     <config:config-item config:name="ViewId" config:type="string">view1</config:config-item>
+     <config:config-item config:name="ActiveTable" config:type="string">第二页</config:config-item>
+    </config:config-item-map-entry>
+   </config:config-item-map-indexed>
+  </config:config-item-set>
+ </office:settings>
+ <office:automatic-styles>
+  <number:date-style style:name="N1"><number:year number:style="long"/><number:text>年</number:text><number:month/><number:text>月</number:text><number:day/><number:text>日</number:text></number:date-style>
+  <number:number-style style:name="N2"><number:number number:decimal-places="2" number:min-integer-digits="1" number:grouping="true"/></number:number-style>
+  <style:style style:name="ce1" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N1"/>
+  <style:style style:name="ce2" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N2"/>
+ </office:automatic-styles>
+ <office:body><office:spreadsheet>
+  <table:table table:name="名单">%1</table:table>
+  <table:table table:name="第二页"><table:table-row>%2</table:table-row></table:table>
+ </office:spreadsheet></office:body>
+</office:document>
+)").arg(rows, cell(p.arg(QStringLiteral("不该读到"))));
+}
+
+void convert(const QString& profile, const QStringList& inputs, const QString& format, const QString& outDir,
+             const QString& inFilter = {})
+{
+    QStringList arguments = {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                             QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded)};
+    if (!inFilter.isEmpty())
+        arguments.append(QStringLiteral("--infilter=") + inFilter);
+    arguments << QStringLiteral("--convert-to") << format << QStringLiteral("--outdir") << outDir;
+    arguments.append(inputs);
+    QProcess soffice;
+    soffice.setProcessChannelMode(QProcess::MergedChannels);
+    soffice.start(office::OfficeSettings::forCurrentUser().sofficePath(), arguments);
+    if (!soffice.waitForFinished(300000) || soffice.exitCode() != 0)
+        throw std::runtime_error(("soffice failed: " + soffice.readAll()).toStdString());
+}
+
+void makeWorkbooks(const QString& fixtures)
+{
+    QTemporaryDir work;
+    if (!work.isValid())
+        throw std::runtime_error("no temporary folder");
+    const QString source = work.filePath(QStringLiteral("source"));
+    const QString out = work.filePath(QStringLiteral("out"));
+    const QString profile = work.filePath(QStringLiteral("profile"));
+    QDir().mkpath(source);
+    QStringList csvFiles;
+    const QList<std::pair<QString, QString>> csvs = {
+        {QStringLiteral("roster"), QString::fromUtf8(kRosterCsv)},
+        {QStringLiteral("right"), QString::fromUtf8(kRightCsv)},
+        {QStringLiteral("empty-a1"), QString::fromUtf8(kEmptyA1Csv)},
+        {QStringLiteral("wide"), wideCsv()},
+    };
+    for (const auto& [name, text] : csvs) {
+        csvFiles.append(source + u'/' + name + QStringLiteral(".csv"));
+        writeText(csvFiles.back(), text);
+    }
+    // Comma separated UTF-8, types detected as a spreadsheet user would see them.
+    convert(profile, csvFiles, QStringLiteral("xls"), out, QStringLiteral("Text - txt - csv (StarCalc):44,34,76,1,,0,false,true"));
+    const QString fods = source + QStringLiteral("/formats.fods");
+    writeText(fods, formatsFods());
+    for (const QString& format : {QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("ods")})
+        convert(profile, {fods}, format, out);
+
+    QDir().mkpath(fixtures);
+    for (const QString& name : QDir(out).entryList(QDir::Files)) {
+        QFile::remove(fixtures + u'/' + name);
+        if (!QFile::rename(out + u'/' + name, fixtures + u'/' + name))
+            throw std::runtime_error("cannot keep the workbook fixtures");
+    }
+}
+
+}  // namespace
+
+QString workbookFixture(const QString& name)
+{
+    // The first request makes them all, in four runs of soffice.
+    return OfficeTestRun::instance().fixture(name, [](const QString& path) { makeWorkbooks(QFileInfo(path).absolutePath()); });
+}
+
+}  // namespace vorvel::test
