@@ -1,5 +1,7 @@
 #include "OfficeConnection.h"
 
+#include <csignal>
+
 #include "OfficeProcess.h"
 #include "UnoBridge.h"
 
@@ -33,6 +35,9 @@ Reference<uno::XComponentContext> localContext(const QString& programFolder, QSt
     static Reference<uno::XComponentContext> context;
     if (context.is())
         return context;
+    // A write to the pipe of an office that died must fail as a call, not
+    // end this program by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     // Without it the bridge connects but the first call crashes the client.
     if (qEnvironmentVariableIsEmpty("URE_BOOTSTRAP"))
         qputenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" + programFolder.toUtf8() + "/fundamentalrc");
