@@ -21,6 +21,7 @@
 #include <com/sun/star/text/HoriOrientation.hpp>
 #include <com/sun/star/text/RelOrientation.hpp>
 #include <com/sun/star/text/TextContentAnchorType.hpp>
+#include <com/sun/star/text/WrapTextMode.hpp>
 #include <com/sun/star/text/VertOrientation.hpp>
 
 #include <QFileInfo>
@@ -63,6 +64,10 @@ void placeOnPage(const Reference<beans::XPropertySet>& shape, const platform::Pi
     shape->setPropertyValue(ascii("VertOrient"), Any(text::VertOrientation::NONE));
     shape->setPropertyValue(ascii("VertOrientRelation"), Any(text::RelOrientation::PAGE_FRAME));
     shape->setPropertyValue(ascii("VertOrientPosition"), Any(hundredthMm(photo.top)));
+    // In front of the text, which flows on underneath, as the word processor
+    // places a shape added to a page.
+    shape->setPropertyValue(ascii("Surround"), Any(text::WrapTextMode_THROUGH));
+    shape->setPropertyValue(ascii("Opaque"), Any(true));
 }
 
 }  // namespace
