@@ -81,20 +81,21 @@ int ShapeTextReplacer::replaceAll(const QString& findText, const QString& replac
         load();
     }
     int count = 0;
-    for (Shape& shape : *m_shapes) {
-        if (shape.known.contains(findText))
-            count += replaceIn(shape, findText, replacement);
+    for (size_t i = 0; i < m_shapes->size(); ++i) {
+        if ((*m_shapes)[i].known.contains(findText))
+            count += replaceIn(i, findText, replacement);
     }
     return count;
 }
 
-int ShapeTextReplacer::replaceIn(Shape& shape, const QString& findText, const QString& replacement)
+int ShapeTextReplacer::replaceIn(size_t shapeIndex, const QString& findText, const QString& replacement)
 {
+    Shape& shape = (*m_shapes)[shapeIndex];
     int count = 0;
     const rtl::OUString newText = toOUString(replacement);
     const Reference<container::XEnumeration> paragraphs =
         Reference<container::XEnumerationAccess>(shape.text, UNO_QUERY_THROW)->createEnumeration();
-    while (paragraphs->hasMoreElements()) {
+    for (int index = 0; paragraphs->hasMoreElements(); ++index) {
         const Reference<text::XTextRange> paragraph(paragraphs->nextElement(), UNO_QUERY);
         if (!paragraph.is() || paragraph->getString().indexOf(toOUString(findText)) < 0)
             continue;
@@ -108,11 +109,39 @@ int ShapeTextReplacer::replaceIn(Shape& shape, const QString& findText, const QS
             moveRight(cursor, *hit, false);
             moveRight(cursor, findText.size(), true);
             cursor->setString(newText);
+            m_edits.push_back({shapeIndex, index, *hit, findText, replacement});
         }
         count += int(hits.size());
     }
     shape.known = paragraphsOf(shape.text).join(QLatin1Char('\n'));
     return count;
+}
+
+bool ShapeTextReplacer::revert()
+{
+    // Undone in the opposite order, each edit finds the text as it left it.
+    while (!m_edits.empty()) {
+        const Edit edit = m_edits.back();
+        m_edits.pop_back();
+        const Reference<text::XText> text = (*m_shapes)[edit.shape].text;
+        const Reference<container::XEnumeration> paragraphs =
+            Reference<container::XEnumerationAccess>(text, UNO_QUERY_THROW)->createEnumeration();
+        Reference<text::XTextRange> paragraph;
+        for (int index = 0; index <= edit.paragraph; ++index) {
+            if (!paragraphs->hasMoreElements())
+                return false;
+            paragraph.set(paragraphs->nextElement(), UNO_QUERY_THROW);
+        }
+        const Reference<text::XTextCursor> cursor = text->createTextCursorByRange(paragraph->getStart());
+        moveRight(cursor, edit.offset, false);
+        moveRight(cursor, edit.replacement.size(), true);
+        // A replacement the shape stored otherwise than typed (a line end
+        // made a paragraph) does not span as many steps; better no revert.
+        if (toQString(cursor->getString()) != edit.replacement)
+            return false;
+        cursor->setString(toOUString(edit.findText));
+    }
+    return true;
 }
 
 }  // namespace vorvel::office

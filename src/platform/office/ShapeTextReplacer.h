@@ -21,6 +21,10 @@ public:
     ShapeTextReplacer(css::uno::Reference<css::frame::XModel> model, std::optional<QString> knownText);
     // Replaces every occurrence; returns how many there were.
     int replaceAll(const QString& findText, const QString& replacement);
+    // Puts back, last first, what replaceAll() replaced: Writer's undo does
+    // not reach the text of drawing shapes. False when a replaced piece is no
+    // longer where it was put.
+    bool revert();
     // Reads the shapes and their text from the office now.
     void readText() { load(); }
     // All the shapes' text as first read; empty until read.
@@ -31,11 +35,20 @@ private:
         css::uno::Reference<css::text::XText> text;
         QString known;
     };
+    // One replaced hit: where in the paragraph its text now stands.
+    struct Edit {
+        size_t shape;
+        int paragraph;
+        qsizetype offset;
+        QString findText;
+        QString replacement;
+    };
     void load();
-    int replaceIn(Shape& shape, const QString& findText, const QString& replacement);
+    int replaceIn(size_t shapeIndex, const QString& findText, const QString& replacement);
 
     css::uno::Reference<css::frame::XModel> m_model;
     std::optional<std::vector<Shape>> m_shapes;
+    std::vector<Edit> m_edits;
     std::optional<QString> m_initialText;
 };
 
