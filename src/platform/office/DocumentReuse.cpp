@@ -1,13 +1,17 @@
 #include "DocumentReuse.h"
 
-#include "ShapeTextReplacer.h"
+#include "DocumentTexts.h"
 #include "WriterTextCopy.h"
 
 #include <com/sun/star/document/XDocumentProperties.hpp>
 #include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
 #include <com/sun/star/document/XUndoManager.hpp>
 #include <com/sun/star/document/XUndoManagerSupplier.hpp>
+#include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/text/XEndnotesSupplier.hpp>
+#include <com/sun/star/text/XFootnotesSupplier.hpp>
+#include <com/sun/star/text/XTextFramesSupplier.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 
 #include <QDate>
@@ -43,15 +47,28 @@ QDateTime toQDateTime(const util::DateTime& value)
 
 }  // namespace
 
-std::optional<LoadedText> readLoadedText(const Reference<frame::XModel>& model)
+DocumentTextProbe::DocumentTextProbe(const Reference<frame::XModel>& model)
+    : m_texts(searchedTexts(model))
+    , m_frames(Reference<text::XTextFramesSupplier>(model, UNO_QUERY_THROW)->getTextFrames())
+    , m_footnotes(Reference<text::XFootnotesSupplier>(model, UNO_QUERY_THROW)->getFootnotes())
+    , m_endnotes(Reference<text::XEndnotesSupplier>(model, UNO_QUERY_THROW)->getEndnotes())
+    , m_drawPage(Reference<drawing::XDrawPageSupplier>(model, UNO_QUERY_THROW)->getDrawPage(), UNO_QUERY_THROW)
 {
-    WriterTextCopy writer;
-    writer.load(model);
-    ShapeTextReplacer shapes(model, std::nullopt);
-    shapes.readText();
-    if (!writer.parts() || !shapes.initialText())
-        return std::nullopt;
-    return LoadedText{*writer.parts(), *shapes.initialText()};
+    for (const Reference<text::XText>& text : drawingShapeTexts(model))
+        m_texts.push_back(text);
+}
+
+QStringList DocumentTextProbe::read() const
+{
+    // A frame, note or shape added since would not be among the pieces.
+    QStringList parts = {QStringLiteral("%1 %2 %3 %4")
+                             .arg(m_frames->getElementNames().getLength())
+                             .arg(m_footnotes->getCount())
+                             .arg(m_endnotes->getCount())
+                             .arg(m_drawPage->getCount())};
+    for (const Reference<text::XText>& text : m_texts)
+        parts.append(toQString(text->getString()));
+    return parts;
 }
 
 void beginChangeStep(const Reference<frame::XModel>& model, bool clearHistory)

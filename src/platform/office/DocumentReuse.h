@@ -3,28 +3,37 @@
 #include "OfficeDocumentEngine.h"
 #include "UnoBridge.h"
 
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/util/DateTime.hpp>
 
 #include <QString>
 #include <QStringList>
-#include <optional>
+#include <vector>
 
 // What lets one loaded document serve copy after copy of a template: its
 // changes for one copy are undone in one step, and it is checked to be back
 // as loaded before it serves the next copy.
 namespace vorvel::office {
 
-// A document's text as the checks compare it: what Writer's replace-all
-// searches (see WriterTextCopy) and the text of the drawing shapes.
-struct LoadedText {
-    QStringList writerText;
-    QString shapeText;
-    friend bool operator==(const LoadedText&, const LoadedText&) = default;
-};
+// All of a document's text, read in few calls: the texts Writer's replace-all
+// searches (see searchedTexts), the drawing shapes' texts, and how many text
+// frames, notes and shapes there are. The pieces are found once; each read
+// then costs one call per piece.
+class DocumentTextProbe {
+public:
+    explicit DocumentTextProbe(const css::uno::Reference<css::frame::XModel>& model);
+    QStringList read() const;
 
-// Reads the text; nothing when a part of it could not be read.
-std::optional<LoadedText> readLoadedText(const css::uno::Reference<css::frame::XModel>& model);
+private:
+    std::vector<css::uno::Reference<css::text::XText>> m_texts;
+    css::uno::Reference<css::container::XNameAccess> m_frames;
+    css::uno::Reference<css::container::XIndexAccess> m_footnotes;
+    css::uno::Reference<css::container::XIndexAccess> m_endnotes;
+    css::uno::Reference<css::container::XIndexAccess> m_drawPage;
+};
 
 // Starts the step that holds all changes for one copy. With clearHistory the
 // undo stack is emptied first, so the step is all there is to undo.

@@ -52,6 +52,9 @@ const char* const kWord97 = "MS Word 97";
 
 // Parked documents kept at most; a print run needs one.
 constexpr size_t kMaxParked = 2;
+// Copies one loaded document serves at most. What the office keeps for it
+// grows a little with each (see ShapeTextReplacer).
+constexpr int kMaxUses = 100;
 // A wait longer than this between two copies served by one document would
 // show in the next copy's editing time; the clock is restarted first.
 constexpr qint64 kClockSlackMs = 250;
@@ -68,9 +71,11 @@ struct Document {
     bool textReady = false;  // text and shapes set up for this copy
     QString replacement;  // what the descriptor replaces with now
     QByteArray contentKey;  // digest of the file's bytes when opened
-    std::shared_ptr<const LoadedText> loadedText;  // as read right after loading
+    std::unique_ptr<DocumentTextProbe> probe;
+    QStringList loadedText;  // the probe's reading right after loading
     bool reusable = false;  // this copy's changes are one undo step away
     bool locked = false;    // controllers locked while replacing
+    int uses = 1;           // copies served
     std::optional<PrintStamp> printStamp;  // as before this copy was printed
     qint64 usedSinceMs = 0;     // when this copy began
     qint64 clockStartedMs = 0;  // when the office last restarted its editing clock
@@ -80,7 +85,8 @@ struct Document {
 // A print run opens copies of one template; reading its text once serves all.
 struct KnownText {
     QByteArray contentKey;
-    std::shared_ptr<const LoadedText> text;
+    QStringList writerText;
+    QString shapeText;
 };
 
 rtl::OUString stringProperty(const uno::Sequence<beans::PropertyValue>& values, const char* name)
@@ -111,8 +117,7 @@ struct OfficeDocumentEngine::Private {
     void forgetDocuments();
     void closeModel(const Reference<frame::XModel>& model);
 
-    std::shared_ptr<const LoadedText> knownText(const QByteArray& contentKey) const;
-    void remember(const QByteArray& contentKey, std::shared_ptr<const LoadedText> text);
+    const KnownText* knownText(const QByteArray& contentKey) const;
     void prepareReplace(Document& document);
     void settle(Document& document);
     void makeReusable(Document& document);
@@ -219,24 +224,15 @@ void OfficeDocumentEngine::Private::closeModel(const Reference<frame::XModel>& m
     Reference<lang::XComponent>(model, UNO_QUERY_THROW)->dispose();
 }
 
-std::shared_ptr<const LoadedText> OfficeDocumentEngine::Private::knownText(const QByteArray& contentKey) const
+const KnownText* OfficeDocumentEngine::Private::knownText(const QByteArray& contentKey) const
 {
     if (contentKey.isEmpty())
         return nullptr;
     for (const KnownText& entry : known) {
         if (entry.contentKey == contentKey)
-            return entry.text;
+            return &entry;
     }
     return nullptr;
-}
-
-void OfficeDocumentEngine::Private::remember(const QByteArray& contentKey, std::shared_ptr<const LoadedText> text)
-{
-    if (contentKey.isEmpty() || knownText(contentKey))
-        return;
-    known.push_front({contentKey, std::move(text)});
-    if (known.size() > 8)
-        known.pop_back();
 }
 
 // Sets up the search and the copies of the text that spare round trips.
@@ -257,18 +253,21 @@ void OfficeDocumentEngine::Private::prepareReplace(Document& document)
     }
     if (document.textReady)
         return;
-    if (!document.loadedText)
-        document.loadedText = knownText(document.contentKey);
-    if (document.loadedText) {
-        document.text.assign(document.loadedText->writerText);
-        document.shapes = std::make_unique<ShapeTextReplacer>(document.model, document.loadedText->shapeText);
-    } else {
+    const KnownText* read = knownText(document.contentKey);
+    if (read)
+        document.text.assign(read->writerText);
+    else
         document.text.load(document.model);
-        document.shapes = std::make_unique<ShapeTextReplacer>(document.model, std::nullopt);
-        document.shapes->readText();
-        if (document.text.parts() && document.shapes->initialText())
-            remember(document.contentKey,
-                     std::make_shared<const LoadedText>(LoadedText{*document.text.parts(), *document.shapes->initialText()}));
+    // A document serving another copy keeps its shapes as read before.
+    if (!document.shapes) {
+        document.shapes = std::make_unique<ShapeTextReplacer>(document.model, read ? std::optional(read->shapeText) : std::nullopt);
+        if (!read)
+            document.shapes->readText();
+    }
+    if (!read && document.text.parts() && document.shapes->initialText() && !document.contentKey.isEmpty()) {
+        known.push_front({document.contentKey, *document.text.parts(), *document.shapes->initialText()});
+        if (known.size() > 8)
+            known.pop_back();
     }
     document.textReady = true;
 }
@@ -282,21 +281,16 @@ void OfficeDocumentEngine::Private::settle(Document& document)
     document.model->unlockControllers();
 }
 
-// A document loaded afresh may serve later copies of the same file when its
-// text as loaded is known and its changes are gathered in one undo step.
+// A document loaded afresh may serve later copies of the same file: its text
+// as loaded is kept to compare with, and its changes are gathered in one
+// undo step.
 void OfficeDocumentEngine::Private::makeReusable(Document& document)
 {
     if (document.contentKey.isEmpty() || notReusable.contains(document.contentKey))
         return;
     try {
-        document.loadedText = knownText(document.contentKey);
-        if (!document.loadedText) {
-            std::optional<LoadedText> text = readLoadedText(document.model);
-            if (!text)
-                return;
-            document.loadedText = std::make_shared<const LoadedText>(std::move(*text));
-            remember(document.contentKey, document.loadedText);
-        }
+        document.probe = std::make_unique<DocumentTextProbe>(document.model);
+        document.loadedText = document.probe->read();
         beginChangeStep(document.model, true);
         document.reusable = true;
     } catch (const uno::Exception&) {
@@ -327,8 +321,10 @@ platform::DocumentRef OfficeDocumentEngine::Private::takeParked(const QByteArray
     document->id = nextId++;
     document->path = path;
     document->textReady = false;
-    document->shapes.reset();
+    if (document->shapes)
+        document->shapes->restart();
     document->reusable = true;
+    ++document->uses;
     document->printStamp.reset();
     document->usedSinceMs = clock.elapsed();
     activeId = document->id;
@@ -340,7 +336,7 @@ platform::DocumentRef OfficeDocumentEngine::Private::takeParked(const QByteArray
 // Undoes the copy's changes and checks that the document is back as loaded.
 bool OfficeDocumentEngine::Private::park(Document& document)
 {
-    if (!document.reusable || !document.loadedText || notReusable.contains(document.contentKey))
+    if (!document.reusable || !document.probe || notReusable.contains(document.contentKey) || document.uses >= kMaxUses)
         return false;
     bool asLoaded = false;
     try {
@@ -349,10 +345,8 @@ bool OfficeDocumentEngine::Private::park(Document& document)
         asLoaded = undoChangeStep(document.model) && shapesBack;
         if (asLoaded && document.printStamp)
             writePrintStamp(document.model, *document.printStamp);
-        if (asLoaded) {
-            const std::optional<LoadedText> now = readLoadedText(document.model);
-            asLoaded = now && *now == *document.loadedText && !failUndoChecks;
-        }
+        if (asLoaded)
+            asLoaded = document.probe->read() == document.loadedText && !failUndoChecks;
         if (asLoaded)
             setUnmodified(document.model);
     } catch (const uno::RuntimeException&) {

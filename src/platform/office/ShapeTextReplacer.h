@@ -4,6 +4,7 @@
 
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
 
 #include <QString>
 #include <optional>
@@ -14,6 +15,12 @@ namespace vorvel::office {
 // Literal replace in the text of drawing shapes (text boxes), which Writer's
 // replace-all does not reach. It keeps a copy of each shape's text, so a find
 // text that a shape cannot hold costs no call to the office.
+//
+// The paragraphs, portions and cursors it asks the office for are held until
+// the replacer goes, after its document is closed: the office frees such
+// objects of a shape's text without a lock when the program lets go of them,
+// on a thread of its own, and frees memory twice when that meets an edit of
+// the same text.
 class ShapeTextReplacer {
 public:
     // knownText, when given, is all the shapes' text of a document opened
@@ -25,6 +32,8 @@ public:
     // not reach the text of drawing shapes. False when a replaced piece is no
     // longer where it was put.
     bool revert();
+    // Starts over on the document as loaded, once the text is back there.
+    void restart();
     // Reads the shapes and their text from the office now.
     void readText() { load(); }
     // All the shapes' text as first read; empty until read.
@@ -33,6 +42,7 @@ public:
 private:
     struct Shape {
         css::uno::Reference<css::text::XText> text;
+        QString initial;
         QString known;
     };
     // One replaced hit: where in the paragraph its text now stands.
@@ -45,11 +55,15 @@ private:
     };
     void load();
     int replaceIn(size_t shapeIndex, const QString& findText, const QString& replacement);
+    QString cursorText(const css::uno::Reference<css::text::XTextRange>& paragraph);
+    template <typename T>
+    const css::uno::Reference<T>& keep(const css::uno::Reference<T>& object);
 
     css::uno::Reference<css::frame::XModel> m_model;
     std::optional<std::vector<Shape>> m_shapes;
     std::vector<Edit> m_edits;
     std::optional<QString> m_initialText;
+    std::vector<css::uno::Reference<css::uno::XInterface>> m_kept;
 };
 
 }  // namespace vorvel::office
