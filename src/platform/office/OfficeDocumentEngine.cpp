@@ -399,7 +399,6 @@ bool OfficeDocumentEngine::Private::grownPastLimit() const
 
 OfficeDocumentEngine::OfficeDocumentEngine(OfficeSettings settings, std::function<QString()> defaultPrinter)
     : d(std::make_unique<Private>(std::move(settings), std::move(defaultPrinter)))
-
 {
     d->clock.start();
 }

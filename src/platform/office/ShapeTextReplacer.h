@@ -17,10 +17,9 @@ namespace vorvel::office {
 // text that a shape cannot hold costs no call to the office.
 //
 // The paragraphs, portions and cursors it asks the office for are held until
-// the replacer goes, after its document is closed: the office frees such
-// objects of a shape's text without a lock when the program lets go of them,
-// on a thread of its own, and frees memory twice when that meets an edit of
-// the same text.
+// the replacer goes, after its document is closed: the office releases such
+// objects of a shape's text on a thread of its own, without its lock, and
+// crashed (free(): invalid pointer) when that met an edit of the same text.
 class ShapeTextReplacer {
 public:
     // knownText, when given, is all the shapes' text of a document opened
