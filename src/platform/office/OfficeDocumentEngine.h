@@ -35,7 +35,8 @@ struct DocumentStamp {
 // with the same bytes: it is saved to that copy's path, and closing it undoes
 // all changes in one step. It is parked again only when its text is then
 // exactly as loaded; otherwise it is closed and documents of that template
-// are loaded afresh from then on.
+// are loaded afresh from then on. A document that got a photo, which cannot
+// be undone, is closed all the same.
 class OfficeDocumentEngine final : public platform::DocumentEngine {
 public:
     // defaultPrinter is asked at every print for the system's default printer.
