@@ -164,6 +164,8 @@ int main(int argc, char** argv)
     print("save_ms_per_record", saveNs / 1e6 / kRecords);
     print("close_ms_per_record", closeNs / 1e6 / kRecords);
     print("replace_calls_skipped", engine.skippedReplaceCalls());
+    print("documents_loaded", engine.documentsLoaded());
+    print("documents_reused", engine.documentsReused());
     engine.terminateOffice();
 
     timer.start();

@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "OfficeEngineTest.h"
 #include "OfficeTestRun.h"
 #include "platform/office/OfficeDocumentEngine.h"
 #include "platform/office/OfficeProcess.h"
@@ -21,71 +22,12 @@ using namespace vorvel;
 using office::OfficeDocumentEngine;
 using office::TextPart;
 using platform::DocumentRef;
+using test::OfficeEngineTest;
 using test::OfficeTestRun;
+using test::spellings;
+using test::textAt;
 
 namespace {
-
-QString fullWidthDigits(int n)
-{
-    QString digits = QString::number(n);
-    for (QChar& c : digits)
-        c = QChar(c.unicode() - u'0' + 0xFF10);
-    return digits;
-}
-
-// The four spellings of column n, in the order the merge replaces them.
-QStringList spellings(int n)
-{
-    const QString ascii = QString::number(n);
-    const QString wide = fullWidthDigits(n);
-    return {QStringLiteral("|%1|").arg(ascii), QStringLiteral("｜%1｜").arg(ascii),
-            QStringLiteral("|%1|").arg(wide), QStringLiteral("｜%1｜").arg(wide)};
-}
-
-QString textAt(const QList<TextPart>& parts, const QString& where)
-{
-    QStringList texts;
-    for (const TextPart& part : parts) {
-        if (part.where == where)
-            texts.append(part.text);
-    }
-    return texts.join(QLatin1Char('\n'));
-}
-
-class OfficeEngineTest : public ::testing::Test {
-protected:
-    std::unique_ptr<OfficeDocumentEngine> makeEngine(std::function<QString()> printer = test::systemDefaultPrinter)
-    {
-        return std::make_unique<OfficeDocumentEngine>(run.settings(), std::move(printer));
-    }
-
-    // A fresh copy of a fixture generated once per test run.
-    QString copyOf(const QString& fixture, const QString& fodt, const QString& name)
-    {
-        const QString shared = run.fixture(fixture, [&](const QString& path) {
-            const QString source = path + QStringLiteral(".fodt");
-            test::writeText(source, fodt);
-            OfficeTestRun::convertToDoc(source, path);
-        });
-        const QString copy = run.folder() + QLatin1Char('/') + name;
-        QFile::remove(copy);
-        EXPECT_TRUE(QFile::copy(shared, copy));
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-        return copy;
-    }
-
-    QString templateCopy(const QString& name)
-    {
-        return copyOf(QStringLiteral("template.doc"), test::placeholderTemplateFodt(), name);
-    }
-
-    QString blankCopy(const QString& name)
-    {
-        return copyOf(QStringLiteral("blank.doc"), test::blankPageFodt(), name);
-    }
-
-    OfficeTestRun& run = OfficeTestRun::instance();
-};
 
 TEST_F(OfficeEngineTest, FillsEveryPlaceholderSpellingInAllTextAndSavesWord97)
 {
@@ -269,6 +211,7 @@ TEST_F(OfficeEngineTest, GrownOfficeIsRestartedOnlyWhenNoDocumentIsOpen)
     EXPECT_EQ(engine.officePid(), pid) << "an open document keeps the office";
     EXPECT_EQ(engine.replaceText(document, QStringLiteral("|2|"), QStringLiteral("x")), 1);
     ASSERT_TRUE(engine.closeDocument(1));
+    ASSERT_EQ(engine.parkedDocuments(), 1) << "kept for the next copy, yet no reason to keep the office";
     ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
     EXPECT_NE(engine.officePid(), pid);
     EXPECT_FALSE(office::process::isRunning(pid));

@@ -124,8 +124,10 @@ QList<TextPart> collectTextParts(const Reference<frame::XModel>& model)
     for (sal_Int32 i = 0; i < endnotes->getCount(); ++i)
         appendPart(parts, "endnote", Reference<text::XText>(endnotes->getByIndex(i), UNO_QUERY));
 
+    // A shape's text is read whole: asking the office for its paragraphs
+    // risks a crash (see ShapeTextReplacer).
     for (const Reference<text::XText>& text : drawingShapeTexts(model))
-        appendPart(parts, "shape", text);
+        parts.append({QStringLiteral("shape"), toQString(text->getString())});
     return parts;
 }
 

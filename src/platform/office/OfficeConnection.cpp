@@ -1,7 +1,5 @@
 #include "OfficeConnection.h"
 
-#include <csignal>
-
 #include "OfficeProcess.h"
 #include "UnoBridge.h"
 
@@ -12,6 +10,7 @@
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <cppuhelper/bootstrap.hxx>
@@ -19,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
+#include <csignal>
 
 using namespace css;
 using css::uno::Reference;
@@ -35,8 +35,8 @@ Reference<uno::XComponentContext> localContext(const QString& programFolder, QSt
     static Reference<uno::XComponentContext> context;
     if (context.is())
         return context;
-    // A write to the pipe of an office that died must fail as a call, not
-    // end this program by SIGPIPE.
+    // A write to the pipe of an office that died must fail the call, not end
+    // the program.
     std::signal(SIGPIPE, SIG_IGN);
     // Without it the bridge connects but the first call crashes the client.
     if (qEnvironmentVariableIsEmpty("URE_BOOTSTRAP"))
@@ -125,6 +125,11 @@ bool OfficeConnection::resolve(bool* noOffice)
         m_pid = process::findOffice(m_settings.pipeName);
         return true;
     } catch (const connection::NoConnectException& e) {
+        *noOffice = true;
+        m_lastError = QStringLiteral("没有找到正在运行的 LibreOffice：%1").arg(message(e));
+    } catch (const lang::DisposedException& e) {
+        // The pipe of an office that just died can still take the call and
+        // then drop it.
         *noOffice = true;
         m_lastError = QStringLiteral("没有找到正在运行的 LibreOffice：%1").arg(message(e));
     } catch (const uno::Exception& e) {

@@ -1,5 +1,6 @@
 #include "OfficeDocumentEngine.h"
 
+#include "DocumentReuse.h"
 #include "DocumentTexts.h"
 #include "OfficeConnection.h"
 #include "PictureShapeInserter.h"
@@ -24,9 +25,13 @@
 #include <com/sun/star/util/XReplaceable.hpp>
 #include <com/sun/star/view/XPrintable.hpp>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <deque>
 #include <exception>
@@ -45,16 +50,35 @@ namespace {
 
 const char* const kWord97 = "MS Word 97";
 
+// Parked documents kept at most; a print run needs one.
+constexpr size_t kMaxParked = 2;
+// Copies one loaded document serves at most. What the office keeps for it
+// grows a little with each (see ShapeTextReplacer).
+constexpr int kMaxUses = 100;
+// A wait longer than this between two copies served by one document would
+// show in the next copy's editing time; the clock is restarted first.
+constexpr qint64 kClockSlackMs = 250;
+
 struct Document {
     quint64 id = 0;
-    QString path;
+    QString path;        // the file it stands for and is saved to
+    QString loadedPath;  // the file the office loaded it from, claimed in OfficeClients
     Reference<frame::XModel> model;
     Reference<util::XReplaceable> replaceable;
     Reference<util::XReplaceDescriptor> search;
     std::unique_ptr<ShapeTextReplacer> shapes;
     WriterTextCopy text;
+    bool textReady = false;  // text and shapes set up for this copy
     QString replacement;  // what the descriptor replaces with now
     QByteArray contentKey;  // digest of the file's bytes when opened
+    std::unique_ptr<DocumentTextProbe> probe;
+    QStringList loadedText;  // the probe's reading right after loading
+    bool reusable = false;  // this copy's changes are one undo step away
+    bool locked = false;    // controllers locked while replacing
+    int uses = 1;           // copies served
+    std::optional<PrintStamp> printStamp;  // as before this copy was printed
+    qint64 usedSinceMs = 0;     // when this copy began
+    qint64 clockStartedMs = 0;  // when the office last restarted its editing clock
 };
 
 // The text of documents as first read, by the digest of their file's bytes.
@@ -90,15 +114,32 @@ struct OfficeDocumentEngine::Private {
     template <typename Call>
     bool guarded(const QString& what, Call call);
     void officeLost();
+    void forgetDocuments();
     void closeModel(const Reference<frame::XModel>& model);
+
+    const KnownText* knownText(const QByteArray& contentKey) const;
+    void prepareReplace(Document& document);
+    void settle(Document& document);
+    void makeReusable(Document& document);
+    platform::DocumentRef takeParked(const QByteArray& contentKey, const QString& path);
+    bool park(Document& document);
+    void closeQuietly(std::unique_ptr<Document> document);
+    void closeParked(const QByteArray& contentKey = QByteArray());
+    bool grownPastLimit() const;
 
     OfficeConnection connection;
     std::function<QString()> defaultPrinter;
     std::vector<std::unique_ptr<Document>> documents;  // in the order they were opened
+    std::deque<std::unique_ptr<Document>> parked;     // newest first
+    QSet<QByteArray> notReusable;  // templates whose documents did not come back as loaded
     quint64 activeId = 0;
     int generation = 0;
     quint64 nextId = 1;
     int skipped = 0;
+    int loads = 0;
+    int reuses = 0;
+    bool failUndoChecks = false;
+    QElapsedTimer clock;
     QString lastError;
     std::deque<KnownText> known;  // newest first, a few templates
 };
@@ -131,10 +172,18 @@ bool OfficeDocumentEngine::Private::needConnection()
     return false;
 }
 
-void OfficeDocumentEngine::Private::officeLost()
+// Forgets every document without a call to the office, whose documents went
+// with it.
+void OfficeDocumentEngine::Private::forgetDocuments()
 {
     documents.clear();
+    parked.clear();
     activeId = 0;
+}
+
+void OfficeDocumentEngine::Private::officeLost()
+{
+    forgetDocuments();
     connection.drop();
     lastError = QStringLiteral("LibreOffice 已经退出或崩溃；下次连接时将重新启动");
 }
@@ -175,21 +224,201 @@ void OfficeDocumentEngine::Private::closeModel(const Reference<frame::XModel>& m
     Reference<lang::XComponent>(model, UNO_QUERY_THROW)->dispose();
 }
 
+const KnownText* OfficeDocumentEngine::Private::knownText(const QByteArray& contentKey) const
+{
+    if (contentKey.isEmpty())
+        return nullptr;
+    for (const KnownText& entry : known) {
+        if (entry.contentKey == contentKey)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// Sets up the search and the copies of the text that spare round trips.
+void OfficeDocumentEngine::Private::prepareReplace(Document& document)
+{
+    if (!document.search.is()) {
+        document.replaceable.set(document.model, UNO_QUERY_THROW);
+        document.search = document.replaceable->createReplaceDescriptor();
+        const Reference<beans::XPropertySet> options(document.search, UNO_QUERY_THROW);
+        options->setPropertyValue(ascii("SearchCaseSensitive"), Any(true));
+        options->setPropertyValue(ascii("SearchRegularExpression"), Any(false));
+        options->setPropertyValue(ascii("SearchWords"), Any(false));
+        options->setPropertyValue(ascii("SearchSimilarity"), Any(false));
+        options->setPropertyValue(ascii("SearchStyles"), Any(false));
+        options->setPropertyValue(ascii("SearchBackwards"), Any(false));
+        document.search->setReplaceString(rtl::OUString());
+        document.replacement.clear();
+    }
+    if (document.textReady)
+        return;
+    const KnownText* read = knownText(document.contentKey);
+    if (read)
+        document.text.assign(read->writerText);
+    else
+        document.text.load(document.model);
+    // A document serving another copy keeps its shapes as read before.
+    if (!document.shapes) {
+        document.shapes = std::make_unique<ShapeTextReplacer>(document.model, read ? std::optional(read->shapeText) : std::nullopt);
+        if (!read)
+            document.shapes->readText();
+    }
+    if (!read && document.text.parts() && document.shapes->initialText() && !document.contentKey.isEmpty()) {
+        known.push_front({document.contentKey, *document.text.parts(), *document.shapes->initialText()});
+        if (known.size() > 8)
+            known.pop_back();
+    }
+    document.textReady = true;
+}
+
+// Ends the lock of the replace passes before anything that needs the layout.
+void OfficeDocumentEngine::Private::settle(Document& document)
+{
+    if (!document.locked)
+        return;
+    document.locked = false;
+    document.model->unlockControllers();
+}
+
+// A document loaded afresh may serve later copies of the same file: its text
+// as loaded is kept to compare with, and its changes are gathered in one
+// undo step.
+void OfficeDocumentEngine::Private::makeReusable(Document& document)
+{
+    if (document.contentKey.isEmpty() || notReusable.contains(document.contentKey))
+        return;
+    try {
+        document.probe = std::make_unique<DocumentTextProbe>(document.model);
+        document.loadedText = document.probe->read();
+        beginChangeStep(document.model, true);
+        document.reusable = true;
+    } catch (const uno::Exception&) {
+        // Used once then; a dead office shows at the next call.
+    }
+}
+
+// Serves a copy from a parked document loaded from the same bytes: it now
+// stands for the copy at path. Empty when there is none that still works.
+platform::DocumentRef OfficeDocumentEngine::Private::takeParked(const QByteArray& contentKey, const QString& path)
+{
+    if (contentKey.isEmpty() || notReusable.contains(contentKey))
+        return {};
+    const auto match = std::find_if(parked.begin(), parked.end(), [&](const auto& document) {
+        return document->contentKey == contentKey;
+    });
+    if (match == parked.end())
+        return {};
+    std::unique_ptr<Document> document = std::move(*match);
+    parked.erase(match);
+    try {
+        beginChangeStep(document->model, false);
+    } catch (const uno::Exception&) {
+        // Closed under us or the office is gone: load afresh instead.
+        closeQuietly(std::move(document));
+        return {};
+    }
+    document->id = nextId++;
+    document->path = path;
+    document->textReady = false;
+    if (document->shapes)
+        document->shapes->restart();
+    document->reusable = true;
+    ++document->uses;
+    document->printStamp.reset();
+    document->usedSinceMs = clock.elapsed();
+    activeId = document->id;
+    documents.push_back(std::move(document));
+    ++reuses;
+    return platform::DocumentRef(activeId);
+}
+
+// Undoes the copy's changes and checks that the document is back as loaded.
+bool OfficeDocumentEngine::Private::park(Document& document)
+{
+    if (!document.reusable || !document.probe || notReusable.contains(document.contentKey) || document.uses >= kMaxUses)
+        return false;
+    bool asLoaded = false;
+    try {
+        settle(document);
+        const bool shapesBack = !document.shapes || document.shapes->revert();
+        asLoaded = undoChangeStep(document.model) && shapesBack;
+        if (asLoaded && document.printStamp)
+            writePrintStamp(document.model, *document.printStamp);
+        if (asLoaded)
+            asLoaded = document.probe->read() == document.loadedText && !failUndoChecks;
+        if (asLoaded)
+            setUnmodified(document.model);
+    } catch (const uno::RuntimeException&) {
+        // A dead office tells nothing about the template.
+        if (!connection.confirmAlive())
+            return false;
+        asLoaded = false;
+    } catch (const uno::Exception&) {
+        asLoaded = false;
+    }
+    if (!asLoaded) {
+        // Correct copies come first: this template is loaded afresh from now on.
+        notReusable.insert(document.contentKey);
+        closeParked(document.contentKey);
+    }
+    return asLoaded;
+}
+
+// Closes a document whose caller is gone; a failure is nobody's to report.
+void OfficeDocumentEngine::Private::closeQuietly(std::unique_ptr<Document> document)
+{
+    connection.clients().remove(document->loadedPath);
+    try {
+        closeModel(document->model);
+    } catch (const uno::Exception&) {
+    }
+}
+
+// Closes the parked documents (of one template, or all).
+void OfficeDocumentEngine::Private::closeParked(const QByteArray& contentKey)
+{
+    for (auto it = parked.begin(); it != parked.end();) {
+        if (contentKey.isEmpty() || (*it)->contentKey == contentKey) {
+            std::unique_ptr<Document> document = std::move(*it);
+            it = parked.erase(it);
+            closeQuietly(std::move(document));
+        } else {
+            ++it;
+        }
+    }
+}
+
+// The connection restarts an office that has grown past its limit only while
+// no document is open in it; parked ones must not keep it from that.
+bool OfficeDocumentEngine::Private::grownPastLimit() const
+{
+    const qint64 limit = connection.settings().restartAboveBytes;
+    return limit > 0 && connection.officeResidentBytes() > limit;
+}
+
 OfficeDocumentEngine::OfficeDocumentEngine(OfficeSettings settings, std::function<QString()> defaultPrinter)
     : d(std::make_unique<Private>(std::move(settings), std::move(defaultPrinter)))
 {
+    d->clock.start();
 }
 
-OfficeDocumentEngine::~OfficeDocumentEngine() = default;
+OfficeDocumentEngine::~OfficeDocumentEngine()
+{
+    // The office outlives the program; what it keeps for us would be an orphan.
+    if (d->connection.isConnected())
+        d->closeParked();
+}
 
 bool OfficeDocumentEngine::connect()
 {
     d->lastError.clear();
+    if (!d->parked.empty() && d->connection.isConnected() && d->grownPastLimit())
+        d->closeParked();
     // A restart for memory must not pull documents from under us.
     const bool ok = d->connection.connect();
     if (!ok || d->connection.generation() != d->generation) {
-        d->documents.clear();
-        d->activeId = 0;
+        d->forgetDocuments();
         d->generation = d->connection.generation();
     }
     if (!ok)
@@ -212,6 +441,10 @@ platform::DocumentRef OfficeDocumentEngine::openDocument(const QString& path)
         QCryptographicHash hash(QCryptographicHash::Sha256);
         if (hash.addData(&file))
             contentKey = hash.result();
+    }
+    if (const platform::DocumentRef reused = d->takeParked(contentKey, absolute); !reused.isEmpty()) {
+        d->lastError.clear();
+        return reused;
     }
     platform::DocumentRef opened;
     d->guarded(QStringLiteral("无法打开 %1").arg(path), [&] {
@@ -242,7 +475,12 @@ platform::DocumentRef OfficeDocumentEngine::openDocument(const QString& path)
         document->contentKey = contentKey;
         document->id = d->nextId++;
         document->path = absolute;
+        document->loadedPath = absolute;
         document->model = model;
+        document->usedSinceMs = d->clock.elapsed();
+        document->clockStartedMs = document->usedSinceMs;
+        d->makeReusable(*document);
+        ++d->loads;
         opened = platform::DocumentRef(document->id);
         // Like Word, the document just opened is the active one.
         d->activeId = document->id;
@@ -271,37 +509,15 @@ int OfficeDocumentEngine::replaceText(platform::DocumentRef ref, const QString& 
         return 0;
     int count = 0;
     d->guarded(QStringLiteral("替换文字失败"), [&] {
-        if (!document->search.is()) {
-            document->replaceable.set(document->model, UNO_QUERY_THROW);
-            document->search = document->replaceable->createReplaceDescriptor();
-            const Reference<beans::XPropertySet> options(document->search, UNO_QUERY_THROW);
-            options->setPropertyValue(ascii("SearchCaseSensitive"), Any(true));
-            options->setPropertyValue(ascii("SearchRegularExpression"), Any(false));
-            options->setPropertyValue(ascii("SearchWords"), Any(false));
-            options->setPropertyValue(ascii("SearchSimilarity"), Any(false));
-            options->setPropertyValue(ascii("SearchStyles"), Any(false));
-            options->setPropertyValue(ascii("SearchBackwards"), Any(false));
-            document->search->setReplaceString(rtl::OUString());
-            const auto known = std::find_if(d->known.begin(), d->known.end(), [&](const KnownText& k) {
-                return !document->contentKey.isEmpty() && k.contentKey == document->contentKey;
-            });
-            if (known != d->known.end()) {
-                document->text.assign(known->writerText);
-                document->shapes = std::make_unique<ShapeTextReplacer>(document->model, known->shapeText);
-            } else {
-                document->text.load(document->model);
-                document->shapes = std::make_unique<ShapeTextReplacer>(document->model, std::nullopt);
-                document->shapes->readText();
-                if (document->text.parts() && document->shapes->initialText() && !document->contentKey.isEmpty()) {
-                    d->known.push_front({document->contentKey, *document->text.parts(), *document->shapes->initialText()});
-                    if (d->known.size() > 8)
-                        d->known.pop_back();
-                }
-            }
-        }
+        d->prepareReplace(*document);
         // Each call to the office costs a round trip over the pipe; the merge
         // makes four passes per column of which usually one can match.
         if (document->text.mayOccur(findText)) {
+            // The layout follows once, when the passes are done.
+            if (!document->locked) {
+                document->model->lockControllers();
+                document->locked = true;
+            }
             document->search->setSearchString(toOUString(findText));
             if (document->replacement != replacement) {
                 document->search->setReplaceString(toOUString(replacement));
@@ -326,15 +542,24 @@ bool OfficeDocumentEngine::saveActiveDocument()
     if (!document)
         return false;
     return d->guarded(QStringLiteral("无法保存 %1").arg(document->path), [&] {
-        const Reference<frame::XStorable> storable(document->model, UNO_QUERY_THROW);
-        if (stringProperty(document->model->getArgs(), "FilterName") == ascii(kWord97)) {
-            storable->store();
-        } else {
-            storable->storeAsURL(fileUrl(document->path), properties({
-                                                              property("FilterName", Any(ascii(kWord97))),
-                                                              property("Overwrite", Any(true)),
-                                                          }));
+        d->settle(*document);
+        // Only a modified document's stamps change, and only then does the
+        // office restart its editing clock.
+        const bool modified = isModified(document->model);
+        if (modified && document->usedSinceMs - document->clockStartedMs > kClockSlackMs) {
+            restartEditingClock(document->model,
+                                QDir::temp().filePath(QStringLiteral("vorvel-clock-%1.txt").arg(QCoreApplication::applicationPid())));
+            document->clockStartedMs = d->clock.elapsed();
         }
+        // A copy leaves the document as it is, where it came from; its
+        // properties keep their loaded revision and times for the next copy.
+        Reference<frame::XStorable>(document->model, UNO_QUERY_THROW)
+            ->storeToURL(fileUrl(document->path), properties({
+                                                      property("FilterName", Any(ascii(kWord97))),
+                                                      property("Overwrite", Any(true)),
+                                                  }));
+        if (modified)
+            document->clockStartedMs = d->clock.elapsed();
         return true;
     });
 }
@@ -353,6 +578,9 @@ bool OfficeDocumentEngine::printActiveDocument()
         return false;
     }
     return d->guarded(QStringLiteral("无法在 %1 上打印").arg(printer), [&] {
+        d->settle(*document);
+        if (document->reusable && !document->printStamp)
+            document->printStamp = readPrintStamp(document->model);
         const Reference<view::XPrintable> printable(document->model, UNO_QUERY_THROW);
         printable->setPrinter(properties({property("Name", Any(toOUString(printer)))}));
         // An unknown name does not fail; the office quietly takes another printer.
@@ -382,7 +610,17 @@ bool OfficeDocumentEngine::closeDocument(int index)
     d->documents.erase(d->documents.begin() + (index - 1));
     if (d->activeId == document->id)
         d->activeId = 0;
-    d->connection.clients().remove(document->path);
+    if (d->park(*document)) {
+        // Still claimed under the path it was loaded from.
+        d->parked.push_front(std::move(document));
+        while (d->parked.size() > kMaxParked) {
+            std::unique_ptr<Document> oldest = std::move(d->parked.back());
+            d->parked.pop_back();
+            d->closeQuietly(std::move(oldest));
+        }
+        return true;
+    }
+    d->connection.clients().remove(document->loadedPath);
     return d->guarded(QStringLiteral("无法关闭 %1").arg(document->path), [&] {
         d->closeModel(document->model);
         return true;
@@ -396,7 +634,10 @@ bool OfficeDocumentEngine::addPictureShape(const platform::PictureShape& shape)
     Document* document = d->active();
     if (!document)
         return false;
+    // The picture's entry in the document's bitmap table is not undone.
+    document->reusable = false;
     return d->guarded(QStringLiteral("无法添加照片"), [&] {
+        d->settle(*document);
         return insertPictureShape(d->connection.context(), document->model, shape, &d->lastError);
     });
 }
@@ -413,6 +654,7 @@ bool OfficeDocumentEngine::renderFirstPage(const QString& pngPath, int widthPixe
         return false;
     }
     return d->guarded(QStringLiteral("无法生成预览图"), [&] {
+        d->settle(*document);
         // The picture keeps the first page's proportions.
         const Reference<text::XText> body = Reference<text::XTextDocument>(document->model, UNO_QUERY_THROW)->getText();
         rtl::OUString styleName;
@@ -455,15 +697,51 @@ QList<TextPart> OfficeDocumentEngine::documentText(platform::DocumentRef ref)
     if (!document)
         return parts;
     d->guarded(QStringLiteral("无法读取文档文字"), [&] {
+        d->settle(*document);
         parts = collectTextParts(document->model);
         return true;
     });
     return parts;
 }
 
+DocumentStamp OfficeDocumentEngine::documentStamp(platform::DocumentRef ref)
+{
+    DocumentStamp stamp;
+    if (!d->needConnection())
+        return stamp;
+    Document* document = d->find(ref);
+    if (!document)
+        return stamp;
+    d->guarded(QStringLiteral("无法读取文档属性"), [&] {
+        stamp = readDocumentStamp(document->model);
+        return true;
+    });
+    return stamp;
+}
+
 int OfficeDocumentEngine::skippedReplaceCalls() const
 {
     return d->skipped;
+}
+
+int OfficeDocumentEngine::documentsLoaded() const
+{
+    return d->loads;
+}
+
+int OfficeDocumentEngine::documentsReused() const
+{
+    return d->reuses;
+}
+
+int OfficeDocumentEngine::parkedDocuments() const
+{
+    return int(d->parked.size());
+}
+
+void OfficeDocumentEngine::failUndoChecksForTests()
+{
+    d->failUndoChecks = true;
 }
 
 qint64 OfficeDocumentEngine::officePid() const
@@ -488,8 +766,7 @@ int OfficeDocumentEngine::orphansClosed() const
 
 void OfficeDocumentEngine::terminateOffice()
 {
-    d->documents.clear();
-    d->activeId = 0;
+    d->forgetDocuments();
     d->connection.terminateOffice();
 }
 

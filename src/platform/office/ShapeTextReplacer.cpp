@@ -6,7 +6,6 @@
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
-#include <com/sun/star/text/XTextRange.hpp>
 
 #include <QList>
 
@@ -23,23 +22,6 @@ namespace {
 // stands in the cursor's view of the text as this character, which no find
 // text matches.
 constexpr char16_t kObject = u'\uFFFC';
-
-QString cursorText(const Reference<text::XTextRange>& paragraph)
-{
-    QString text;
-    const Reference<container::XEnumeration> portions =
-        Reference<container::XEnumerationAccess>(paragraph, UNO_QUERY_THROW)->createEnumeration();
-    while (portions->hasMoreElements()) {
-        const Reference<text::XTextRange> portion(portions->nextElement(), UNO_QUERY_THROW);
-        rtl::OUString type;
-        Reference<beans::XPropertySet>(portion, UNO_QUERY_THROW)->getPropertyValue(ascii("TextPortionType")) >>= type;
-        if (type == ascii("Text"))
-            text += toQString(portion->getString());
-        else
-            text += QChar(kObject);
-    }
-    return text;
-}
 
 void moveRight(const Reference<text::XTextCursor>& cursor, qsizetype count, bool expand)
 {
@@ -58,13 +40,38 @@ ShapeTextReplacer::ShapeTextReplacer(Reference<frame::XModel> model, std::option
 {
 }
 
+template <typename T>
+const Reference<T>& ShapeTextReplacer::keep(const Reference<T>& object)
+{
+    m_kept.emplace_back(object.get());
+    return object;
+}
+
+QString ShapeTextReplacer::cursorText(const Reference<text::XTextRange>& paragraph)
+{
+    QString text;
+    const Reference<container::XEnumeration> portions =
+        keep(Reference<container::XEnumerationAccess>(paragraph, UNO_QUERY_THROW)->createEnumeration());
+    while (portions->hasMoreElements()) {
+        const Reference<text::XTextRange> portion = keep(Reference<text::XTextRange>(portions->nextElement(), UNO_QUERY_THROW));
+        rtl::OUString type;
+        Reference<beans::XPropertySet>(portion, UNO_QUERY_THROW)->getPropertyValue(ascii("TextPortionType")) >>= type;
+        if (type == ascii("Text"))
+            text += toQString(portion->getString());
+        else
+            text += QChar(kObject);
+    }
+    return text;
+}
+
 void ShapeTextReplacer::load()
 {
     std::vector<Shape> shapes;
     QStringList texts;
     for (const Reference<text::XText>& text : drawingShapeTexts(m_model)) {
-        shapes.push_back({text, paragraphsOf(text).join(QLatin1Char('\n'))});
-        texts.append(shapes.back().known);
+        const QString read = toQString(text->getString());
+        shapes.push_back({text, read, read});
+        texts.append(read);
     }
     m_shapes = std::move(shapes);
     if (!m_initialText)
@@ -81,21 +88,22 @@ int ShapeTextReplacer::replaceAll(const QString& findText, const QString& replac
         load();
     }
     int count = 0;
-    for (Shape& shape : *m_shapes) {
-        if (shape.known.contains(findText))
-            count += replaceIn(shape, findText, replacement);
+    for (size_t i = 0; i < m_shapes->size(); ++i) {
+        if ((*m_shapes)[i].known.contains(findText))
+            count += replaceIn(i, findText, replacement);
     }
     return count;
 }
 
-int ShapeTextReplacer::replaceIn(Shape& shape, const QString& findText, const QString& replacement)
+int ShapeTextReplacer::replaceIn(size_t shapeIndex, const QString& findText, const QString& replacement)
 {
+    Shape& shape = (*m_shapes)[shapeIndex];
     int count = 0;
     const rtl::OUString newText = toOUString(replacement);
     const Reference<container::XEnumeration> paragraphs =
-        Reference<container::XEnumerationAccess>(shape.text, UNO_QUERY_THROW)->createEnumeration();
-    while (paragraphs->hasMoreElements()) {
-        const Reference<text::XTextRange> paragraph(paragraphs->nextElement(), UNO_QUERY);
+        keep(Reference<container::XEnumerationAccess>(shape.text, UNO_QUERY_THROW)->createEnumeration());
+    for (int index = 0; paragraphs->hasMoreElements(); ++index) {
+        const Reference<text::XTextRange> paragraph = keep(Reference<text::XTextRange>(paragraphs->nextElement(), UNO_QUERY));
         if (!paragraph.is() || paragraph->getString().indexOf(toOUString(findText)) < 0)
             continue;
         const QString text = cursorText(paragraph);
@@ -104,15 +112,54 @@ int ShapeTextReplacer::replaceIn(Shape& shape, const QString& findText, const QS
             hits.append(at);
         // From the last hit back, so the earlier positions stay where they are.
         for (auto hit = hits.crbegin(); hit != hits.crend(); ++hit) {
-            const Reference<text::XTextCursor> cursor = shape.text->createTextCursorByRange(paragraph->getStart());
+            const Reference<text::XTextCursor> cursor = keep(shape.text->createTextCursorByRange(keep(paragraph->getStart())));
             moveRight(cursor, *hit, false);
             moveRight(cursor, findText.size(), true);
             cursor->setString(newText);
+            m_edits.push_back({shapeIndex, index, *hit, findText, replacement});
         }
         count += int(hits.size());
     }
-    shape.known = paragraphsOf(shape.text).join(QLatin1Char('\n'));
+    // Read whole: paragraphs enumerated right after an edit may still show
+    // their old length.
+    shape.known = toQString(shape.text->getString());
     return count;
+}
+
+bool ShapeTextReplacer::revert()
+{
+    // Undone in the opposite order, each edit finds the text as it left it.
+    while (!m_edits.empty()) {
+        const Edit edit = m_edits.back();
+        m_edits.pop_back();
+        const Reference<text::XText> text = (*m_shapes)[edit.shape].text;
+        const Reference<container::XEnumeration> paragraphs =
+            keep(Reference<container::XEnumerationAccess>(text, UNO_QUERY_THROW)->createEnumeration());
+        Reference<text::XTextRange> paragraph;
+        for (int index = 0; index <= edit.paragraph; ++index) {
+            if (!paragraphs->hasMoreElements())
+                return false;
+            paragraph = keep(Reference<text::XTextRange>(paragraphs->nextElement(), UNO_QUERY_THROW));
+        }
+        const Reference<text::XTextCursor> cursor = keep(text->createTextCursorByRange(keep(paragraph->getStart())));
+        moveRight(cursor, edit.offset, false);
+        moveRight(cursor, edit.replacement.size(), true);
+        // A replacement the shape keeps otherwise than sent (a CR LF becomes
+        // one paragraph break) spans other steps; better no revert.
+        if (toQString(cursor->getString()) != edit.replacement)
+            return false;
+        cursor->setString(toOUString(edit.findText));
+    }
+    return true;
+}
+
+void ShapeTextReplacer::restart()
+{
+    m_edits.clear();
+    if (m_shapes) {
+        for (Shape& shape : *m_shapes)
+            shape.known = shape.initial;
+    }
 }
 
 }  // namespace vorvel::office

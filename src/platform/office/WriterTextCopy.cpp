@@ -33,17 +33,17 @@ Sequence<rtl::OUString> names(std::initializer_list<const char*> list)
     return result;
 }
 
-void appendText(QStringList& parts, const Any& value)
+void appendText(std::vector<Reference<text::XText>>& texts, const Any& value)
 {
     const Reference<text::XText> text(value, UNO_QUERY);
     if (text.is())
-        parts.append(toQString(text->getString()));
+        texts.push_back(text);
 }
 
-void appendNotes(QStringList& parts, const Reference<container::XIndexAccess>& notes)
+void appendNotes(std::vector<Reference<text::XText>>& texts, const Reference<container::XIndexAccess>& notes)
 {
     for (sal_Int32 i = 0; i < notes->getCount(); ++i)
-        appendText(parts, notes->getByIndex(i));
+        appendText(texts, notes->getByIndex(i));
 }
 
 int occurrences(const QString& text, const QString& findText)
@@ -68,46 +68,54 @@ bool simple(const QString& findText)
 
 }  // namespace
 
+std::vector<Reference<text::XText>> searchedTexts(const Reference<frame::XModel>& model)
+{
+    std::vector<Reference<text::XText>> texts;
+    texts.push_back(Reference<text::XTextDocument>(model, UNO_QUERY_THROW)->getText());
+
+    const Reference<container::XNameAccess> pageStyles(
+        Reference<style::XStyleFamiliesSupplier>(model, UNO_QUERY_THROW)->getStyleFamilies()->getByName(ascii("PageStyles")),
+        UNO_QUERY_THROW);
+    // A left or first-page header that is shared is the same text again.
+    const Sequence<rtl::OUString> switches =
+        names({"HeaderIsOn", "FooterIsOn", "HeaderIsShared", "FooterIsShared", "FirstIsShared"});
+    for (const rtl::OUString& name : pageStyles->getElementNames()) {
+        const Reference<beans::XMultiPropertySet> style(pageStyles->getByName(name), UNO_QUERY_THROW);
+        const Sequence<Any> flags = style->getPropertyValues(switches);
+        const auto flag = [&](sal_Int32 i) {
+            bool value = false;
+            flags[i] >>= value;
+            return value;
+        };
+        for (sal_Int32 kind = 0; kind < 2; ++kind) {
+            if (!flag(kind))
+                continue;
+            const char* text = kind == 0 ? "HeaderText" : "FooterText";
+            std::vector<rtl::OUString> wanted = {ascii(text)};
+            if (!flag(2 + kind))
+                wanted.push_back(ascii(text) + ascii("Left"));
+            if (!flag(4))
+                wanted.push_back(ascii(text) + ascii("First"));
+            for (const Any& value : style->getPropertyValues(Sequence<rtl::OUString>(wanted.data(), sal_Int32(wanted.size()))))
+                appendText(texts, value);
+        }
+    }
+
+    const Reference<container::XNameAccess> frames = Reference<text::XTextFramesSupplier>(model, UNO_QUERY_THROW)->getTextFrames();
+    for (const rtl::OUString& name : frames->getElementNames())
+        appendText(texts, frames->getByName(name));
+    appendNotes(texts, Reference<text::XFootnotesSupplier>(model, UNO_QUERY_THROW)->getFootnotes());
+    appendNotes(texts, Reference<text::XEndnotesSupplier>(model, UNO_QUERY_THROW)->getEndnotes());
+    return texts;
+}
+
 void WriterTextCopy::load(const Reference<frame::XModel>& model)
 {
     m_parts.reset();
     try {
         QStringList parts;
-        parts.append(toQString(Reference<text::XTextDocument>(model, UNO_QUERY_THROW)->getText()->getString()));
-
-        const Reference<container::XNameAccess> pageStyles(
-            Reference<style::XStyleFamiliesSupplier>(model, UNO_QUERY_THROW)->getStyleFamilies()->getByName(ascii("PageStyles")),
-            UNO_QUERY_THROW);
-        // A left or first-page header that is shared is the same text again.
-        const Sequence<rtl::OUString> switches =
-            names({"HeaderIsOn", "FooterIsOn", "HeaderIsShared", "FooterIsShared", "FirstIsShared"});
-        for (const rtl::OUString& name : pageStyles->getElementNames()) {
-            const Reference<beans::XMultiPropertySet> style(pageStyles->getByName(name), UNO_QUERY_THROW);
-            const Sequence<Any> flags = style->getPropertyValues(switches);
-            const auto flag = [&](sal_Int32 i) {
-                bool value = false;
-                flags[i] >>= value;
-                return value;
-            };
-            for (sal_Int32 kind = 0; kind < 2; ++kind) {
-                if (!flag(kind))
-                    continue;
-                const char* text = kind == 0 ? "HeaderText" : "FooterText";
-                std::vector<rtl::OUString> wanted = {ascii(text)};
-                if (!flag(2 + kind))
-                    wanted.push_back(ascii(text) + ascii("Left"));
-                if (!flag(4))
-                    wanted.push_back(ascii(text) + ascii("First"));
-                for (const Any& value : style->getPropertyValues(Sequence<rtl::OUString>(wanted.data(), sal_Int32(wanted.size()))))
-                    appendText(parts, value);
-            }
-        }
-
-        const Reference<container::XNameAccess> frames = Reference<text::XTextFramesSupplier>(model, UNO_QUERY_THROW)->getTextFrames();
-        for (const rtl::OUString& name : frames->getElementNames())
-            appendText(parts, frames->getByName(name));
-        appendNotes(parts, Reference<text::XFootnotesSupplier>(model, UNO_QUERY_THROW)->getFootnotes());
-        appendNotes(parts, Reference<text::XEndnotesSupplier>(model, UNO_QUERY_THROW)->getEndnotes());
+        for (const Reference<text::XText>& text : searchedTexts(model))
+            parts.append(toQString(text->getString()));
         m_parts = std::move(parts);
     } catch (const uno::RuntimeException&) {
         throw;

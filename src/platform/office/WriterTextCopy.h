@@ -3,12 +3,19 @@
 #include "UnoBridge.h"
 
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/text/XText.hpp>
 
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace vorvel::office {
+
+// The texts Writer's replace-all searches, in a fixed order: the body with its
+// tables, each header and footer that is on and not shared, text frames,
+// footnotes and endnotes.
+std::vector<css::uno::Reference<css::text::XText>> searchedTexts(const css::uno::Reference<css::frame::XModel>& model);
 
 // A copy, kept in the program, of the text that Writer's replace-all searches:
 // the body with its tables, every header and footer, text frames, footnotes
