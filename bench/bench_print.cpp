@@ -9,7 +9,9 @@
 #include "fakes/FakeShell.h"
 #include "platform/cups/CupsPrinters.h"
 #include "platform/office/OfficeDocumentEngine.h"
+#include "platform/office/SubmitToPrinters.h"
 #include "printing/PrintCommands.h"
+#include "printing/PrintJobQueue.h"
 #include "printing/RecordMerger.h"
 #include "roster/RosterModel.h"
 #include "roster/RosterText.h"
@@ -34,7 +36,12 @@ using namespace vorvel;
 namespace {
 
 constexpr int kRecords = 200;
-const QString kPrinter = QStringLiteral("证书打印机");
+// VORVEL_BENCH_PRINTER names another PDF printer to print on.
+QString benchPrinter()
+{
+    const QString chosen = qEnvironmentVariable("VORVEL_BENCH_PRINTER");
+    return chosen.isEmpty() ? QStringLiteral("证书打印机") : chosen;
+}
 
 void print(const char* name, double value)
 {
@@ -58,10 +65,10 @@ class TimedEngine : public platform::DocumentEngine {
 public:
     explicit TimedEngine(platform::DocumentEngine& inner) : m_inner(inner) {}
 
-    qint64 openNs = 0, replaceNs = 0, saveNs = 0, printNs = 0, otherNs = 0;
-    qint64 total() const { return openNs + replaceNs + saveNs + printNs + otherNs; }
+    qint64 openNs = 0, replaceNs = 0, saveNs = 0, printNs = 0, connectNs = 0, closeNs = 0, otherNs = 0;
+    qint64 total() const { return openNs + replaceNs + saveNs + printNs + connectNs + closeNs + otherNs; }
 
-    bool connect() override { return timed(otherNs, [&] { return m_inner.connect(); }); }
+    bool connect() override { return timed(connectNs, [&] { return m_inner.connect(); }); }
     platform::DocumentRef openDocument(const QString& path) override
     {
         return timed(openNs, [&] { return m_inner.openDocument(path); });
@@ -76,7 +83,7 @@ public:
     }
     bool saveActiveDocument() override { return timed(saveNs, [&] { return m_inner.saveActiveDocument(); }); }
     bool printActiveDocument() override { return timed(printNs, [&] { return m_inner.printActiveDocument(); }); }
-    bool closeDocument(int index) override { return timed(otherNs, [&] { return m_inner.closeDocument(index); }); }
+    bool closeDocument(int index) override { return timed(closeNs, [&] { return m_inner.closeDocument(index); }); }
     bool addPictureShape(const platform::PictureShape& shape) override
     {
         return timed(otherNs, [&] { return m_inner.addPictureShape(shape); });
@@ -135,12 +142,13 @@ bool queueExists(const QString& printer)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const QString kPrinter = benchPrinter();
     QTemporaryDir work;
     if (!work.isValid())
         return 1;
     const QString dir = work.path();
     if (!queueExists(kPrinter)) {
-        std::fprintf(stderr, "no printer 证书打印机: run scripts/start-cups.sh first\n");
+        std::fprintf(stderr, "no printer %s: run scripts/start-cups.sh first\n", qPrintable(kPrinter));
         return 1;
     }
     // The run switches the user's default printer: do it in a home of our own.
@@ -173,14 +181,17 @@ int main(int argc, char** argv)
     test::FakePreview preview;
     test::FakeProgress progress;
     platform::CupsPrinters printers;
-    office::OfficeDocumentEngine office(officeSettings, [&printers] { return printers.defaultPrinter(); });
+    platform::CupsPrinters queuePrinters;
+    PrintJobQueue printJobs(office::sendWith(queuePrinters));
+    office::OfficeDocumentEngine office(officeSettings, [&printers] { return printers.defaultPrinter(); },
+                                        office::submitThrough(printJobs));
     TimedEngine engine(office);
     WordSession session(engine);
     TemplateBinding binding(settings, printers, dialogs, shell);
     RosterModel roster;
     PrintRange range;
     RecordMerger merger(settings, session, [&binding] { return binding.templatePath(); }, preview);
-    PrintCommands commands({roster, range, binding, merger, session, settings, dialogs, progress});
+    PrintCommands commands({roster, range, binding, merger, session, settings, dialogs, progress, &printJobs});
 
     settings.write(QStringLiteral("模板"), QStringLiteral("路径"), dir + QStringLiteral("/证书.doc"));
     binding.readStartupDefaultPrinter();
@@ -197,7 +208,7 @@ int main(int argc, char** argv)
     commands.printRange();
     const double officeStart = residentMb(office.officePid());
     const double programStart = residentMb(::getpid());
-    engine.openNs = engine.replaceNs = engine.saveNs = engine.printNs = engine.otherNs = 0;
+    engine.openNs = engine.replaceNs = engine.saveNs = engine.printNs = engine.connectNs = engine.closeNs = engine.otherNs = 0;
 
     const QDateTime started = QDateTime::currentDateTime();
     range.setFirstText(QStringLiteral("1"));
@@ -218,7 +229,8 @@ int main(int argc, char** argv)
     print("replace_ms", engine.replaceNs * perRecordMs);
     print("save_ms", engine.saveNs * perRecordMs);
     print("print_ms", engine.printNs * perRecordMs);
-    print("connect_close_ms", engine.otherNs * perRecordMs);
+    print("connect_ms", engine.connectNs * perRecordMs);
+    print("close_ms", engine.closeNs * perRecordMs);
     print("office_rss_start_mb", officeStart);
     print("office_rss_end_mb", residentMb(office.officePid()));
     print("program_rss_start_mb", programStart);

@@ -11,6 +11,8 @@ class WorkbookReader;
 
 namespace vorvel {
 
+class PrintJobQueue;
+
 // The platform services the windows work through: real back ends in the
 // program, fakes in the tests.
 struct AppPlatform {
@@ -20,6 +22,8 @@ struct AppPlatform {
     platform::Printers& printers;
     platform::Progress& progress;
     platform::WorkbookReader& workbooks;
+    // Where printed pages wait to be sent; none when the engine sends them itself.
+    PrintJobQueue* printJobs = nullptr;
 };
 
 }  // namespace vorvel

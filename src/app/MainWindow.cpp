@@ -64,7 +64,7 @@ MainWindow::MainWindow(const QString& programFolder, AppPlatform platform, WordS
     , m_preview(new PreviewWindow(platform.shell, platform.dialogs, this))
     , m_merger(m_settings, session, [this] { return m_templateBinding.templatePath(); }, *m_preview)
     , m_printCommands({m_roster, m_range, m_templateBinding, m_merger, session, m_settings, platform.dialogs,
-                       platform.progress})
+                       platform.progress, platform.printJobs})
     , m_popup([](QMenu& menu, const QPoint& at) { menu.exec(at); })
     , m_runDialog([](QDialog& dialog) { dialog.exec(); })
 {

@@ -2,6 +2,7 @@
 #include "platform/cups/CupsPrinters.h"
 #include "platform/office/OfficeDocumentEngine.h"
 #include "platform/office/OfficeSettings.h"
+#include "platform/office/SubmitToPrinters.h"
 #include "platform/office/OfficeWorkbookReader.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtDialogs.h"
@@ -23,16 +24,20 @@ int main(int argc, char** argv)
     vorvel::platform::QtShell shell;
     vorvel::platform::QtProgress progress;
     vorvel::platform::CupsPrinters printers;
+    // Printed pages reach CUPS on a thread of their own, with its own client.
+    vorvel::platform::CupsPrinters queuePrinters;
+    vorvel::PrintJobQueue printJobs(vorvel::office::sendWith(queuePrinters));
     // One office prints and reads workbooks: both find it on the same pipe,
     // and the first merge or import starts it, not the program's start.
     const vorvel::office::OfficeSettings officeSettings = vorvel::office::OfficeSettings::forCurrentUser();
-    vorvel::office::OfficeDocumentEngine office(officeSettings, [&printers] { return printers.defaultPrinter(); });
+    vorvel::office::OfficeDocumentEngine office(officeSettings, [&printers] { return printers.defaultPrinter(); },
+                                                vorvel::office::submitThrough(printJobs));
     vorvel::office::OfficeWorkbookReader workbooks(officeSettings);
     vorvel::WordSession session(office);
     const QString folder = vorvel::programFolder(QApplication::arguments(), QApplication::applicationDirPath());
 
     {
-        vorvel::MainWindow window(folder, {dialogs, clipboard, shell, printers, progress, workbooks}, session);
+        vorvel::MainWindow window(folder, {dialogs, clipboard, shell, printers, progress, workbooks, &printJobs}, session);
         dialogs.setParentWindow(&window);
         progress.setParentWindow(&window);
         window.show();

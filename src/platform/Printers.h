@@ -19,6 +19,10 @@ public:
     // afterwards. The empty name drops the user's own choice, so that the
     // system-wide default applies again.
     virtual bool setDefaultPrinter(const QString& name) = 0;
+    // Sends a PDF file to the named printer as one job titled `title`; false
+    // when there is no such printer or the system refused the job. The file
+    // may be removed as soon as this returns.
+    virtual bool printFile(const QString& printer, const QString& path, const QString& title) = 0;
     // Why the last failing call failed, for the operator's message.
     virtual QString lastError() const = 0;
 };

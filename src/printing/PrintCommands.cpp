@@ -1,6 +1,7 @@
 #include "PrintCommands.h"
 
 #include "DocumentName.h"
+#include "PrintJobQueue.h"
 #include "RecordMerger.h"
 #include "app/PrintRange.h"
 #include "options/PhotoSettings.h"
@@ -105,6 +106,9 @@ void PrintCommands::run(Mode mode)
         }
         if (showProgress)
             m_.progress.finish();
+        // A job the print system refused is a record that did not go through.
+        if (m_.printJobs && !preview)
+            failures.append(m_.printJobs->finish());
         if (const PrinterSwitch back = printer.restore(); !back.ok)
             m_.dialogs.information(back.message);
     }

@@ -5,6 +5,7 @@
 
 namespace vorvel {
 
+class PrintJobQueue;
 class PrintRange;
 class RecordMerger;
 class RosterModel;
@@ -29,6 +30,8 @@ public:
         SettingsFile& settings;
         platform::Dialogs& dialogs;
         platform::Progress& progress;
+        // Where printed pages wait to be sent, when the engine queues them.
+        PrintJobQueue* printJobs = nullptr;
     };
 
     explicit PrintCommands(Services services);

@@ -1,5 +1,6 @@
 #include "PrintRig.h"
 
+#include "platform/office/SubmitToPrinters.h"
 #include "roster/RosterText.h"
 
 #include <QDir>
@@ -17,11 +18,12 @@ void isolateCupsUser(const QString& home)
 
 PrintRig::PrintRig(const QString& programFolder, const office::OfficeSettings& officeSettings)
     : settings(programFolder)
-    , engine(officeSettings, [this] { return printers.defaultPrinter(); })
+    , printJobs(office::sendWith(queuePrinters))
+    , engine(officeSettings, [this] { return printers.defaultPrinter(); }, office::submitThrough(printJobs))
     , session(engine)
     , binding(settings, printers, dialogs, shell)
     , merger(settings, session, [this] { return binding.templatePath(); }, preview)
-    , commands({roster, range, binding, merger, session, settings, dialogs, progress})
+    , commands({roster, range, binding, merger, session, settings, dialogs, progress, &printJobs})
 {
 }
 

@@ -8,6 +8,7 @@
 #include "platform/cups/CupsPrinters.h"
 #include "platform/office/OfficeDocumentEngine.h"
 #include "printing/PrintCommands.h"
+#include "printing/PrintJobQueue.h"
 #include "printing/RecordMerger.h"
 #include "roster/RosterModel.h"
 #include "settings/SettingsFile.h"
@@ -40,6 +41,8 @@ struct PrintRig {
     FakePreview preview;
     FakeProgress progress;
     platform::CupsPrinters printers;
+    platform::CupsPrinters queuePrinters;
+    PrintJobQueue printJobs;
     office::OfficeDocumentEngine engine;
     WordSession session;
     TemplateBinding binding;

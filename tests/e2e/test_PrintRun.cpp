@@ -176,7 +176,7 @@ TEST_F(PrintRunTest, OfficeKilledMidRunLosesNoRecordUntold)
     pasteRecords(4);
     KillingProgress killer(rig->engine, 3);
     PrintCommands commands({rig->roster, rig->range, rig->binding, rig->merger, rig->session, rig->settings,
-                            rig->dialogs, killer});
+                            rig->dialogs, killer, &rig->printJobs});
     rig->range.setFirstText(QStringLiteral("1"));
     rig->range.setLastText(QStringLiteral("4"));
     const QDateTime start = QDateTime::currentDateTime().addSecs(-1);

@@ -1,5 +1,7 @@
 #include "FakeDocumentEngine.h"
 
+#include <QFileInfo>
+
 #include <QFile>
 
 namespace vorvel::test {
@@ -150,6 +152,8 @@ bool FakeDocumentEngine::printActiveDocument()
     if (printer.isEmpty())
         return fail(QStringLiteral("no default printer"));
     printed.append({d->path, d->text, printer});
+    if (submitPrinted)
+        submitPrinted(printer, QFileInfo(d->path).fileName());
     return true;
 }
 

@@ -59,6 +59,9 @@ public:
     QStringList operations() const;
 
     std::function<QString()> defaultPrinter = [] { return QStringLiteral("证书打印机"); };
+    // Called with (printer, job title) for every printed document, as an
+    // engine that hands its pages to a print queue does.
+    std::function<void(const QString&, const QString&)> submitPrinted;
     QList<Call> calls;
     QList<AddedShape> shapes;
     QList<Printed> printed;

@@ -22,7 +22,23 @@ public:
         current = name;
         return true;
     }
+    bool printFile(const QString& printer, const QString& path, const QString& title) override
+    {
+        if (refused.contains(printer) || !installed.contains(printer)) {
+            error = QStringLiteral("no printer %1 in the fake").arg(printer);
+            return false;
+        }
+        jobs.append({printer, path, title});
+        return true;
+    }
     QString lastError() const override { return error; }
+
+    struct Job {
+        QString printer;
+        QString path;
+        QString title;
+    };
+    QList<Job> jobs;
 
     QStringList installed;
     QString current;      // the default printer now

@@ -187,8 +187,9 @@ TEST_F(DocumentReuseTest, CopiesKeepTheTemplatesRevisionEditingTimeAndPrintStamp
     auto engine = makeEngine([&] { return printer; });
     ASSERT_TRUE(engine->connect());
     const auto print = [&] {
-        if (!printer.isEmpty())
+        if (!printer.isEmpty()) {
             EXPECT_TRUE(engine->printActiveDocument()) << engine->lastError().toStdString();
+        }
     };
     for (int i = 0; i < 3; ++i) {
         // A kept document waits longer than a copy takes before the last copy.

@@ -91,8 +91,8 @@ TEST_F(OfficeEngineTest, PassesSkippedForTextThatCannotMatchLeaveTheSameResult)
     EXPECT_TRUE(textAt(first, QStringLiteral("body")).startsWith(QStringLiteral("正文 李四 李四 v10 李四 李四 李四 止\n")));
     EXPECT_TRUE(textAt(first, QStringLiteral("header")).contains(QStringLiteral("页眉 李四 止")));
     EXPECT_EQ(textAt(first, QStringLiteral("shape")), QStringLiteral("文本框 李四 李四 止"));
-    for (const QString& where : {"body", "header", "footer", "frame", "shape"})
-        EXPECT_EQ(textAt(results.last(), where), textAt(first, where)) << "the second copy reuses what was read of the first";
+    for (const char* where : {"body", "header", "footer", "frame", "shape"})
+        EXPECT_EQ(textAt(results.last(), QString::fromLatin1(where)), textAt(first, QString::fromLatin1(where))) << "the second copy reuses what was read of the first";
 }
 
 TEST_F(OfficeEngineTest, ReplacementIsTakenLiterallyAndCountsOnlyRealHits)

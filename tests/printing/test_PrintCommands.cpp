@@ -6,6 +6,7 @@
 #include "fakes/FakeProgress.h"
 #include "fakes/FakeShell.h"
 #include "printing/PrintCommands.h"
+#include "printing/PrintJobQueue.h"
 #include "printing/RecordMerger.h"
 #include "roster/RosterModel.h"
 #include "roster/RosterText.h"
@@ -257,6 +258,28 @@ TEST_F(CommandsTest, FailedRecordsAreToldOnceAtTheEndAndTheOthersGoThrough)
     commands.printRange();
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("共 8 条中有 8 条没有完成")));
+}
+
+TEST_F(CommandsTest, AJobThePrintSystemRefusesIsAFailedRecord)
+{
+    prepare(kEight);
+    // The engine's pages go through a queue whose print system refuses 乙.
+    PrintJobQueue jobs([](const QString&, const QString&, const QString& title, QString* error) {
+        if (title.contains(QStringLiteral("乙"))) {
+            *error = QStringLiteral("打印机已停用");
+            return false;
+        }
+        return true;
+    });
+    engine.submitPrinted = [&jobs](const QString& printer, const QString& title) {
+        jobs.submit(printer, QString(), title);
+    };
+    PrintCommands queued({roster, range, binding, merger, session, settings, dialogs, progress, &jobs});
+    setRange(u"1", u"3");
+    queued.printRange();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("乙.doc：打印机已停用")));
+    EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("共 3 条中有 1 条没有完成")));
 }
 
 TEST_F(CommandsTest, AnOfficeThatCannotStartEndsTheRunWithOneMessage)

@@ -1,5 +1,7 @@
 #include "CupsPrinters.h"
 
+#include <QFile>
+
 #include <cups/cups.h>
 
 namespace vorvel::platform {
@@ -53,9 +55,14 @@ QStringList CupsPrinters::installedPrinters() const
 
 QString CupsPrinters::defaultPrinter() const
 {
-    const Destinations dests;
-    const cups_dest_t* dest = cupsGetDest(nullptr, nullptr, dests.count(), dests.list());
-    return dest ? fullName(*dest) : QString();
+    // The one destination the user's default names, without listing them all:
+    // the merge asks for it at every certificate it prints.
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (!dest)
+        return {};
+    const QString name = fullName(*dest);
+    cupsFreeDests(1, dest);
+    return name;
 }
 
 bool CupsPrinters::setDefaultPrinter(const QString& name)
@@ -89,6 +96,28 @@ bool CupsPrinters::setDefaultPrinter(const QString& name)
     const QString now = defaultPrinter();
     if (now != name) {
         m_lastError = QStringLiteral("默认打印机仍是“%1”").arg(now);
+        return false;
+    }
+    return true;
+}
+
+bool CupsPrinters::printFile(const QString& printer, const QString& path, const QString& title)
+{
+    const Destinations dests;
+    const qsizetype slash = printer.indexOf(u'/');
+    const QByteArray queue = (slash < 0 ? printer : printer.left(slash)).toUtf8();
+    const QByteArray instance = slash < 0 ? QByteArray() : printer.mid(slash + 1).toUtf8();
+    const cups_dest_t* dest = cupsGetDest(queue.constData(), instance.isEmpty() ? nullptr : instance.constData(),
+                                          dests.count(), dests.list());
+    if (!dest) {
+        m_lastError = QStringLiteral("没有名为“%1”的打印机").arg(printer);
+        return false;
+    }
+    // An instance's saved options go with the job, as lp -d printer/instance does.
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.constData(), QFile::encodeName(path).constData(),
+                                   title.toUtf8().constData(), dest->num_options, dest->options);
+    if (job == 0) {
+        m_lastError = QStringLiteral("打印机“%1”没有接受打印任务：%2").arg(printer, cupsError());
         return false;
     }
     return true;

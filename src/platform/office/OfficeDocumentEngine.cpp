@@ -102,9 +102,10 @@ rtl::OUString stringProperty(const uno::Sequence<beans::PropertyValue>& values, 
 }  // namespace
 
 struct OfficeDocumentEngine::Private {
-    Private(OfficeSettings settings, std::function<QString()> printer)
+    Private(OfficeSettings settings, std::function<QString()> printer, PdfSubmitter submit)
         : connection(std::move(settings))
         , defaultPrinter(std::move(printer))
+        , submitPdf(std::move(submit))
     {
     }
 
@@ -120,6 +121,7 @@ struct OfficeDocumentEngine::Private {
     const KnownText* knownText(const QByteArray& contentKey) const;
     void prepareReplace(Document& document);
     void settle(Document& document);
+    bool printThroughPdf(Document& document, const QString& printer);
     void makeReusable(Document& document);
     platform::DocumentRef takeParked(const QByteArray& contentKey, const QString& path);
     bool park(Document& document);
@@ -129,6 +131,7 @@ struct OfficeDocumentEngine::Private {
 
     OfficeConnection connection;
     std::function<QString()> defaultPrinter;
+    PdfSubmitter submitPdf;
     std::vector<std::unique_ptr<Document>> documents;  // in the order they were opened
     std::deque<std::unique_ptr<Document>> parked;     // newest first
     QSet<QByteArray> notReusable;  // templates whose documents did not come back as loaded
@@ -397,8 +400,9 @@ bool OfficeDocumentEngine::Private::grownPastLimit() const
     return limit > 0 && connection.officeResidentBytes() > limit;
 }
 
-OfficeDocumentEngine::OfficeDocumentEngine(OfficeSettings settings, std::function<QString()> defaultPrinter)
-    : d(std::make_unique<Private>(std::move(settings), std::move(defaultPrinter)))
+OfficeDocumentEngine::OfficeDocumentEngine(OfficeSettings settings, std::function<QString()> defaultPrinter,
+                                           PdfSubmitter submitPdf)
+    : d(std::make_unique<Private>(std::move(settings), std::move(defaultPrinter), std::move(submitPdf)))
 {
     d->clock.start();
 }
@@ -564,6 +568,29 @@ bool OfficeDocumentEngine::saveActiveDocument()
     });
 }
 
+bool OfficeDocumentEngine::Private::printThroughPdf(Document& document, const QString& printer)
+{
+    static int jobs = 0;
+    const QString pdf = QDir::temp().filePath(
+        QStringLiteral("vorvel-print-%1-%2.pdf").arg(QCoreApplication::applicationPid()).arg(++jobs));
+    const bool drawn = guarded(QStringLiteral("无法为打印机 %1 生成打印内容").arg(printer), [&] {
+        settle(document);
+        const Reference<frame::XStorable> storable(document.model, UNO_QUERY_THROW);
+        storable->storeToURL(fileUrl(pdf), properties({property("FilterName", Any(ascii("writer_pdf_Export")))}));
+        return true;
+    });
+    if (!drawn) {
+        QFile::remove(pdf);
+        return false;
+    }
+    // The submitter owns the file from here on.
+    QString error;
+    const bool sent = submitPdf(printer, pdf, QFileInfo(document.path).fileName(), &error);
+    if (!sent)
+        lastError = error;
+    return sent;
+}
+
 bool OfficeDocumentEngine::printActiveDocument()
 {
     if (!d->needConnection())
@@ -577,6 +604,8 @@ bool OfficeDocumentEngine::printActiveDocument()
         d->lastError = QStringLiteral("系统没有默认打印机");
         return false;
     }
+    if (d->submitPdf)
+        return d->printThroughPdf(*document, printer);
     return d->guarded(QStringLiteral("无法在 %1 上打印").arg(printer), [&] {
         d->settle(*document);
         if (document->reusable && !document->printStamp)

@@ -1,0 +1,64 @@
+#include "PrintJobQueue.h"
+
+#include <QFile>
+
+namespace vorvel {
+
+PrintJobQueue::PrintJobQueue(Send send)
+    : m_send(std::move(send))
+    , m_worker([this] { work(); })
+{
+}
+
+PrintJobQueue::~PrintJobQueue()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    m_worker.join();
+}
+
+void PrintJobQueue::submit(const QString& printer, const QString& pdf, const QString& title)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back({printer, pdf, title});
+    }
+    m_changed.notify_all();
+}
+
+QStringList PrintJobQueue::finish()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
+    QStringList failures;
+    failures.swap(m_failures);
+    return failures;
+}
+
+void PrintJobQueue::work()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+        // Jobs still queued at the end are sent all the same.
+        if (m_jobs.empty())
+            return;
+        const Job job = m_jobs.front();
+        m_jobs.pop_front();
+        m_busy = true;
+        lock.unlock();
+        QString error;
+        const bool sent = m_send(job.printer, job.pdf, job.title, &error);
+        QFile::remove(job.pdf);
+        lock.lock();
+        if (!sent)
+            m_failures.append(job.title + QStringLiteral("：") + error);
+        m_busy = false;
+        m_changed.notify_all();
+    }
+}
+
+}  // namespace vorvel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace vorvel {
+
+// Hands printed pages to the print system on a thread of its own, in the
+// order they come, so that the office draws the next certificate while the
+// print system takes in the last one (each job costs it about 20 ms).
+class PrintJobQueue {
+public:
+    // (printer, PDF file, job title, error out) → the print system took the job.
+    using Send = std::function<bool(const QString&, const QString&, const QString&, QString*)>;
+
+    explicit PrintJobQueue(Send send);
+    ~PrintJobQueue();
+    PrintJobQueue(const PrintJobQueue&) = delete;
+    PrintJobQueue& operator=(const PrintJobQueue&) = delete;
+
+    // Queues the file as a job for the printer; the queue removes the file
+    // once it is sent.
+    void submit(const QString& printer, const QString& pdf, const QString& title);
+    // Waits until every queued job is sent and returns the jobs that failed
+    // since the last call, as "title：reason".
+    QStringList finish();
+
+private:
+    struct Job {
+        QString printer;
+        QString pdf;
+        QString title;
+    };
+    void work();
+
+    Send m_send;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Job> m_jobs;
+    bool m_busy = false;
+    bool m_stopping = false;
+    QStringList m_failures;
+    std::thread m_worker;
+};
+
+}  // namespace vorvel
