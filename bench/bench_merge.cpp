@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -23,6 +24,13 @@ namespace {
 constexpr int kRecords = 200;
 constexpr int kNaiveRecords = 5;
 constexpr int kColumns = 9;
+constexpr int kRounds = 3;
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
 
 QString certificateFodt()
 {
@@ -126,60 +134,72 @@ int main(int argc, char** argv)
     int failed = 0;
     qint64 openNs = 0, replaceNs = 0, saveNs = 0, closeNs = 0;
     QElapsedTimer step;
-    timer.start();
-    for (int record = 0; record < kRecords; ++record) {
-        const QString copy = dir + QStringLiteral("/out/%1.doc").arg(record);
-        QFile::remove(copy);
-        QFile::copy(templatePath, copy);
-        step.start();
-        session.connect();
-        const platform::DocumentRef document = session.openDocument(copy);
-        session.activateDocument(document);
-        openNs += step.nsecsElapsed();
-        step.start();
-        const QStringList values = recordValues(record);
-        for (int n = 1; n <= kColumns; ++n) {
-            const QString ascii = QString::number(n);
-            const QString wide = fullWidth(n);
-            for (const QString& placeholder : {QStringLiteral("|%1|").arg(ascii), QStringLiteral("｜%1｜").arg(ascii),
-                                               QStringLiteral("|%1|").arg(wide), QStringLiteral("｜%1｜").arg(wide)})
-                session.replaceText(document, placeholder, values.at(n - 1));
+    // One round merges kRecords records; the figure is the median of the
+    // rounds, since a single round on a shared machine varies by a third.
+    auto mergeRound = [&] {
+        timer.start();
+        for (int record = 0; record < kRecords; ++record) {
+            const QString copy = dir + QStringLiteral("/out/%1.doc").arg(record);
+            QFile::remove(copy);
+            QFile::copy(templatePath, copy);
+            step.start();
+            session.connect();
+            const platform::DocumentRef document = session.openDocument(copy);
+            session.activateDocument(document);
+            openNs += step.nsecsElapsed();
+            step.start();
+            const QStringList values = recordValues(record);
+            for (int n = 1; n <= kColumns; ++n) {
+                const QString ascii = QString::number(n);
+                const QString wide = fullWidth(n);
+                for (const QString& placeholder : {QStringLiteral("|%1|").arg(ascii), QStringLiteral("｜%1｜").arg(ascii),
+                                                   QStringLiteral("|%1|").arg(wide), QStringLiteral("｜%1｜").arg(wide)})
+                    session.replaceText(document, placeholder, values.at(n - 1));
+            }
+            replaceNs += step.nsecsElapsed();
+            step.start();
+            if (!session.saveActiveDocument())
+                ++failed;
+            saveNs += step.nsecsElapsed();
+            step.start();
+            session.closeDocument(1);
+            closeNs += step.nsecsElapsed();
         }
-        replaceNs += step.nsecsElapsed();
-        step.start();
-        if (!session.saveActiveDocument())
-            ++failed;
-        saveNs += step.nsecsElapsed();
-        step.start();
-        session.closeDocument(1);
-        closeNs += step.nsecsElapsed();
-    }
-    const double mergeSeconds = timer.nsecsElapsed() / 1e9;
+        return kRecords / (timer.nsecsElapsed() / 1e9);
+    };
+    QList<double> mergeRates;
+    for (int round = 0; round < kRounds; ++round)
+        mergeRates.append(mergeRound());
+    const int merged = kRecords * kRounds;
     print("office_rss_end_mb", engine.officeResidentBytes() / 1048576.0);
-    const double mergeRate = kRecords / mergeSeconds;
+    const double mergeRate = median(mergeRates);
     print("merge_records_per_s", mergeRate);
-    print("merge_ms_per_record", mergeSeconds * 1000 / kRecords);
-    print("open_ms_per_record", openNs / 1e6 / kRecords);
-    print("replace_ms_per_record", replaceNs / 1e6 / kRecords);
-    print("save_ms_per_record", saveNs / 1e6 / kRecords);
-    print("close_ms_per_record", closeNs / 1e6 / kRecords);
+    print("merge_ms_per_record", 1000 / mergeRate);
+    print("open_ms_per_record", openNs / 1e6 / merged);
+    print("replace_ms_per_record", replaceNs / 1e6 / merged);
+    print("save_ms_per_record", saveNs / 1e6 / merged);
+    print("close_ms_per_record", closeNs / 1e6 / merged);
     print("replace_calls_skipped", engine.skippedReplaceCalls());
     print("documents_loaded", engine.documentsLoaded());
     print("documents_reused", engine.documentsReused());
     engine.terminateOffice();
 
-    timer.start();
-    for (int record = 0; record < kNaiveRecords; ++record) {
-        const QString copy = dir + QStringLiteral("/naive-%1.doc").arg(record);
-        QFile::remove(copy);
-        QFile::copy(templatePath, copy);
-        QDir().mkpath(dir + QStringLiteral("/naive-out"));
-        if (!run(settings.sofficePath(), {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=") + naiveProfile,
-                                          QStringLiteral("--convert-to"), QStringLiteral("doc"), QStringLiteral("--outdir"),
-                                          dir + QStringLiteral("/naive-out"), copy}))
-            ++failed;
+    QList<double> naiveRates;
+    for (int round = 0; round < kRounds; ++round) {
+        timer.start();
+        for (int record = 0; record < kNaiveRecords; ++record) {
+            const QString copy = dir + QStringLiteral("/naive-%1.doc").arg(record);
+            QFile::remove(copy);
+            QFile::copy(templatePath, copy);
+            QDir().mkpath(dir + QStringLiteral("/naive-out"));
+            if (!run(settings.sofficePath(), {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=") + naiveProfile,
+                                              QStringLiteral("--convert-to"), QStringLiteral("doc"), QStringLiteral("--outdir"),
+                                              dir + QStringLiteral("/naive-out"), copy}))
+                ++failed;
+        }
+        naiveRates.append(kNaiveRecords / (timer.nsecsElapsed() / 1e9));
     }
-    const double naiveRate = kNaiveRecords / (timer.nsecsElapsed() / 1e9);
+    const double naiveRate = median(naiveRates);
     print("naive_records_per_s", naiveRate);
     print("merge_vs_naive_ratio", mergeRate / naiveRate);
     if (failed)
