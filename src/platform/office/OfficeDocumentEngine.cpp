@@ -5,6 +5,7 @@
 #include "OfficeConnection.h"
 #include "PictureShapeInserter.h"
 #include "ShapeTextReplacer.h"
+#include "CloseModel.h"
 #include "UnoBridge.h"
 #include "WriterTextCopy.h"
 
@@ -116,7 +117,6 @@ struct OfficeDocumentEngine::Private {
     bool guarded(const QString& what, Call call);
     void officeLost();
     void forgetDocuments();
-    void closeModel(const Reference<frame::XModel>& model);
 
     const KnownText* knownText(const QByteArray& contentKey) const;
     void prepareReplace(Document& document);
@@ -211,20 +211,6 @@ bool OfficeDocumentEngine::Private::guarded(const QString& what, Call call)
         lastError = QStringLiteral("%1：%2").arg(what, QString::fromLocal8Bit(e.what()));
     }
     return false;
-}
-
-void OfficeDocumentEngine::Private::closeModel(const Reference<frame::XModel>& model)
-{
-    const Reference<util::XCloseable> closeable(model, UNO_QUERY);
-    try {
-        if (closeable.is()) {
-            closeable->close(true);
-            return;
-        }
-    } catch (const util::CloseVetoException&) {
-        // Busy with something of its own; disposing ends it all the same.
-    }
-    Reference<lang::XComponent>(model, UNO_QUERY_THROW)->dispose();
 }
 
 const KnownText* OfficeDocumentEngine::Private::knownText(const QByteArray& contentKey) const
@@ -470,7 +456,7 @@ platform::DocumentRef OfficeDocumentEngine::openDocument(const QString& path)
         }
         if (!model.is() || !Reference<text::XTextDocument>(model, UNO_QUERY).is()) {
             if (model.is())
-                d->closeModel(model);
+                closeModel(model);
             d->connection.clients().remove(absolute);
             d->lastError = QStringLiteral("无法作为文字文档打开：%1").arg(path);
             return false;
@@ -651,7 +637,7 @@ bool OfficeDocumentEngine::closeDocument(int index)
     }
     d->connection.clients().remove(document->loadedPath);
     return d->guarded(QStringLiteral("无法关闭 %1").arg(document->path), [&] {
-        d->closeModel(document->model);
+        closeModel(document->model);
         return true;
     });
 }

@@ -2,6 +2,7 @@
 
 #include "OfficeConnection.h"
 #include "SheetCsv.h"
+#include "CloseModel.h"
 #include "UnoBridge.h"
 #include "roster/CellAddress.h"
 
@@ -66,7 +67,6 @@ struct OfficeWorkbookReader::Private {
     Reference<sheet::XSpreadsheet> currentSheet();
     template <typename Call>
     bool guarded(const QString& what, Call call);
-    void closeModel(const Reference<frame::XModel>& model);
     void forgetWorkbook();
 
     OfficeConnection connection;
@@ -117,20 +117,6 @@ bool OfficeWorkbookReader::Private::guarded(const QString& what, Call call)
         lastError = QStringLiteral("%1：%2").arg(what, QString::fromLocal8Bit(e.what()));
     }
     return false;
-}
-
-void OfficeWorkbookReader::Private::closeModel(const Reference<frame::XModel>& model)
-{
-    const Reference<util::XCloseable> closeable(model, UNO_QUERY);
-    try {
-        if (closeable.is()) {
-            closeable->close(true);
-            return;
-        }
-    } catch (const util::CloseVetoException&) {
-        // Busy with something of its own; disposing ends it all the same.
-    }
-    Reference<lang::XComponent>(model, UNO_QUERY_THROW)->dispose();
 }
 
 void OfficeWorkbookReader::Private::forgetWorkbook()
@@ -211,7 +197,7 @@ bool OfficeWorkbookReader::openWorkbook(const QString& path)
             && (csvFile || filterOf(model) != toOUString(csv::filterName()));
         if (!workbook) {
             if (model.is())
-                d->closeModel(model);
+                closeModel(model);
             d->connection.clients().remove(absolute);
             d->lastError = QStringLiteral("文件不是工作簿，或者已经损坏");
             return false;
@@ -304,7 +290,7 @@ void OfficeWorkbookReader::closeWorkbook()
     // Forgotten whether or not the office still answers.
     d->forgetWorkbook();
     try {
-        d->closeModel(model);
+        closeModel(model);
     } catch (const uno::Exception&) {
         // Gone with the office, or closing on its own.
     }
