@@ -12,12 +12,19 @@
 #include "word/WordSession.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorvel"));
     QApplication::setApplicationVersion(QStringLiteral("2.0"));
+    // The program speaks Chinese whatever the locale: Qt's own buttons and
+    // file dialogs too.
+    QTranslator qtTranslations;
+    if (qtTranslations.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslations);
 
     vorvel::platform::QtDialogs dialogs;
     vorvel::platform::QtClipboard clipboard;
