@@ -2,6 +2,7 @@
 // runs, once with the office started by the import (cold) and once with it
 // already running (warm), and reads cells one by one for comparison. Prints
 // "name: value" lines; import times are the median of several runs.
+#include "BenchSupport.h"
 #include "app/PrintRange.h"
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeDialogs.h"
@@ -26,6 +27,8 @@
 #include <vector>
 
 using namespace vorvel;
+using bench::median;
+using bench::print;
 
 namespace {
 
@@ -68,18 +71,6 @@ bool makeWorkbook(const QString& dir, const office::OfficeSettings& settings)
     return soffice.waitForFinished(300000) && soffice.exitCode() == 0 && QFile::exists(dir + QStringLiteral("/名册.xls"));
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void print(const char* name, double value)
-{
-    std::printf("%s: %.3f\n", name, value);
-    std::fflush(stdout);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -89,9 +80,7 @@ int main(int argc, char** argv)
     if (!work.isValid())
         return 1;
     const QString dir = work.path();
-    office::OfficeSettings settings = office::OfficeSettings::forCurrentUser();
-    settings.pipeName = QStringLiteral("vorvel-bench-import-%1").arg(::getpid());
-    settings.profileFolder = dir + QStringLiteral("/profile");
+    const office::OfficeSettings settings = bench::benchOffice("bench-import", dir);
     if (!makeWorkbook(dir, settings)) {
         std::fprintf(stderr, "cannot make the workbook\n");
         return 1;
@@ -132,7 +121,7 @@ int main(int argc, char** argv)
         return seconds;
     };
 
-    std::vector<double> cold;
+    QList<double> cold;
     for (int i = 0; i < kColdRuns; ++i) {
         if (office::process::findOffice(settings.pipeName) != 0)
             reader.terminateOffice();
@@ -140,7 +129,7 @@ int main(int argc, char** argv)
     }
     print("import_5k_cold_s", median(cold));
 
-    std::vector<double> warm;
+    QList<double> warm;
     for (int i = 0; i < kWarmRuns; ++i)
         warm.push_back(importOnce());
     print("import_5k_warm_s", median(warm));

@@ -2,6 +2,7 @@
 // run does, with one office for all of them, and the same work done the naive
 // way with a cold office per record. Prints "name: value" lines.
 
+#include "BenchSupport.h"
 #include "platform/office/OfficeDocumentEngine.h"
 #include "platform/office/OfficeProfile.h"
 #include "word/WordSession.h"
@@ -18,6 +19,8 @@
 #include <unistd.h>
 
 using namespace vorvel;
+using bench::median;
+using bench::print;
 
 namespace {
 
@@ -25,12 +28,6 @@ constexpr int kRecords = 200;
 constexpr int kNaiveRecords = 5;
 constexpr int kColumns = 9;
 constexpr int kRounds = 3;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 
 QString certificateFodt()
 {
@@ -77,12 +74,6 @@ QStringList recordValues(int record)
             QStringLiteral("一百米"), QStringLiteral("第%1名").arg(record % 8 + 1)};
 }
 
-void print(const char* name, double value)
-{
-    std::printf("%s: %.3f\n", name, value);
-    std::fflush(stdout);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -92,9 +83,7 @@ int main(int argc, char** argv)
     if (!work.isValid())
         return 1;
     const QString dir = work.path();
-    office::OfficeSettings settings = office::OfficeSettings::forCurrentUser();
-    settings.pipeName = QStringLiteral("vorvel-bench-%1").arg(::getpid());
-    settings.profileFolder = dir + QStringLiteral("/profile");
+    const office::OfficeSettings settings = bench::benchOffice("bench-merge", dir);
 
     // The template, made by a cold office with a profile of its own.
     const QString naiveProfile = QUrl::fromLocalFile(dir + QStringLiteral("/naive-profile")).toString(QUrl::FullyEncoded);

@@ -2,6 +2,7 @@
 // the real merge and commands, the real office and CUPS; only the operator's
 // boxes are answered by the bench. Prints "name: value" lines.
 
+#include "BenchSupport.h"
 #include "app/PrintRange.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakePreview.h"
@@ -32,6 +33,8 @@
 #include <unistd.h>
 
 using namespace vorvel;
+using bench::median;
+using bench::print;
 
 namespace {
 
@@ -41,12 +44,6 @@ QString benchPrinter()
 {
     const QString chosen = qEnvironmentVariable("VORVEL_BENCH_PRINTER");
     return chosen.isEmpty() ? QStringLiteral("证书打印机") : chosen;
-}
-
-void print(const char* name, double value)
-{
-    std::printf("%s: %.3f\n", name, value);
-    std::fflush(stdout);
 }
 
 double residentMb(qint64 pid)
@@ -157,9 +154,7 @@ int main(int argc, char** argv)
     qunsetenv("PRINTER");
     qunsetenv("LPDEST");
 
-    office::OfficeSettings officeSettings = office::OfficeSettings::forCurrentUser();
-    officeSettings.pipeName = QStringLiteral("vorvel-bench-print-%1").arg(::getpid());
-    officeSettings.profileFolder = dir + QStringLiteral("/profile");
+    const office::OfficeSettings officeSettings = bench::benchOffice("bench-print", dir);
 
     QFile source(dir + QStringLiteral("/证书.fodt"));
     if (!source.open(QIODevice::WriteOnly) || source.write(certificateFodt().toUtf8()) < 0)

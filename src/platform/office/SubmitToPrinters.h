@@ -4,22 +4,7 @@
 #include "platform/office/OfficeDocumentEngine.h"
 #include "printing/PrintJobQueue.h"
 
-#include <QFile>
-
 namespace vorvel::office {
-
-// The engine's PDF jobs go straight to the printers of the system; the file
-// is removed once sent.
-inline OfficeDocumentEngine::PdfSubmitter submitTo(platform::Printers& printers)
-{
-    return [&printers](const QString& printer, const QString& pdf, const QString& title, QString* error) {
-        const bool sent = printers.printFile(printer, pdf, title);
-        QFile::remove(pdf);
-        if (!sent)
-            *error = printers.lastError();
-        return sent;
-    };
-}
 
 // The engine's PDF jobs go to the printers through a queue that sends them on
 // a thread of its own; failures come from the queue's finish().
