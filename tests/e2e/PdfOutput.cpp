@@ -1,13 +1,10 @@
 #include "PdfOutput.h"
 
-#include "platform/office/OfficeSettings.h"
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
-#include <QUrl>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -69,18 +66,6 @@ int pdfImageCount(const QString& pdf)
     // Two heading lines, then one line per picture.
     const QStringList lines = output(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts);
     return std::max<int>(0, lines.size() - 2);
-}
-
-QString convertToPdf(const QString& document, const QString& workFolder)
-{
-    const office::OfficeSettings defaults = office::OfficeSettings::forCurrentUser();
-    QDir().mkpath(workFolder);
-    output(defaults.sofficePath(),
-           {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-            QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(workFolder + QStringLiteral("/profile")).toString(QUrl::FullyEncoded),
-            QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), workFolder, document},
-           180000);
-    return workFolder + u'/' + QFileInfo(document).completeBaseName() + QStringLiteral(".pdf");
 }
 
 }  // namespace vorvel::test

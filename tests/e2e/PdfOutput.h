@@ -18,7 +18,5 @@ QStringList pdfsSince(const QString& printer, const QDateTime& since, int expect
 QString pdfText(const QString& pdf);
 // How many pictures a PDF holds (pdfimages -list).
 int pdfImageCount(const QString& pdf);
-// A PDF of a document, made by a cold office with a profile in workFolder.
-QString convertToPdf(const QString& document, const QString& workFolder);
 
 }  // namespace vorvel::test

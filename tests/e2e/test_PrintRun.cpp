@@ -139,7 +139,7 @@ TEST_F(PrintRunTest, PreviewPlacesThePhotoInTheSavedCopy)
     ASSERT_EQ(rig->preview.shown.size(), 1) << rig->dialogs.messages.join(u'\n').toStdString();
     EXPECT_FALSE(rig->preview.images.front().isEmpty()) << "the first page was drawn for the preview";
 
-    const QString pdf = convertToPdf(rig->preview.shown.front(), programFolder.filePath(QStringLiteral("pdf")));
+    const QString pdf = OfficeTestRun::convert(rig->preview.shown.front(), QStringLiteral("pdf"), programFolder.filePath(QStringLiteral("pdf")));
     EXPECT_GE(pdfImageCount(pdf), 1) << "the photo is in the saved copy";
     EXPECT_TRUE(pdfText(pdf).contains(mark(1)));
     rig->session.closeDocument(1);

@@ -132,18 +132,23 @@ QString OfficeTestRun::fixture(const QString& name, const std::function<void(con
     return copy;
 }
 
+QString OfficeTestRun::convert(const QString& source, const QString& format, const QString& outFolder)
+{
+    QDir().mkpath(outFolder);
+    const office::OfficeSettings defaults = office::OfficeSettings::forCurrentUser();
+    run(defaults.sofficePath(),
+        {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+         QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(outFolder + QStringLiteral("/profile")).toString(QUrl::FullyEncoded),
+         QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outFolder, source},
+        180000);
+    return outFolder + QLatin1Char('/') + QFileInfo(source).completeBaseName() + QLatin1Char('.') + format;
+}
+
 void OfficeTestRun::convertToDoc(const QString& fodtPath, const QString& docPath)
 {
     const QString work = QFileInfo(docPath).absolutePath() + QStringLiteral("/convert");
     QDir(work).removeRecursively();
-    QDir().mkpath(work);
-    const office::OfficeSettings defaults = office::OfficeSettings::forCurrentUser();
-    run(defaults.sofficePath(),
-        {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-         QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work + QStringLiteral("/profile")).toString(QUrl::FullyEncoded),
-         QStringLiteral("--convert-to"), QStringLiteral("doc"), QStringLiteral("--outdir"), work, fodtPath},
-        180000);
-    const QString converted = work + QLatin1Char('/') + QFileInfo(fodtPath).completeBaseName() + QStringLiteral(".doc");
+    const QString converted = convert(fodtPath, QStringLiteral("doc"), work);
     QFile::remove(docPath);
     if (!QFile::rename(converted, docPath))
         throw std::runtime_error("conversion left no .doc");

@@ -20,7 +20,10 @@ public:
     QString folder() const { return m_folder; }
     // A copy of the shared fixture file, made once per ctest run by make().
     QString fixture(const QString& name, const std::function<void(const QString& path)>& make);
-    // Converts a flat XML document to a Word 97 .doc with a cold office of its own.
+    // Converts a file with a cold office of its own profile in outFolder to
+    // the given format ("doc", "pdf"); returns the new file's path.
+    static QString convert(const QString& source, const QString& format, const QString& outFolder);
+    // Converts a flat XML document to a Word 97 .doc at docPath.
     static void convertToDoc(const QString& fodtPath, const QString& docPath);
     // Kills the office this program started and removes its folder.
     void finish();
