@@ -2,7 +2,7 @@
 
 // What the bench programs share: their output lines and their own office.
 
-#include "platform/office/OfficeSettings.h"
+#include "backends/office/OfficeSettings.h"
 
 #include <QList>
 #include <QString>

@@ -3,16 +3,16 @@
 // already running (warm), and reads cells one by one for comparison. Prints
 // "name: value" lines; import times are the median of several runs.
 #include "BenchSupport.h"
-#include "app/PrintRange.h"
+#include "core/printing/PrintRange.h"
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeDialogs.h"
-#include "platform/office/OfficeProcess.h"
-#include "platform/office/OfficeWorkbookReader.h"
-#include "roster/CellAddress.h"
-#include "roster/ExcelRosterImporter.h"
-#include "roster/RosterGrid.h"
-#include "roster/RosterModel.h"
-#include "settings/SettingsFile.h"
+#include "backends/office/OfficeProcess.h"
+#include "backends/office/OfficeWorkbookReader.h"
+#include "core/platform/CellAddress.h"
+#include "core/roster/ExcelRosterImporter.h"
+#include "core/roster/RosterGrid.h"
+#include "core/roster/RosterModel.h"
+#include "core/settings/SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

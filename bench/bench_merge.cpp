@@ -3,9 +3,9 @@
 // way with a cold office per record. Prints "name: value" lines.
 
 #include "BenchSupport.h"
-#include "platform/office/OfficeDocumentEngine.h"
-#include "platform/office/OfficeProfile.h"
-#include "word/WordSession.h"
+#include "backends/office/OfficeDocumentEngine.h"
+#include "backends/office/OfficeProfile.h"
+#include "core/word/WordSession.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Paste, fit and reload of a 10,000-record roster, and start-up with it as
 // the last snapshot. Prints each figure as "name: value" (seconds, best of 3).
-#include "app/MainWindow.h"
-#include "app/PrintRange.h"
+#include "ui/MainWindow.h"
+#include "core/printing/PrintRange.h"
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeDocumentEngine.h"
@@ -9,10 +9,10 @@
 #include "fakes/FakeProgress.h"
 #include "fakes/FakeShell.h"
 #include "fakes/FakeWorkbookReader.h"
-#include "roster/RosterGrid.h"
-#include "roster/RosterModel.h"
-#include "settings/SettingsFile.h"
-#include "word/WordSession.h"
+#include "core/roster/RosterGrid.h"
+#include "core/roster/RosterModel.h"
+#include "core/settings/SettingsFile.h"
+#include "core/word/WordSession.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "PrintRig.h"
 
-#include "platform/office/SubmitToPrinters.h"
-#include "roster/RosterText.h"
+#include "app/SubmitToPrinters.h"
+#include "core/roster/RosterText.h"
 
 #include <QDir>
 #include <QFile>

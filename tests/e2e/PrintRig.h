@@ -1,19 +1,19 @@
 #pragma once
 
-#include "app/PrintRange.h"
+#include "core/printing/PrintRange.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakePreview.h"
 #include "fakes/FakeProgress.h"
 #include "fakes/FakeShell.h"
-#include "platform/cups/CupsPrinters.h"
-#include "platform/office/OfficeDocumentEngine.h"
-#include "printing/PrintCommands.h"
-#include "printing/PrintJobQueue.h"
-#include "printing/RecordMerger.h"
-#include "roster/RosterModel.h"
-#include "settings/SettingsFile.h"
-#include "word/TemplateBinding.h"
-#include "word/WordSession.h"
+#include "backends/cups/CupsPrinters.h"
+#include "backends/office/OfficeDocumentEngine.h"
+#include "core/printing/PrintCommands.h"
+#include "core/printing/PrintJobQueue.h"
+#include "core/printing/RecordMerger.h"
+#include "core/roster/RosterModel.h"
+#include "core/settings/SettingsFile.h"
+#include "core/word/TemplateBinding.h"
+#include "core/word/WordSession.h"
 
 #include <QTemporaryDir>
 

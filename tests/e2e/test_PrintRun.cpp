@@ -1,7 +1,7 @@
 #include "PdfOutput.h"
 #include "PrintRig.h"
-#include "office/Fixtures.h"
-#include "office/OfficeTestRun.h"
+#include "backends/office/Fixtures.h"
+#include "backends/office/OfficeTestRun.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Clipboard.h"
+#include "core/platform/Clipboard.h"
 
 namespace vorvel::test {
 

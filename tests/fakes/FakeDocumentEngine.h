@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DocumentEngine.h"
+#include "core/platform/DocumentEngine.h"
 
 #include <QList>
 #include <QMap>

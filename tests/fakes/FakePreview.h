@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/PreviewPresenter.h"
+#include "core/platform/PreviewPresenter.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Printers.h"
+#include "core/platform/Printers.h"
 
 #include <QStringList>
 

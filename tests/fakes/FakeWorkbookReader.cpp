@@ -1,6 +1,6 @@
 #include "FakeWorkbookReader.h"
 
-#include "roster/CellAddress.h"
+#include "core/platform/CellAddress.h"
 
 namespace vorvel::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WorkbookReader.h"
+#include "core/platform/WorkbookReader.h"
 
 #include <QMap>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "roster/RosterModel.h"
+#include "core/roster/RosterModel.h"
 
 #include <QList>
 #include <QStringList>

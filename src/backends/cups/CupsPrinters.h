@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/platform/Printers.h"
+
+namespace vorvel::platform {
+
+// Printers through libcups. The default is the user's destination default
+// that lpoptions -d sets (~/.cups/lpoptions, found through HOME), which CUPS
+// clients and the office follow; a PRINTER or LPDEST variable overrides it.
+// A default that is a saved instance reads as "printer/instance".
+class CupsPrinters : public Printers {
+public:
+    QStringList installedPrinters() const override;
+    QString defaultPrinter() const override;
+    bool setDefaultPrinter(const QString& name) override;
+    bool printFile(const QString& printer, const QString& path, const QString& title) override;
+    QString lastError() const override { return m_lastError; }
+
+private:
+    mutable QString m_lastError;
+};
+
+}  // namespace vorvel::platform

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "OfficeSettings.h"
+#include "core/platform/DocumentEngine.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace vorvel::office {
+
+// One piece of a document's text and where it sits ("body", "header",
+// "footer", "frame", "footnote", "endnote", "shape").
+struct TextPart {
+    QString where;
+    QString text;
+};
+
+// The revision and time stamps a document's properties carry.
+struct DocumentStamp {
+    int editingCycles = 0;
+    int editingSeconds = 0;
+    QDateTime modified;  // invalid when never set
+    QDateTime printed;
+};
+
+// The document engine on LibreOffice Writer, driven through UNO over a pipe.
+// The office is Vorvel's own (see OfficeSettings) and outlives the program.
+//
+// A print run opens copy after copy of one template. Loading each costs the
+// office more than filling and saving it, so a closed document whose changes
+// could be undone is kept loaded ("parked") and serves the next copy of a file
+// with the same bytes: it is saved to that copy's path, and closing it undoes
+// all changes in one step. It is parked again only when its text is then
+// exactly as loaded; otherwise it is closed and documents of that template
+// are loaded afresh from then on. A document that got a photo, which cannot
+// be undone, is closed all the same.
+class OfficeDocumentEngine final : public platform::DocumentEngine {
+public:
+    // Hands a PDF file to a printer as one job: (printer, pdf path, job
+    // title, error out) → accepted. The submitter owns the file and removes it.
+    using PdfSubmitter = std::function<bool(const QString&, const QString&, const QString&, QString*)>;
+
+    // defaultPrinter is asked at every print for the system's default printer.
+    // Without a submitter the office prints through its own printer support;
+    // with one, the office draws the document as a PDF and the submitter
+    // sends that to the printer, which costs the office about a third less
+    // time per certificate and lets the print system refuse an unknown printer.
+    OfficeDocumentEngine(OfficeSettings settings, std::function<QString()> defaultPrinter,
+                         PdfSubmitter submitPdf = {});
+    ~OfficeDocumentEngine() override;
+
+    bool connect() override;
+    platform::DocumentRef openDocument(const QString& path) override;
+    bool activateDocument(platform::DocumentRef document) override;
+    int replaceText(platform::DocumentRef document, const QString& findText, const QString& replacement) override;
+    bool saveActiveDocument() override;
+    bool printActiveDocument() override;
+    bool closeDocument(int index) override;
+    bool addPictureShape(const platform::PictureShape& shape) override;
+    bool renderFirstPage(const QString& pngPath, int widthPixels) override;
+    QString lastError() const override;
+
+    // Every piece of the document's text, read from the office.
+    QList<TextPart> documentText(platform::DocumentRef document);
+    // The revision and time stamps of the document's properties.
+    DocumentStamp documentStamp(platform::DocumentRef document);
+    // Round trips to the office that replaceText() saved by knowing the text.
+    int skippedReplaceCalls() const;
+    // Opens that loaded the file, and opens served by a parked document.
+    int documentsLoaded() const;
+    int documentsReused() const;
+    // Documents kept loaded for the next copy of their template.
+    int parkedDocuments() const;
+    // Tests: from now on a document fails the check that closing brought it
+    // back as loaded, as one whose changes could not all be undone would.
+    void failUndoChecksForTests();
+
+    // The office process, for tests and benches.
+    qint64 officePid() const;
+    qint64 officeResidentBytes() const;
+    int officeStarts() const;
+    int orphansClosed() const;
+    void terminateOffice();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+}  // namespace vorvel::office

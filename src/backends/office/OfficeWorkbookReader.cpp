@@ -1,0 +1,345 @@
+#include "OfficeWorkbookReader.h"
+
+#include "OfficeConnection.h"
+#include "SheetCsv.h"
+#include "CloseModel.h"
+#include "UnoBridge.h"
+#include "core/platform/CellAddress.h"
+
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/document/UpdateDocMode.hpp>
+#include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/sheet/XSpreadsheets.hpp>
+#include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/util/CloseVetoException.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <exception>
+#include <vector>
+
+using namespace css;
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+namespace vorvel::office {
+
+namespace {
+
+rtl::OUString filterOf(const Reference<frame::XModel>& model)
+{
+    rtl::OUString name;
+    for (const beans::PropertyValue& entry : model->getArgs()) {
+        if (entry.Name == ascii("FilterName"))
+            entry.Value >>= name;
+    }
+    return name;
+}
+
+bool isCsvPath(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+struct OfficeWorkbookReader::Private {
+    explicit Private(OfficeSettings settings)
+        : connection(std::move(settings))
+    {
+    }
+
+    bool needWorkbook();
+    Reference<sheet::XSpreadsheet> currentSheet();
+    template <typename Call>
+    bool guarded(const QString& what, Call call);
+    void forgetWorkbook();
+
+    OfficeConnection connection;
+    Reference<frame::XModel> workbook;
+    QString workbookPath;
+    int sheetIndex = 0;
+    QString lastError;
+};
+
+bool OfficeWorkbookReader::Private::needWorkbook()
+{
+    if (!connection.isConnected()) {
+        lastError = QStringLiteral("没有连接到 LibreOffice");
+        return false;
+    }
+    if (!workbook.is()) {
+        lastError = QStringLiteral("没有打开的工作簿");
+        return false;
+    }
+    return true;
+}
+
+Reference<sheet::XSpreadsheet> OfficeWorkbookReader::Private::currentSheet()
+{
+    const Reference<container::XIndexAccess> sheets(
+        Reference<sheet::XSpreadsheetDocument>(workbook, UNO_QUERY_THROW)->getSheets(), UNO_QUERY_THROW);
+    return Reference<sheet::XSpreadsheet>(sheets->getByIndex(sheetIndex), UNO_QUERY_THROW);
+}
+
+// Runs office calls; every failure becomes false with the reason kept. A
+// runtime failure may mean the office died, which is checked at once.
+template <typename Call>
+bool OfficeWorkbookReader::Private::guarded(const QString& what, Call call)
+{
+    lastError.clear();
+    try {
+        return call();
+    } catch (const uno::RuntimeException& e) {
+        if (!connection.confirmAlive()) {
+            forgetWorkbook();
+            lastError = QStringLiteral("LibreOffice 已经退出或崩溃；下次导入时将重新启动");
+            return false;
+        }
+        lastError = QStringLiteral("%1：%2").arg(what, message(e));
+    } catch (const uno::Exception& e) {
+        lastError = QStringLiteral("%1：%2").arg(what, message(e));
+    } catch (const std::exception& e) {
+        lastError = QStringLiteral("%1：%2").arg(what, QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+void OfficeWorkbookReader::Private::forgetWorkbook()
+{
+    if (!workbookPath.isEmpty())
+        connection.clients().remove(workbookPath);
+    workbook.clear();
+    workbookPath.clear();
+    sheetIndex = 0;
+}
+
+OfficeWorkbookReader::OfficeWorkbookReader(OfficeSettings settings)
+    : d(std::make_unique<Private>(std::move(settings)))
+{
+}
+
+OfficeWorkbookReader::~OfficeWorkbookReader()
+{
+    closeWorkbook();
+}
+
+bool OfficeWorkbookReader::start()
+{
+    d->lastError.clear();
+    if (d->connection.connect())
+        return true;
+    d->forgetWorkbook();
+    d->lastError = d->connection.lastError();
+    return false;
+}
+
+bool OfficeWorkbookReader::openWorkbook(const QString& path)
+{
+    closeWorkbook();
+    d->lastError.clear();
+    if (!d->connection.isConnected()) {
+        d->lastError = QStringLiteral("没有连接到 LibreOffice");
+        return false;
+    }
+    const QFileInfo file(path);
+    if (!file.isFile()) {
+        d->lastError = QStringLiteral("文件不存在");
+        return false;
+    }
+    const QString absolute = file.absoluteFilePath();
+    std::vector<beans::PropertyValue> arguments = {
+        property("Hidden", Any(true)),
+        property("ReadOnly", Any(true)),
+        property("MacroExecutionMode", Any(document::MacroExecMode::NEVER_EXECUTE)),
+        property("UpdateDocMode", Any(document::UpdateDocMode::NO_UPDATE)),
+    };
+    const bool csvFile = isCsvPath(absolute);
+    if (csvFile) {
+        QFile in(absolute);
+        if (!in.open(QIODevice::ReadOnly)) {
+            d->lastError = QStringLiteral("文件无法读取：%1").arg(in.errorString());
+            return false;
+        }
+        arguments.push_back(property("FilterName", Any(toOUString(csv::filterName()))));
+        arguments.push_back(property("FilterOptions", Any(toOUString(csv::importOptions(in.readAll())))));
+    }
+    return d->guarded(QStringLiteral("无法打开工作簿"), [&] {
+        // Claimed before loading, so another Vorvel never takes it for an orphan.
+        d->connection.clients().add(absolute);
+        const Reference<frame::XComponentLoader> loader(d->connection.desktop(), UNO_QUERY_THROW);
+        Reference<frame::XModel> model;
+        try {
+            model.set(loader->loadComponentFromURL(fileUrl(absolute), ascii("_blank"), 0,
+                                                   uno::Sequence<beans::PropertyValue>(arguments.data(), sal_Int32(arguments.size()))),
+                      UNO_QUERY);
+        } catch (...) {
+            d->connection.clients().remove(absolute);
+            throw;
+        }
+        // What the office cannot recognise it takes for lines of text; a
+        // damaged workbook must not become a roster of its bytes.
+        const bool workbook = model.is() && Reference<sheet::XSpreadsheetDocument>(model, UNO_QUERY).is()
+            && (csvFile || filterOf(model) != toOUString(csv::filterName()));
+        if (!workbook) {
+            if (model.is())
+                closeModel(model);
+            d->connection.clients().remove(absolute);
+            d->lastError = QStringLiteral("文件不是工作簿，或者已经损坏");
+            return false;
+        }
+        d->workbook = model;
+        d->workbookPath = absolute;
+        d->sheetIndex = 0;
+        return true;
+    });
+}
+
+bool OfficeWorkbookReader::selectWorksheet(int number)
+{
+    d->lastError.clear();
+    if (!d->needWorkbook())
+        return false;
+    return d->guarded(QStringLiteral("无法选择工作表"), [&] {
+        const Reference<container::XIndexAccess> sheets(
+            Reference<sheet::XSpreadsheetDocument>(d->workbook, UNO_QUERY_THROW)->getSheets(), UNO_QUERY_THROW);
+        if (number < 1 || number > sheets->getCount()) {
+            d->lastError = QStringLiteral("工作簿中没有第 %1 个工作表").arg(number);
+            return false;
+        }
+        d->sheetIndex = number - 1;
+        return true;
+    });
+}
+
+std::optional<QString> OfficeWorkbookReader::readCell(const QString& address)
+{
+    d->lastError.clear();
+    if (!d->needWorkbook())
+        return std::nullopt;
+    const std::optional<CellPosition> position = parseCellAddress(address);
+    if (!position) {
+        d->lastError = QStringLiteral("单元格地址无效：%1").arg(address);
+        return std::nullopt;
+    }
+    std::optional<QString> text;
+    d->guarded(QStringLiteral("无法读取单元格 %1").arg(address), [&] {
+        const Reference<text::XTextRange> cell(d->currentSheet()->getCellByPosition(position->column - 1, position->row - 1),
+                                               UNO_QUERY_THROW);
+        text = toQString(cell->getString());
+        return true;
+    });
+    return text;
+}
+
+std::optional<platform::SheetTexts> OfficeWorkbookReader::readUsedArea()
+{
+    d->lastError.clear();
+    if (!d->needWorkbook())
+        return std::nullopt;
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/vorvel-sheet-XXXXXX"));
+    if (!folder.isValid()) {
+        d->lastError = QStringLiteral("无法建立临时文件夹：%1").arg(folder.errorString());
+        return std::nullopt;
+    }
+    std::optional<platform::SheetTexts> rows;
+    d->guarded(QStringLiteral("无法读取工作表"), [&] {
+        const Reference<frame::XStorable> storable(d->workbook, UNO_QUERY_THROW);
+        storable->storeToURL(fileUrl(folder.filePath(QStringLiteral("sheet.csv"))),
+                             properties({
+                                 property("FilterName", Any(toOUString(csv::filterName()))),
+                                 property("FilterOptions", Any(toOUString(csv::exportOptions(d->sheetIndex + 1)))),
+                                 property("Overwrite", Any(true)),
+                             }));
+        // The office adds the sheet's name to the file name.
+        const QStringList written = QDir(folder.path()).entryList(QDir::Files);
+        if (written.size() != 1) {
+            d->lastError = QStringLiteral("无法读取工作表：LibreOffice 没有写出它");
+            return false;
+        }
+        QFile file(folder.filePath(written.front()));
+        if (!file.open(QIODevice::ReadOnly)) {
+            d->lastError = QStringLiteral("无法读取工作表：%1").arg(file.errorString());
+            return false;
+        }
+        rows = csv::parse(QString::fromUtf8(file.readAll()));
+        return true;
+    });
+    return rows;
+}
+
+void OfficeWorkbookReader::closeWorkbook()
+{
+    if (!d->workbook.is())
+        return;
+    const Reference<frame::XModel> model = d->workbook;
+    // Forgotten whether or not the office still answers.
+    d->forgetWorkbook();
+    try {
+        closeModel(model);
+    } catch (const uno::Exception&) {
+        // Gone with the office, or closing on its own.
+    }
+}
+
+void OfficeWorkbookReader::quit()
+{
+    // The office is the one printing uses, so it keeps running, and so does
+    // the line to it: the next import finds it at once, and an office that
+    // died in between is noticed and replaced by the next start().
+    closeWorkbook();
+}
+
+QString OfficeWorkbookReader::lastError() const
+{
+    return d->lastError;
+}
+
+qint64 OfficeWorkbookReader::officePid() const
+{
+    return d->connection.officePid();
+}
+
+int OfficeWorkbookReader::officeStarts() const
+{
+    return d->connection.officeStarts();
+}
+
+int OfficeWorkbookReader::officeDocumentCount()
+{
+    if (!d->connection.isConnected())
+        return -1;
+    int count = -1;
+    d->guarded(QStringLiteral("无法列出文档"), [&] {
+        const Reference<container::XEnumeration> components = d->connection.desktop()->getComponents()->createEnumeration();
+        count = 0;
+        while (components->hasMoreElements()) {
+            components->nextElement();
+            ++count;
+        }
+        return true;
+    });
+    return count;
+}
+
+void OfficeWorkbookReader::terminateOffice()
+{
+    d->forgetWorkbook();
+    d->connection.terminateOffice();
+}
+
+}  // namespace vorvel::office

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "OfficeSettings.h"
+#include "core/platform/WorkbookReader.h"
+
+#include <memory>
+
+namespace vorvel::office {
+
+// The workbook reader on LibreOffice Calc, driven through UNO over a pipe. It
+// works in Vorvel's one office (see OfficeSettings), the one the document
+// engine prints with: given the same settings, both find the same office, and
+// whichever comes first starts it. quit() closes what the reader opened but
+// leaves the office running for printing and the next import.
+class OfficeWorkbookReader final : public platform::WorkbookReader {
+public:
+    explicit OfficeWorkbookReader(OfficeSettings settings);
+    ~OfficeWorkbookReader() override;
+
+    bool start() override;
+    bool openWorkbook(const QString& path) override;
+    bool selectWorksheet(int number) override;
+    std::optional<QString> readCell(const QString& address) override;
+    std::optional<platform::SheetTexts> readUsedArea() override;
+    void closeWorkbook() override;
+    void quit() override;
+    QString lastError() const override;
+
+    // The office process, for tests and benches.
+    qint64 officePid() const;
+    int officeStarts() const;
+    // Documents open in the office now, whoever opened them; -1 when it
+    // cannot be asked.
+    int officeDocumentCount();
+    void terminateOffice();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+}  // namespace vorvel::office

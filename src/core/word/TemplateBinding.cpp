@@ -1,0 +1,177 @@
+#include "TemplateBinding.h"
+
+#include "TemplateKey.h"
+#include "core/platform/Dialogs.h"
+#include "core/platform/Printers.h"
+#include "core/platform/Shell.h"
+#include "core/settings/SettingsFile.h"
+
+#include <algorithm>
+
+namespace vorvel {
+
+namespace {
+
+QString templateSection()
+{
+    return QStringLiteral("模板");
+}
+
+QString pathKey()
+{
+    return QStringLiteral("路径");
+}
+
+QString bindingSection()
+{
+    return QStringLiteral("模板所用打印机");
+}
+
+}  // namespace
+
+QString templateStartFolder(const QString& templatePath)
+{
+    const qsizetype last = std::max(templatePath.lastIndexOf(u'/'), templatePath.lastIndexOf(u'\\'));
+    return last < 0 ? QString() : templatePath.left(last + 1);
+}
+
+TemplateBinding::TemplateBinding(SettingsFile& settings, platform::Printers& printers,
+                                 platform::Dialogs& dialogs, platform::Shell& shell, QObject* parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_printers(printers)
+    , m_dialogs(dialogs)
+    , m_shell(shell)
+{
+}
+
+void TemplateBinding::readStartupDefaultPrinter()
+{
+    m_startupDefault = m_printers.defaultPrinter();
+}
+
+void TemplateBinding::showTemplatePath()
+{
+    m_templatePath = m_settings.read(templateSection(), pathKey());
+    emit templatePathChanged(m_templatePath);
+}
+
+void TemplateBinding::fillPrinterList()
+{
+    m_printerList = m_printers.installedPrinters();
+    m_selected = -1;
+    emit printerListChanged(m_printerList);
+    // A drop-down that receives items selects the first one by itself.
+    emit selectedPrinterChanged(m_selected);
+}
+
+void TemplateBinding::selectBoundPrinter()
+{
+    setSelected(indexOfPrinter(boundPrinter()));
+}
+
+void TemplateBinding::loadTemplateBinding()
+{
+    showTemplatePath();
+    fillPrinterList();
+    selectBoundPrinter();
+}
+
+QString TemplateBinding::missingTemplateMessage()
+{
+    return QStringLiteral("请用Word2003先制作一个模板!");
+}
+
+void TemplateBinding::rememberPrinter(int index)
+{
+    if (index < 0 || index >= m_printerList.size())
+        return;
+    setSelected(index);
+    write(bindingSection(), templateKey(m_templatePath), m_printerList.at(index));
+}
+
+bool TemplateBinding::chooseTemplate()
+{
+    const QString chosen = m_dialogs.openFile(QStringLiteral("请选择word模板文件"),
+                                              {{QStringLiteral("*.doc"), {QStringLiteral("*.doc")}}},
+                                              templateStartFolder(m_templatePath));
+    if (chosen.isEmpty())
+        return false;
+    m_templatePath = chosen;
+    emit templatePathChanged(m_templatePath);
+    write(templateSection(), pathKey(), m_templatePath);
+    // A template without a printer of its own keeps the one selected now.
+    const int bound = indexOfPrinter(boundPrinter());
+    if (bound >= 0)
+        setSelected(bound);
+    return true;
+}
+
+void TemplateBinding::editTemplate()
+{
+    m_dialogs.information(QStringLiteral("修改好模板后，请保存并关闭WORD，否则打印会错乱！"));
+    if (m_templatePath.isEmpty())
+        return;
+    if (!m_shell.openDocument(m_templatePath))
+        m_dialogs.information(QStringLiteral("打不开模板文件：%1").arg(m_templatePath));
+}
+
+QString TemplateBinding::jobPrinter() const
+{
+    return m_selected >= 0 ? m_printerList.at(m_selected) : m_startupDefault;
+}
+
+PrinterSwitch TemplateBinding::activateJobPrinter()
+{
+    const QString printer = jobPrinter();
+    if (printer.isEmpty())
+        return {false, QStringLiteral("没有可用的打印机：请在打印机列表中选择一台打印机。")};
+    if (m_printers.defaultPrinter() == printer)
+        return {};
+    if (!m_printers.setDefaultPrinter(printer))
+        return {false, QStringLiteral("不能把“%1”设为默认打印机：%2").arg(printer, m_printers.lastError())};
+    return {};
+}
+
+PrinterSwitch TemplateBinding::restoreDefaultPrinter()
+{
+    if (m_printers.defaultPrinter() == m_startupDefault)
+        return {};
+    if (!m_printers.setDefaultPrinter(m_startupDefault)) {
+        const QString name = m_startupDefault.isEmpty() ? QStringLiteral("（无）") : m_startupDefault;
+        return {false, QStringLiteral("不能恢复原来的默认打印机“%1”：%2").arg(name, m_printers.lastError())};
+    }
+    return {};
+}
+
+QString TemplateBinding::boundPrinter() const
+{
+    return m_settings.read(bindingSection(), templateKey(m_templatePath));
+}
+
+int TemplateBinding::indexOfPrinter(const QString& name) const
+{
+    if (name.isEmpty())
+        return -1;
+    // Exact comparison: no case folding, no trimming.
+    for (qsizetype i = 0; i < m_printerList.size(); ++i)
+        if (m_printerList.at(i) == name)
+            return int(i);
+    return -1;
+}
+
+void TemplateBinding::setSelected(int index)
+{
+    if (index == m_selected)
+        return;
+    m_selected = index;
+    emit selectedPrinterChanged(m_selected);
+}
+
+void TemplateBinding::write(const QString& section, const QString& key, const QString& value)
+{
+    if (!m_settings.write(section, key, value))
+        m_dialogs.information(m_settings.writeFailedMessage());
+}
+
+}  // namespace vorvel

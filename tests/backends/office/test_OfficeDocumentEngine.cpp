@@ -1,0 +1,382 @@
+#include "Fixtures.h"
+#include "OfficeEngineTest.h"
+#include "OfficeTestRun.h"
+#include "backends/office/OfficeDocumentEngine.h"
+#include "backends/office/OfficeProcess.h"
+#include "core/word/WordSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <pwd.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace vorvel;
+using office::OfficeDocumentEngine;
+using office::TextPart;
+using platform::DocumentRef;
+using test::OfficeEngineTest;
+using test::OfficeTestRun;
+using test::spellings;
+using test::textAt;
+
+namespace {
+
+TEST_F(OfficeEngineTest, FillsEveryPlaceholderSpellingInAllTextAndSavesWord97)
+{
+    auto engine = makeEngine();
+    WordSession session(*engine);
+    ASSERT_TRUE(session.connect()) << session.lastError().toStdString();
+    const QString path = templateCopy(QStringLiteral("证书 一.doc"));
+    const DocumentRef document = session.openDocument(path);
+    ASSERT_FALSE(document.isEmpty()) << session.lastError().toStdString();
+    const QList<TextPart> before = engine->documentText(document);
+    ASSERT_TRUE(textAt(before, QStringLiteral("shape")).contains(QStringLiteral("文本框 |1|")))
+        << "the template must hold a drawing text box";
+    ASSERT_TRUE(textAt(before, QStringLiteral("header")).contains(QStringLiteral("|1|")));
+
+    session.activateDocument(document);
+    const QMap<int, QString> values = {{1, QStringLiteral("张三")}, {2, QStringLiteral("李四")}, {10, QStringLiteral("十")}};
+    for (auto value = values.cbegin(); value != values.cend(); ++value) {
+        for (const QString& spelling : spellings(value.key()))
+            session.replaceText(document, spelling, value.value());
+    }
+    ASSERT_TRUE(session.saveActiveDocument()) << session.lastError().toStdString();
+    ASSERT_TRUE(session.closeDocument(1));
+    EXPECT_TRUE(test::isWord97File(path));
+
+    const DocumentRef reopened = session.openDocument(path);
+    ASSERT_FALSE(reopened.isEmpty());
+    const QList<TextPart> after = engine->documentText(reopened);
+    EXPECT_EQ(textAt(after, QStringLiteral("body")),
+              QStringLiteral("正文 张三 李四 十 李四 李四 李四 止\n混合 |2｜ ｜2| |２｜ ｜２| |1０| 止\n表格 张三\n十\n锚\n锚"));
+    EXPECT_TRUE(textAt(after, QStringLiteral("header")).contains(QStringLiteral("页眉 张三 止")));
+    EXPECT_TRUE(textAt(after, QStringLiteral("footer")).contains(QStringLiteral("页脚 李四 止")));
+    EXPECT_EQ(textAt(after, QStringLiteral("frame")), QStringLiteral("框架 十 止"));
+    EXPECT_EQ(textAt(after, QStringLiteral("shape")), QStringLiteral("文本框 张三 李四 止"));
+    session.closeDocument(1);
+}
+
+TEST_F(OfficeEngineTest, PassesSkippedForTextThatCannotMatchLeaveTheSameResult)
+{
+    // Column 1's value is column 2's placeholder: column 2's passes must run
+    // although the template held no such text where column 1 stood.
+    QMap<int, QString> values;
+    for (int n = 1; n <= 10; ++n)
+        values[n] = QStringLiteral("v%1").arg(n);
+    values[1] = QStringLiteral("|2|");
+    values[2] = QStringLiteral("李四");
+    auto engine = makeEngine();
+    ASSERT_TRUE(engine->connect());
+    QList<QList<TextPart>> results;
+    for (int copy = 0; copy < 2; ++copy) {
+        const DocumentRef document = engine->openDocument(templateCopy(QStringLiteral("copy-%1.doc").arg(copy)));
+        ASSERT_FALSE(document.isEmpty());
+        for (auto value = values.cbegin(); value != values.cend(); ++value) {
+            for (const QString& spelling : spellings(value.key()))
+                engine->replaceText(document, spelling, value.value());
+        }
+        results.append(engine->documentText(document));
+        EXPECT_TRUE(engine->closeDocument(1));
+    }
+    EXPECT_GT(engine->skippedReplaceCalls(), 0);
+    const QList<TextPart>& first = results.first();
+    EXPECT_TRUE(textAt(first, QStringLiteral("body")).startsWith(QStringLiteral("正文 李四 李四 v10 李四 李四 李四 止\n")));
+    EXPECT_TRUE(textAt(first, QStringLiteral("header")).contains(QStringLiteral("页眉 李四 止")));
+    EXPECT_EQ(textAt(first, QStringLiteral("shape")), QStringLiteral("文本框 李四 李四 止"));
+    for (const char* where : {"body", "header", "footer", "frame", "shape"})
+        EXPECT_EQ(textAt(results.last(), QString::fromLatin1(where)), textAt(first, QString::fromLatin1(where))) << "the second copy reuses what was read of the first";
+}
+
+TEST_F(OfficeEngineTest, ReplacementIsTakenLiterallyAndCountsOnlyRealHits)
+{
+    auto engine = makeEngine();
+    ASSERT_TRUE(engine->connect()) << engine->lastError().toStdString();
+    const DocumentRef document = engine->openDocument(templateCopy(QStringLiteral("literal.doc")));
+    ASSERT_FALSE(document.isEmpty()) << engine->lastError().toStdString();
+
+    EXPECT_EQ(engine->replaceText(document, QStringLiteral("|99|"), QStringLiteral("x")), 0);
+    EXPECT_EQ(engine->replaceText(document, QStringLiteral("|１|"), QStringLiteral("x")), 0) << "no folding of widths";
+    const QString literal = QStringLiteral("A&B $1 \\n \\ $0 .*");
+    EXPECT_EQ(engine->replaceText(document, QStringLiteral("|1|"), literal), 1);
+    EXPECT_EQ(engine->replaceText(document, QStringLiteral("|1|"), literal), 0) << "nothing left to replace";
+    // An empty value removes the placeholder.
+    EXPECT_EQ(engine->replaceText(document, QStringLiteral("|10|"), QString()), 1);
+
+    const QList<TextPart> parts = engine->documentText(document);
+    EXPECT_TRUE(textAt(parts, QStringLiteral("body")).startsWith(QStringLiteral("正文 A&B $1 \\n \\ $0 .* |2|  ｜2｜")));
+    EXPECT_EQ(textAt(parts, QStringLiteral("shape")), QStringLiteral("文本框 A&B $1 \\n \\ $0 .* ｜2｜ 止"));
+    EXPECT_TRUE(textAt(parts, QStringLiteral("header")).contains(QStringLiteral("页眉 A&B $1 \\n \\ $0 .* 止")));
+    EXPECT_EQ(textAt(parts, QStringLiteral("frame")), QStringLiteral("框架  止"));
+    EXPECT_TRUE(engine->closeDocument(1));
+}
+
+TEST_F(OfficeEngineTest, SecondProgramReusesTheRunningOffice)
+{
+    auto first = makeEngine();
+    ASSERT_TRUE(first->connect()) << first->lastError().toStdString();
+    const qint64 pid = first->officePid();
+    ASSERT_GT(pid, 0);
+    const DocumentRef held = first->openDocument(templateCopy(QStringLiteral("held.doc")));
+    ASSERT_FALSE(held.isEmpty());
+
+    auto second = makeEngine();
+    ASSERT_TRUE(second->connect()) << second->lastError().toStdString();
+    EXPECT_EQ(second->officeStarts(), 0);
+    EXPECT_EQ(second->officePid(), pid);
+    EXPECT_EQ(office::process::findOffice(run.settings().pipeName), pid);
+    EXPECT_EQ(second->orphansClosed(), 0) << "a document another live program holds stays open";
+    EXPECT_EQ(first->replaceText(held, QStringLiteral("|2|"), QStringLiteral("x")), 1) << first->lastError().toStdString();
+    EXPECT_FALSE(second->closeDocument(1)) << "the other program's document is not ours to close";
+    EXPECT_TRUE(first->closeDocument(1));
+}
+
+TEST_F(OfficeEngineTest, DocumentsLeftByAProgramThatEndedAreClosedOnConnect)
+{
+    {
+        auto gone = makeEngine();
+        ASSERT_TRUE(gone->connect());
+        ASSERT_FALSE(gone->openDocument(templateCopy(QStringLiteral("left-open.doc"))).isEmpty());
+        // Ends without closing it, as a program that exits during a preview.
+    }
+    auto next = makeEngine();
+    ASSERT_TRUE(next->connect());
+    EXPECT_EQ(next->orphansClosed(), 1);
+}
+
+TEST_F(OfficeEngineTest, KilledOfficeFailsTheCallAndTheNextConnectStartsAFreshOne)
+{
+    auto engine = makeEngine();
+    WordSession session(*engine);
+    ASSERT_TRUE(session.connect());
+    const qint64 first = engine->officePid();
+    const DocumentRef document = session.openDocument(templateCopy(QStringLiteral("killed.doc")));
+    ASSERT_FALSE(document.isEmpty());
+
+    std::thread killer([first] {
+        QThread::msleep(300);
+        office::process::kill(first, 10000);
+    });
+    int calls = 0;
+    bool failed = false;
+    while (!failed && calls < 100000) {
+        ++calls;
+        session.replaceText(document, QStringLiteral("|1|"), QStringLiteral("|1|"));
+        failed = !session.lastError().isEmpty();
+    }
+    killer.join();
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(office::process::isRunning(first));
+    EXPECT_FALSE(session.saveActiveDocument()) << "the document went with the office";
+    EXPECT_FALSE(session.closeDocument(1));
+
+    ASSERT_TRUE(session.connect()) << session.lastError().toStdString();
+    EXPECT_NE(engine->officePid(), first);
+    EXPECT_TRUE(office::process::isRunning(engine->officePid()));
+    const DocumentRef again = session.openDocument(templateCopy(QStringLiteral("killed.doc")));
+    ASSERT_FALSE(again.isEmpty()) << session.lastError().toStdString();
+    EXPECT_EQ(session.replaceText(again, QStringLiteral("|2|"), QStringLiteral("x")), 1);
+    EXPECT_TRUE(session.closeDocument(1));
+}
+
+TEST_F(OfficeEngineTest, CloseDocumentWithNothingOpenDoesNothing)
+{
+    auto engine = makeEngine();
+    WordSession session(*engine);
+    EXPECT_FALSE(session.closeDocument(1)) << "no office yet";
+    ASSERT_TRUE(session.connect());
+    EXPECT_FALSE(session.closeDocument(1));
+    EXPECT_FALSE(session.saveActiveDocument());
+    EXPECT_FALSE(session.printOut());
+    EXPECT_TRUE(session.connect()) << "the office is still there";
+}
+
+TEST_F(OfficeEngineTest, GrownOfficeIsRestartedOnlyWhenNoDocumentIsOpen)
+{
+    office::OfficeSettings settings = run.settings();
+    settings.restartAboveBytes = 1;  // any office has grown past this
+    OfficeDocumentEngine engine(settings, test::systemDefaultPrinter);
+    ASSERT_TRUE(engine.connect());
+    const qint64 pid = engine.officePid();
+    const DocumentRef document = engine.openDocument(templateCopy(QStringLiteral("grown.doc")));
+    ASSERT_FALSE(document.isEmpty());
+    ASSERT_TRUE(engine.connect());
+    EXPECT_EQ(engine.officePid(), pid) << "an open document keeps the office";
+    EXPECT_EQ(engine.replaceText(document, QStringLiteral("|2|"), QStringLiteral("x")), 1);
+    ASSERT_TRUE(engine.closeDocument(1));
+    ASSERT_EQ(engine.parkedDocuments(), 1) << "kept for the next copy, yet no reason to keep the office";
+    ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
+    EXPECT_NE(engine.officePid(), pid);
+    EXPECT_FALSE(office::process::isRunning(pid));
+}
+
+// Share of the box's pixels that show the red photo.
+double redShare(const QImage& page, const QRect& box)
+{
+    int red = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 90 && c.blue() < 90)
+                ++red;
+        }
+    }
+    return double(red) / (box.width() * box.height());
+}
+
+TEST_F(OfficeEngineTest, PictureShapesOfEveryFormLandInTheSavedFile)
+{
+    const QString photo = run.folder() + QStringLiteral("/照片.jpg");
+    test::makeJpeg(photo, QStringLiteral("red"));
+    // Every code of the shape table, then codes without a shape of their own.
+    const QList<int> codes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 103, 101, 102, 28, 89,
+                              25, 52, 92, 93, 13, 17, 21, 97, 23, 24, 104, 18, 99, 100, 15, 137, 0, 999};
+    auto engine = makeEngine();
+    ASSERT_TRUE(engine->connect());
+    const QString path = blankCopy(QStringLiteral("photos.doc"));
+    const DocumentRef document = engine->openDocument(path);
+    ASSERT_FALSE(document.isEmpty());
+    const auto cell = [](int i) { return QRectF(20 + (i % 7) * 80, 20 + (i / 7) * 80, 60, 60); };
+    for (int i = 0; i < codes.size(); ++i) {
+        const QRectF box = cell(i);
+        ASSERT_TRUE(engine->addPictureShape({codes[i], box.left(), box.top(), box.width(), box.height(), photo}))
+            << codes[i] << ": " << engine->lastError().toStdString();
+    }
+    EXPECT_FALSE(engine->addPictureShape({1, 0, 0, 50, 50, run.folder() + QStringLiteral("/无此照片.jpg")}));
+    EXPECT_FALSE(engine->lastError().isEmpty());
+    const QString notAPicture = run.folder() + QStringLiteral("/坏照片.jpg");
+    test::writeText(notAPicture, QStringLiteral("not a picture"));
+    EXPECT_FALSE(engine->addPictureShape({1, 500, 700, 50, 50, notAPicture}));
+    ASSERT_TRUE(engine->saveActiveDocument()) << engine->lastError().toStdString();
+    ASSERT_TRUE(engine->closeDocument(1));
+    EXPECT_TRUE(test::isWord97File(path));
+
+    ASSERT_FALSE(engine->openDocument(path).isEmpty());
+    const QString png = run.folder() + QStringLiteral("/page.png");
+    ASSERT_TRUE(engine->renderFirstPage(png, 1190)) << engine->lastError().toStdString();
+    const QImage page(png);
+    ASSERT_NEAR(page.width(), 1190, 2);
+    EXPECT_NEAR(page.height(), 1683, 2) << "A4 proportions";
+    const double scale = page.width() / 595.3;
+    const auto shareAt = [&](const QRectF& points) {
+        const QRectF pixels(points.left() * scale, points.top() * scale, points.width() * scale, points.height() * scale);
+        return redShare(page, pixels.toRect().adjusted(3, 3, -3, -3));
+    };
+    for (int i = 0; i < codes.size(); ++i) {
+        const double share = shareAt(cell(i));
+        SCOPED_TRACE(codes[i]);
+        if (codes[i] == 1 || codes[i] == 0 || codes[i] == 999)
+            EXPECT_GT(share, 0.999) << "a plain rectangle, filled";
+        else
+            EXPECT_TRUE(share > 0.02 && share < 0.995) << "code " << codes[i] << " a form of its own, filled: " << share;
+    }
+    EXPECT_LT(shareAt(QRectF(500, 700, 50, 50)), 0.01) << "no shape for a file that is no picture";
+    EXPECT_TRUE(engine->closeDocument(1));
+}
+
+TEST_F(OfficeEngineTest, PrinterTheOfficeDoesNotKnowIsRefused)
+{
+    auto engine = makeEngine([] { return QStringLiteral("vorvel-no-such-printer"); });
+    ASSERT_TRUE(engine->connect());
+    ASSERT_FALSE(engine->openDocument(templateCopy(QStringLiteral("unknown-printer.doc"))).isEmpty());
+    EXPECT_FALSE(engine->printActiveDocument());
+    EXPECT_TRUE(engine->lastError().contains(QStringLiteral("vorvel-no-such-printer")));
+    EXPECT_TRUE(engine->closeDocument(1));
+}
+
+// A CUPS queue that writes PDF files (cups-pdf); empty when none is set up.
+QString pdfPrinter()
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-v")});
+    if (!lpstat.waitForFinished(10000))
+        return {};
+    for (const QString& line : QString::fromLocal8Bit(lpstat.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        // "device for NAME: cups-pdf:/"
+        if (line.startsWith(QStringLiteral("device for ")) && line.endsWith(QStringLiteral(": cups-pdf:/")))
+            return line.mid(11, line.size() - 11 - 12);
+    }
+    return {};
+}
+
+// The PDF's pages as pictures (pdftoppm), to see that they carry ink.
+QList<QImage> pdfPages(const QString& pdf, const QString& folder)
+{
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), pdf,
+                                                folder + QStringLiteral("/page")});
+    pdftoppm.waitForFinished(30000);
+    QList<QImage> pages;
+    for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name))
+        pages.append(QImage(file.filePath()));
+    return pages;
+}
+
+int darkPixels(const QImage& page)
+{
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 128;
+    }
+    return dark;
+}
+
+TEST_F(OfficeEngineTest, PrintsOnTheDefaultPrinterOfTheMomentOnce)
+{
+    const QString printer = pdfPrinter();
+    if (printer.isEmpty())
+        GTEST_SKIP() << "no cups-pdf printer is set up (lpadmin -p NAME -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd)";
+    // The user's default, as lpstat reports it, in a home of the test's own.
+    QTemporaryDir home;
+    QDir().mkpath(home.filePath(QStringLiteral(".cups")));
+    test::writeText(home.filePath(QStringLiteral(".cups/lpoptions")), QStringLiteral("Default %1\n").arg(printer));
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const QString asked = test::systemDefaultPrinter();
+    qputenv("HOME", realHome);
+    ASSERT_EQ(asked, printer);
+
+    // cups-pdf writes into the PDF folder of the job's user.
+    const QString outFolder = QString::fromLocal8Bit(::getpwuid(::getuid())->pw_dir) + QStringLiteral("/PDF");
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    int asks = 0;
+    auto engine = makeEngine([&] { ++asks; return asked; });
+    ASSERT_TRUE(engine->connect());
+    const QString path = templateCopy(QStringLiteral("printed-%1.doc").arg(::getpid()));
+    const DocumentRef document = engine->openDocument(path);
+    ASSERT_FALSE(document.isEmpty());
+    ASSERT_TRUE(engine->printActiveDocument()) << engine->lastError().toStdString();
+    EXPECT_EQ(asks, 1) << "the default is read at the moment of printing";
+
+    QStringList pdfs;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000) {
+        pdfs.clear();
+        for (const QFileInfo& file : QDir(outFolder).entryInfoList({QStringLiteral("*printed-%1*.pdf").arg(::getpid())}, QDir::Files)) {
+            if (file.lastModified() >= before && file.size() > 0)
+                pdfs.append(file.filePath());
+        }
+        if (!pdfs.isEmpty())
+            break;
+        QThread::msleep(200);
+    }
+    ASSERT_EQ(pdfs.size(), 1) << "one job in " << outFolder.toStdString();
+    QThread::msleep(500);
+    QTemporaryDir pictures;
+    const QList<QImage> pages = pdfPages(pdfs.first(), pictures.path());
+    ASSERT_EQ(pages.size(), 1) << "the whole one-page document, once";
+    EXPECT_GT(darkPixels(pages.first()), 50) << "the page carries the document's text";
+    QFile::remove(pdfs.first());
+    EXPECT_TRUE(engine->closeDocument(1));
+}
+
+}  // namespace

@@ -1,0 +1,306 @@
+#include "Fixtures.h"
+#include "OfficeTestRun.h"
+#include "WorkbookFixtures.h"
+#include "core/printing/PrintRange.h"
+#include "fakes/FakeClipboard.h"
+#include "fakes/FakeDialogs.h"
+#include "backends/office/OfficeDocumentEngine.h"
+#include "backends/office/OfficeProcess.h"
+#include "backends/office/OfficeWorkbookReader.h"
+#include "core/platform/CellAddress.h"
+#include "core/roster/ExcelRosterImporter.h"
+#include "core/roster/RosterGrid.h"
+#include "core/roster/RosterModel.h"
+#include "core/settings/AnsiText.h"
+#include "core/settings/SettingsFile.h"
+#include "support/RosterCells.h"
+#include "support/TempProgramFolder.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+// Readable texts in failure messages.
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+using namespace vorvel;
+using office::OfficeWorkbookReader;
+using platform::SheetTexts;
+using test::OfficeTestRun;
+using test::texts;
+
+namespace {
+
+// Processes whose command line names the pipe: the office and its launcher.
+QList<qint64> processesOnPipe(const QString& pipeName)
+{
+    QList<qint64> found;
+    const QByteArray needle = "pipe,name=" + pipeName.toUtf8() + ';';
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (numeric && office::process::isRunning(pid) && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(needle))
+            found.append(pid);
+    }
+    return found;
+}
+
+qint64 parentOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+}
+
+class WorkbookReaderTest : public ::testing::Test {
+protected:
+    std::unique_ptr<OfficeWorkbookReader> makeReader() { return std::make_unique<OfficeWorkbookReader>(run.settings()); }
+
+    SheetTexts readFirstSheet(OfficeWorkbookReader& reader, const QString& path)
+    {
+        EXPECT_TRUE(reader.start()) << reader.lastError().toStdString();
+        EXPECT_TRUE(reader.openWorkbook(path)) << reader.lastError().toStdString();
+        EXPECT_TRUE(reader.selectWorksheet(1)) << reader.lastError().toStdString();
+        const std::optional<SheetTexts> rows = reader.readUsedArea();
+        EXPECT_TRUE(rows.has_value()) << reader.lastError().toStdString();
+        return rows.value_or(SheetTexts());
+    }
+
+    OfficeTestRun& run = OfficeTestRun::instance();
+};
+
+// The import command on a real reader, with the dialog answered by the test.
+struct Import {
+    explicit Import(office::OfficeSettings office)
+        : reader(std::move(office))
+    {
+    }
+
+    QList<QStringList> grid() const { return test::rosterCells(model); }
+
+    void importFile(const QString& path)
+    {
+        dialogs.fileAnswers.push_back(path);
+        importer.importRoster();
+    }
+
+    test::TempProgramFolder folder;
+    SettingsFile settings{folder.path()};
+    test::FakeClipboard clipboard;
+    test::FakeDialogs dialogs;
+    PrintRange range;
+    RosterModel model;
+    RosterGrid rosterGrid{model, settings, clipboard, dialogs, range};
+    OfficeWorkbookReader reader;
+    ExcelRosterImporter importer{model, rosterGrid, reader, dialogs};
+};
+
+}  // namespace
+
+TEST_F(WorkbookReaderTest, CellsReadAsTheSheetShowsThemFromTheFirstSheetInEveryFormat)
+{
+    const SheetTexts expected = {
+        texts({u"姓名", u"生日", u"金额", u"备注", u"合计"}),
+        texts({u"张三", u"2026年9月1日", u"1,234.50", u"第一行\n第二行", u"2"}),
+        texts({u"李四", u"2026年12月31日", u"0.50", u"带\"引号\"的", u""}),
+    };
+    auto reader = makeReader();
+    for (const QString& name : {QStringLiteral("formats.xls"), QStringLiteral("formats.xlsx"), QStringLiteral("formats.ods")}) {
+        SCOPED_TRACE(name.toStdString());
+        const SheetTexts rows = readFirstSheet(*reader, test::workbookFixture(name));
+        EXPECT_EQ(rows, expected) << "the first sheet by position, though the second is the active one";
+        // Cell by cell, as the sheet shows them, gives the same texts.
+        for (int r = 0; r < expected.size(); ++r) {
+            for (int c = 0; c < expected.at(r).size(); ++c) {
+                const QString address = cellAddress(c + 1, r + 1);
+                EXPECT_EQ(reader->readCell(r == 0 && c == 0 ? address.toLower() : address), expected.at(r).at(c)) << address.toStdString();
+            }
+        }
+        EXPECT_EQ(reader->readCell(QStringLiteral("AA1")), QString()) << "an empty cell is the empty text";
+        EXPECT_FALSE(reader->readCell(QStringLiteral("A1:B2")).has_value());
+        EXPECT_FALSE(reader->readCell(QStringLiteral("名单.A1")).has_value());
+        EXPECT_FALSE(reader->lastError().isEmpty());
+        ASSERT_TRUE(reader->selectWorksheet(2));
+        EXPECT_EQ(reader->readUsedArea(), SheetTexts({texts({u"不该读到"})}));
+        EXPECT_FALSE(reader->selectWorksheet(3));
+        EXPECT_EQ(reader->lastError(), QStringLiteral("工作簿中没有第 3 个工作表"));
+        reader->closeWorkbook();
+        EXPECT_FALSE(reader->readUsedArea().has_value()) << "closed";
+    }
+    reader->quit();
+}
+
+TEST_F(WorkbookReaderTest, ImportKeepsTheStopRulesOnRealWorkbooks)
+{
+    const struct {
+        const char* name;
+        QList<QStringList> grid;
+    } cases[] = {
+        {"roster.xls",
+         {texts({u"序号", u"序号", u"班级", u"姓名", u"学年", u"学期", u"活动名", u"组别", u"项目", u"名次", u"日期", u"比例", u"备注"}),
+          texts({u"1", u"7", u"一班", u"张三", u"2025-2026", u"一", u"运动会", u"男子组", u"一百米", u"1", u"2026-09-01", u"50.00%", u""}),
+          texts({u"2", u"9", u"二班", u"李四", u"", u"二", u"", u"", u"跳远", u"2", u"09/03/26", u"0.125", u"有\"引号\""}),
+          texts({u"3", u"3", u"三班", u"王五", u"", u"", u"", u"", u"", u"", u"", u"", u""})}},
+        {"right.xls", {texts({u"序号", u"班级", u"姓名"}), texts({u"1", u"一班", u"张三"})}},
+        {"empty-a1.xls", {texts({u"序号"})}},
+    };
+    Import import(run.settings());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        import.importFile(test::workbookFixture(QString::fromLatin1(c.name)));
+        EXPECT_TRUE(import.dialogs.messages.isEmpty()) << import.dialogs.messages.join(u'\n').toStdString();
+        EXPECT_EQ(import.grid(), c.grid);
+    }
+
+    // Headers up to the last column an .xls sheet has: all of them are columns.
+    import.importFile(test::workbookFixture(QStringLiteral("wide.xls")));
+    ASSERT_EQ(import.model.columnCount(), 257);
+    EXPECT_EQ(import.model.cell(0, 256), QStringLiteral("H256"));
+    EXPECT_EQ(import.model.cell(1, 256), QStringLiteral("256"));
+    EXPECT_EQ(import.model.recordCount(), 1);
+}
+
+TEST_F(WorkbookReaderTest, CsvRosterIsTakenAsTheFileWritesIt)
+{
+    Import import(run.settings());
+    const QString utf8 = run.folder() + QStringLiteral("/名册.csv");
+    {
+        QFile file(utf8);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\xEF\xBB\xBF" + QStringLiteral("学号,姓名,日期,身份证号\r\n007,张三,2026-09-01,110101200901010011\r\n").toUtf8());
+    }
+    import.importFile(utf8);
+    EXPECT_EQ(import.grid(), QList<QStringList>({texts({u"序号", u"学号", u"姓名", u"日期", u"身份证号"}),
+                                                 texts({u"1", u"007", u"张三", u"2026-09-01", u"110101200901010011"})}));
+
+    const QString gbk = run.folder() + QStringLiteral("/gbk.csv");
+    {
+        QFile file(gbk);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ansi::encode(QStringLiteral("班级,姓名\r\n一班,\"张,三\"\r\n")));
+    }
+    import.importFile(gbk);
+    EXPECT_EQ(import.grid(), QList<QStringList>({texts({u"序号", u"班级", u"姓名"}), texts({u"1", u"一班", u"张,三"})}));
+    EXPECT_TRUE(import.dialogs.messages.isEmpty()) << import.dialogs.messages.join(u'\n').toStdString();
+}
+
+TEST_F(WorkbookReaderTest, FileThatIsNoWorkbookKeepsTheRosterAndTellsWhy)
+{
+    Import import(run.settings());
+    import.importFile(test::workbookFixture(QStringLiteral("right.xls")));
+    const QList<QStringList> before = import.grid();
+    ASSERT_EQ(before.size(), 2);
+
+    const QString corrupt = run.folder() + QStringLiteral("/坏的.xls");
+    const QByteArray xls = [] {
+        QFile file(test::workbookFixture(QStringLiteral("roster.xls")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"a cut-off workbook", xls.left(3000)},
+        {"lines of text", QByteArray("not a workbook\nat all\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile file(corrupt);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.bytes);
+        }
+        import.dialogs.messages.clear();
+        import.importFile(corrupt);
+        EXPECT_EQ(import.dialogs.messages,
+                  QStringList{ExcelRosterImporter::failureMessage(corrupt, QStringLiteral("文件不是工作簿，或者已经损坏"))});
+        EXPECT_EQ(import.grid(), before);
+    }
+
+    import.dialogs.messages.clear();
+    const QString missing = run.folder() + QStringLiteral("/没有这个.xls");
+    import.importFile(missing);
+    EXPECT_EQ(import.dialogs.messages, QStringList{ExcelRosterImporter::failureMessage(missing, QStringLiteral("文件不存在"))});
+    EXPECT_EQ(import.grid(), before);
+
+    ASSERT_TRUE(import.reader.start());
+    EXPECT_EQ(import.reader.officeDocumentCount(), 0) << "nothing stays open in the office";
+    import.reader.quit();
+}
+
+TEST_F(WorkbookReaderTest, OfficeThatCannotStartKeepsTheRosterAndTellsWhy)
+{
+    // UNO itself still boots from the real installation, as it would have
+    // for any earlier connection of the program.
+    if (qEnvironmentVariableIsEmpty("URE_BOOTSTRAP"))
+        qputenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" + run.settings().programFolder.toUtf8() + "/fundamentalrc");
+    office::OfficeSettings broken = run.settings();
+    broken.pipeName += QStringLiteral("-none");
+    broken.programFolder = run.folder() + QStringLiteral("/没有安装");
+    Import import(broken);
+    import.model.setCell(0, 1, QStringLiteral("班级"));
+    const QList<QStringList> before = import.grid();
+    const QString path = test::workbookFixture(QStringLiteral("right.xls"));
+    import.importFile(path);
+    ASSERT_EQ(import.dialogs.messages.size(), 1);
+    EXPECT_TRUE(import.dialogs.messages.front().startsWith(QStringLiteral("无法导入名册 ") + path + u'\n'));
+    EXPECT_TRUE(import.dialogs.messages.front().contains(QStringLiteral("无法启动 %1/soffice").arg(broken.programFolder)))
+        << import.dialogs.messages.front().toStdString();
+    EXPECT_EQ(import.grid(), before);
+}
+
+TEST_F(WorkbookReaderTest, ImportUsesTheOfficeThatPrintsAndLeavesNothingElseRunning)
+{
+    Import import(run.settings());
+    ASSERT_TRUE(import.reader.start());
+    import.reader.terminateOffice();
+    const int starts = import.reader.officeStarts();
+    const QString pipe = run.settings().pipeName;
+    // The launcher that started the office may take a moment to follow it.
+    QElapsedTimer waited;
+    waited.start();
+    while (!processesOnPipe(pipe).isEmpty() && waited.elapsed() < 10000)
+        QThread::msleep(50);
+    ASSERT_TRUE(processesOnPipe(pipe).isEmpty());
+
+    import.importFile(test::workbookFixture(QStringLiteral("right.xls")));
+    ASSERT_TRUE(import.dialogs.messages.isEmpty()) << import.dialogs.messages.join(u'\n').toStdString();
+    EXPECT_EQ(import.reader.officeStarts(), starts + 1) << "the import started the office";
+    const qint64 office = office::process::findOffice(pipe);
+    ASSERT_GT(office, 0) << "and left it running for printing";
+    for (const qint64 pid : processesOnPipe(pipe))
+        EXPECT_TRUE(pid == office || pid == parentOf(office)) << "a process besides the office: " << pid;
+
+    office::OfficeDocumentEngine engine(run.settings(), [] { return QString(); });
+    ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
+    EXPECT_EQ(engine.officeStarts(), 0);
+    EXPECT_EQ(engine.officePid(), office);
+
+    // An import while the engine holds a document leaves that document alone.
+    const QString held = run.fixture(QStringLiteral("blank.doc"), [](const QString& path) {
+        const QString source = path + QStringLiteral(".fodt");
+        test::writeText(source, test::blankPageFodt());
+        OfficeTestRun::convertToDoc(source, path);
+    });
+    const platform::DocumentRef document = engine.openDocument(held);
+    ASSERT_FALSE(document.isEmpty()) << engine.lastError().toStdString();
+    import.importFile(test::workbookFixture(QStringLiteral("roster.xls")));
+    EXPECT_EQ(import.model.recordCount(), 3);
+    EXPECT_EQ(import.reader.officeStarts(), starts + 1) << "no second office";
+    EXPECT_EQ(office::process::findOffice(pipe), office);
+    EXPECT_FALSE(engine.documentText(document).isEmpty()) << engine.lastError().toStdString();
+    ASSERT_TRUE(import.reader.start());
+    EXPECT_EQ(import.reader.officeDocumentCount(), 1) << "the engine's document, not the workbook";
+    EXPECT_TRUE(engine.closeDocument(1));
+    // A closed copy may stay loaded for the next copy of the same file.
+    EXPECT_EQ(import.reader.officeDocumentCount(), engine.parkedDocuments());
+    import.reader.quit();
+}

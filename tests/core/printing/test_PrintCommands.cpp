@@ -1,0 +1,309 @@
+#include "core/printing/PrintRange.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeDocumentEngine.h"
+#include "fakes/FakePreview.h"
+#include "fakes/FakePrinters.h"
+#include "fakes/FakeProgress.h"
+#include "fakes/FakeShell.h"
+#include "core/printing/PrintCommands.h"
+#include "core/printing/PrintJobQueue.h"
+#include "core/printing/RecordMerger.h"
+#include "core/roster/RosterModel.h"
+#include "core/roster/RosterText.h"
+#include "core/settings/SettingsFile.h"
+#include "support/TempProgramFolder.h"
+#include "core/word/TemplateBinding.h"
+#include "core/word/WordSession.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace vorvel;
+using namespace vorvel::test;
+
+namespace {
+
+struct CommandsTest : ::testing::Test {
+    TempProgramFolder folder;
+    SettingsFile settings{folder.path()};
+    FakeDialogs dialogs;
+    FakePrinters printers;
+    FakeShell shell;
+    FakeDocumentEngine engine;
+    FakePreview preview;
+    FakeProgress progress;
+    RosterModel roster;
+    PrintRange range;
+    WordSession session{engine};
+    TemplateBinding binding{settings, printers, dialogs, shell};
+    RecordMerger merger{settings, session, [this] { return binding.templatePath(); }, preview};
+    PrintCommands commands{{roster, range, binding, merger, session, settings, dialogs, progress}};
+
+    CommandsTest()
+    {
+        printers.installed = {QStringLiteral("办公室"), QStringLiteral("证书打印机")};
+        printers.current = QStringLiteral("办公室");
+        engine.defaultPrinter = [this] { return printers.current; };
+    }
+
+    // A template printing "|2|" and the roster with the given 姓名 cells.
+    void prepare(const QStringList& names, bool withTemplate = true)
+    {
+        folder.writeBytes(QStringLiteral("t.doc"), QByteArrayLiteral("|1|:|2|"));
+        if (withTemplate)
+            settings.write(QStringLiteral("模板"), QStringLiteral("路径"), folder.file(QStringLiteral("t.doc")));
+        binding.readStartupDefaultPrinter();
+        binding.loadTemplateBinding();
+        if (withTemplate)
+            binding.rememberPrinter(1);
+        QString text;
+        for (int i = 0; i < names.size(); ++i)
+            text += QStringLiteral("%1班\t%2\r\n").arg(i + 1).arg(names.at(i));
+        appendRosterRows(roster, text);
+        dialogs.messages.clear();
+    }
+    QStringList printedTexts() const
+    {
+        QStringList texts;
+        for (const auto& p : engine.printed)
+            texts.append(p.text);
+        return texts;
+    }
+    void setRange(const char16_t* first, const char16_t* last)
+    {
+        range.setFirstText(QString::fromUtf16(first));
+        range.setLastText(QString::fromUtf16(last));
+    }
+    QString lastRecordSetting() const { return settings.read(QStringLiteral("记录"), QStringLiteral("最后打铃条目"), QStringLiteral("<none>")); }
+};
+
+const QStringList kEight = {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁"),
+                            QStringLiteral("戊"), QStringLiteral("己"), QStringLiteral("庚"), QStringLiteral("辛")};
+
+}  // namespace
+
+TEST_F(CommandsTest, OneRecordRangePrintsItOnTheTemplatesPrinterAndWalksOn)
+{
+    prepare(kEight);
+    setRange(u"3", u"3");
+    commands.printRange();
+    EXPECT_EQ(printedTexts(), QStringList{QStringLiteral("3班:丙")});
+    EXPECT_EQ(engine.printed.front().printer, QStringLiteral("证书打印机"));
+    EXPECT_EQ(printers.current, QStringLiteral("办公室")) << "the default is back after the run";
+    EXPECT_EQ(range.firstText(), QStringLiteral("4"));
+    EXPECT_EQ(range.lastText(), QStringLiteral("4"));
+    commands.printRange();
+    EXPECT_EQ(printedTexts().last(), QStringLiteral("4班:丁"));
+    EXPECT_EQ(lastRecordSetting(), QStringLiteral("<none>")) << "printing stores nothing";
+    EXPECT_TRUE(progress.totals.isEmpty()) << "one record needs no progress dialog";
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(CommandsTest, RangesThatHoldNoRecord)
+{
+    prepare(kEight);
+    // Start after end: nothing merged, but the printer goes there and back.
+    setRange(u"5", u"3");
+    commands.printRange();
+    EXPECT_TRUE(engine.calls.isEmpty());
+    EXPECT_EQ(printers.switches, (QStringList{QStringLiteral("证书打印机"), QStringLiteral("办公室")}));
+    EXPECT_EQ(range.firstText(), QStringLiteral("5"));
+    EXPECT_EQ(range.lastText(), QStringLiteral("3"));
+
+    // Start beyond the last record: nothing at all.
+    printers.switches.clear();
+    setRange(u"9", u"9");
+    commands.printRange();
+    commands.previewRange();
+    EXPECT_TRUE(printers.switches.isEmpty());
+    EXPECT_EQ(range.firstText(), QStringLiteral("9"));
+    EXPECT_EQ(lastRecordSetting(), QStringLiteral("<none>"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(CommandsTest, RangeReachingBeyondTheRecordsIsClamped)
+{
+    prepare(kEight);
+    setRange(u"-2", u"2");
+    commands.printRange();
+    setRange(u"7", u"20");
+    commands.printRange();
+    EXPECT_EQ(printedTexts(), (QStringList{QStringLiteral("1班:甲"), QStringLiteral("2班:乙"), QStringLiteral("7班:庚"), QStringLiteral("8班:辛")}));
+}
+
+TEST_F(CommandsTest, PrintAllAsksFirstAndSetsTheBoxes)
+{
+    prepare(kEight);
+    commands.printAll();
+    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("确定要全部打印吗？")});
+    EXPECT_TRUE(engine.printed.isEmpty()) << "No changes nothing";
+    EXPECT_TRUE(range.firstText().isEmpty());
+
+    dialogs.answers = {true};
+    commands.printAll();
+    EXPECT_EQ(engine.printed.size(), 8);
+    EXPECT_EQ(range.firstText(), QStringLiteral("1"));
+    EXPECT_EQ(range.lastText(), QStringLiteral("8"));
+    EXPECT_EQ(progress.totals, QList<int>{8});
+    EXPECT_EQ(progress.steps.at(1), QStringLiteral("2:乙"));
+}
+
+TEST_F(CommandsTest, PrintAllOfOneRecordOrNone)
+{
+    prepare({QStringLiteral("甲")});
+    dialogs.answers = {true};
+    commands.printAll();
+    EXPECT_EQ(engine.printed.size(), 1);
+    EXPECT_EQ(range.firstText(), QStringLiteral("2"));
+    EXPECT_EQ(range.lastText(), QStringLiteral("2"));
+
+    roster.deleteRow(1);
+    dialogs.answers = {true};
+    printers.switches.clear();
+    commands.printAll();
+    EXPECT_EQ(range.firstText(), QStringLiteral("1"));
+    EXPECT_EQ(range.lastText(), QStringLiteral("0"));
+    EXPECT_TRUE(printers.switches.isEmpty());
+    EXPECT_EQ(engine.printed.size(), 1);
+}
+
+TEST_F(CommandsTest, NoTemplateIsToldAndNothingElseHappens)
+{
+    prepare(kEight, false);
+    setRange(u"2", u"2");
+    commands.printRange();
+    commands.previewRange();
+    dialogs.answers = {true};
+    commands.printAll();
+    EXPECT_EQ(dialogs.messages, QStringList(3, QStringLiteral("请先创建word打印模板并选择模板!")));
+    EXPECT_TRUE(printers.switches.isEmpty());
+    EXPECT_EQ(range.firstText(), QStringLiteral("2"));
+    EXPECT_TRUE(engine.calls.isEmpty());
+}
+
+TEST_F(CommandsTest, EmptyNameCellsGiveTemporaryNamesByPositionInTheRun)
+{
+    prepare({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁"), QString(), QString(), QString()});
+    setRange(u"5", u"7");
+    commands.printRange();
+    for (const char16_t* name : {u"临时1", u"临时2", u"临时3"})
+        EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("打印记录/") + QString::fromUtf16(name) + QStringLiteral(".doc"))));
+}
+
+TEST_F(CommandsTest, PreviewStoresTheRangeStartAndClosesThePreviousPreview)
+{
+    prepare(kEight);
+    setRange(u"3", u"3");
+    commands.previewRange();
+    EXPECT_EQ(lastRecordSetting(), QStringLiteral("4"));
+    EXPECT_EQ(preview.shown.size(), 1);
+    EXPECT_TRUE(engine.printed.isEmpty());
+
+    setRange(u"3", u"5");
+    commands.previewRange();
+    EXPECT_EQ(lastRecordSetting(), QStringLiteral("3"));
+    EXPECT_EQ(range.lastText(), QStringLiteral("5"));
+    EXPECT_EQ(preview.shown.size(), 4);
+    EXPECT_EQ(engine.openDocuments().size(), 1) << "only the last preview stays open";
+    EXPECT_EQ(printers.current, QStringLiteral("办公室"));
+}
+
+TEST_F(CommandsTest, OnlyThePreviewWithTheSwitchExactlyTruePlacesPhotos)
+{
+    prepare(kEight);
+    folder.writeBytes(QStringLiteral("照片/丙.jpg"), "jpeg");
+    settings.write(QStringLiteral("照片设置"), QStringLiteral("命名规则"), QStringLiteral("2"));
+    const struct {
+        const char16_t* value;
+        bool preview;
+        int shapes;
+    } cases[] = {{u"真", true, 1}, {u"假", true, 0}, {u"", true, 0}, {u"是", true, 0}, {u"真", false, 0}};
+    for (const auto& c : cases) {
+        engine.shapes.clear();
+        settings.write(QStringLiteral("照片设置"), QStringLiteral("添加照片"), QString::fromUtf16(c.value));
+        setRange(u"3", u"3");
+        c.preview ? commands.previewRange() : commands.printRange();
+        EXPECT_EQ(engine.shapes.size(), c.shapes) << QString::fromUtf16(c.value).toStdString() << c.preview;
+    }
+}
+
+TEST_F(CommandsTest, StoppingARunKeepsWhatWasDoneAndRestoresThePrinter)
+{
+    prepare(kEight);
+    progress.stopAt = 3;
+    setRange(u"1", u"8");
+    commands.printRange();
+    EXPECT_EQ(engine.printed.size(), 2);
+    EXPECT_EQ(progress.finished, 1);
+    EXPECT_EQ(printers.current, QStringLiteral("办公室"));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("第3条至第8条")));
+}
+
+TEST_F(CommandsTest, FailedRecordsAreToldOnceAtTheEndAndTheOthersGoThrough)
+{
+    prepare(kEight);
+    engine.dieDuring(QStringLiteral("saveActiveDocument"));
+    setRange(u"1", u"3");
+    commands.printRange();
+    EXPECT_EQ(printedTexts(), (QStringList{QStringLiteral("2班:乙"), QStringLiteral("3班:丙")}));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("第1条 甲")));
+    EXPECT_EQ(engine.officeStarts, 2) << "a fresh office for the record after";
+
+    // A template that went missing fails every record, and says so once.
+    dialogs.messages.clear();
+    QFile::remove(folder.file(QStringLiteral("t.doc")));
+    setRange(u"1", u"8");
+    commands.printRange();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("共 8 条中有 8 条没有完成")));
+}
+
+TEST_F(CommandsTest, AJobThePrintSystemRefusesIsAFailedRecord)
+{
+    prepare(kEight);
+    // The engine's pages go through a queue whose print system refuses 乙.
+    PrintJobQueue jobs([](const QString&, const QString&, const QString& title, QString* error) {
+        if (title.contains(QStringLiteral("乙"))) {
+            *error = QStringLiteral("打印机已停用");
+            return false;
+        }
+        return true;
+    });
+    engine.submitPrinted = [&jobs](const QString& printer, const QString& title) {
+        jobs.submit(printer, QString(), title);
+    };
+    PrintCommands queued({roster, range, binding, merger, session, settings, dialogs, progress, &jobs});
+    setRange(u"1", u"3");
+    queued.printRange();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("乙.doc：打印机已停用")));
+    EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("共 3 条中有 1 条没有完成")));
+}
+
+TEST_F(CommandsTest, AnOfficeThatCannotStartEndsTheRunWithOneMessage)
+{
+    prepare(kEight);
+    engine.failCall(QStringLiteral("connect"), -1);
+    setRange(u"1", u"8");
+    commands.printRange();
+    EXPECT_EQ(engine.operations().count(QStringLiteral("connect")), 1);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("办公软件无法使用")));
+    EXPECT_EQ(printers.current, QStringLiteral("办公室"));
+}
+
+TEST_F(CommandsTest, APrinterThatCannotBeMadeTheDefaultStopsPrintingButNotPreview)
+{
+    prepare(kEight);
+    printers.refused = {QStringLiteral("证书打印机")};
+    setRange(u"2", u"2");
+    commands.printRange();
+    EXPECT_TRUE(engine.printed.isEmpty());
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(range.firstText(), QStringLiteral("2"));
+
+    commands.previewRange();
+    EXPECT_EQ(preview.shown.size(), 1);
+}

@@ -1,0 +1,54 @@
+#include "core/printing/PrintJobQueue.h"
+#include "support/TempProgramFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <mutex>
+
+using namespace vorvel;
+using vorvel::test::TempProgramFolder;
+
+TEST(PrintJobQueue, SendsEveryJobInOrderRemovesItsFileAndReportsTheRefused)
+{
+    TempProgramFolder folder;
+    std::mutex sentMutex;
+    QStringList sent;
+    PrintJobQueue queue([&](const QString& printer, const QString& pdf, const QString& title, QString* error) {
+        EXPECT_TRUE(QFile::exists(pdf)) << "the file is there while it is sent";
+        std::lock_guard lock(sentMutex);
+        sent.append(printer + u':' + title);
+        if (title == QStringLiteral("李四.doc")) {
+            *error = QStringLiteral("打印机拒绝");
+            return false;
+        }
+        return true;
+    });
+    const QStringList names = {QStringLiteral("张三.doc"), QStringLiteral("李四.doc"), QStringLiteral("王五.doc")};
+    for (const QString& name : names) {
+        const QString pdf = folder.file(name + QStringLiteral(".pdf"));
+        folder.writeBytes(name + QStringLiteral(".pdf"), "%PDF");
+        queue.submit(QStringLiteral("证书打印机"), pdf, name);
+    }
+    const QStringList failures = queue.finish();
+    EXPECT_EQ(sent, (QStringList{QStringLiteral("证书打印机:张三.doc"), QStringLiteral("证书打印机:李四.doc"),
+                                 QStringLiteral("证书打印机:王五.doc")}));
+    EXPECT_EQ(failures, QStringList{QStringLiteral("李四.doc：打印机拒绝")});
+    for (const QString& name : names)
+        EXPECT_FALSE(QFile::exists(folder.file(name + QStringLiteral(".pdf"))));
+    EXPECT_TRUE(queue.finish().isEmpty()) << "failures are told once";
+}
+
+TEST(PrintJobQueue, JobsQueuedAtTheEndAreStillSent)
+{
+    TempProgramFolder folder;
+    int sent = 0;
+    {
+        PrintJobQueue queue([&](const QString&, const QString&, const QString&, QString*) {
+            ++sent;
+            return true;
+        });
+        for (int i = 0; i < 5; ++i)
+            queue.submit(QStringLiteral("p"), folder.file(QString::number(i)), QString::number(i));
+    }
+    EXPECT_EQ(sent, 5);
+}

@@ -1,0 +1,188 @@
+#include "core/printing/PrintRange.h"
+#include "fakes/FakeClipboard.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeWorkbookReader.h"
+#include "core/roster/ExcelRosterImporter.h"
+#include "core/roster/RosterGrid.h"
+#include "core/roster/RosterModel.h"
+#include "core/settings/SettingsFile.h"
+#include "support/RosterCells.h"
+#include "support/TempProgramFolder.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace vorvel;
+using namespace vorvel::test;
+using platform::SheetTexts;
+
+namespace {
+
+const QString kBook = QStringLiteral("/srv/名册/三年级.xls");
+
+struct ImportFixture : ::testing::Test {
+    TempProgramFolder folder;
+    SettingsFile settings{folder.path()};
+    FakeClipboard clipboard;
+    FakeDialogs dialogs;
+    PrintRange range;
+    RosterModel model;
+    RosterGrid grid{model, settings, clipboard, dialogs, range};
+    FakeWorkbookReader reader;
+    ExcelRosterImporter importer{model, grid, reader, dialogs};
+
+    QList<QStringList> gridCells() const { return rosterCells(model); }
+
+    void importSheet(const SheetTexts& sheet)
+    {
+        reader.workbooks[kBook] = {sheet};
+        dialogs.fileAnswers.push_back(kBook);
+        importer.importRoster();
+    }
+
+    // A pasted roster the import may replace, kept as the snapshot for the next start.
+    void pasteOldRoster()
+    {
+        grid.writeDefaultHeader();
+        clipboard.content = QStringLiteral("一班\t张三\r\n二班\t李四\r\n");
+        grid.pasteFromClipboard();
+    }
+};
+
+}  // namespace
+
+TEST_F(ImportFixture, CancelledDialogChangesNothingAndOffersTheWorkbookTypes)
+{
+    pasteOldRoster();
+    const QList<QStringList> before = gridCells();
+    importer.importRoster();
+
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    const FakeDialogs::FileRequest& request = dialogs.fileRequests.front();
+    EXPECT_EQ(request.title, QStringLiteral("请选择名册文件"));
+    QStringList filters;
+    for (const platform::FileFilter& filter : request.filters)
+        filters.append(filter.description + u'|' + filter.patterns.join(u';'));
+    EXPECT_EQ(filters, QStringList({QStringLiteral("*.xls|*.xls"), QStringLiteral("*.xlsx|*.xlsx"),
+                                    QStringLiteral("*.ods|*.ods"), QStringLiteral("*.csv|*.csv")}));
+    EXPECT_TRUE(reader.calls.isEmpty());
+    EXPECT_EQ(gridCells(), before);
+}
+
+TEST_F(ImportFixture, SheetsBecomeRostersByTheStopRules)
+{
+    const struct {
+        const char* name;
+        SheetTexts sheet;
+        QList<QStringList> grid;
+    } cases[] = {
+        {"empty A1 gives only the header 序号",
+         {texts({u"", u"姓名"}), texts({u"一班", u"张三"})},
+         {texts({u"序号"})}},
+        {"an empty sheet likewise", {}, {texts({u"序号"})}},
+        {"the header ends at its first empty cell",
+         {texts({u"班级", u"姓名", u"", u"备注"}), texts({u"一班", u"张三", u"", u"不算"})},
+         {texts({u"序号", u"班级", u"姓名"}), texts({u"1", u"一班", u"张三"})}},
+        {"a gap row ends the roster",
+         {texts({u"班级", u"姓名", u"名次"}), texts({u"一班", u"张三", u"一"}), texts({u"二班", u"李四", u"二"}),
+          texts({u"三班", u"王五", u"三"}), texts({u"", u"", u""}), texts({u"", u"", u""}), texts({u"七班", u"赵六", u"七"})},
+         {texts({u"序号", u"班级", u"姓名", u"名次"}), texts({u"1", u"一班", u"张三", u"一"}),
+          texts({u"2", u"二班", u"李四", u"二"}), texts({u"3", u"三班", u"王五", u"三"})}},
+        {"a cell right of the last header neither counts nor is copied",
+         {texts({u"班级", u"姓名", u""}), texts({u"一班", u"张三", u"右边"}), texts({u"", u"", u"右边"}),
+          texts({u"二班", u"李四", u""})},
+         {texts({u"序号", u"班级", u"姓名"}), texts({u"1", u"一班", u"张三"})}},
+        {"empty cells inside a record stay empty",
+         {texts({u"班级", u"姓名", u"名次"}), texts({u"", u"张三", u""}), texts({u"二班", u"", u""})},
+         {texts({u"序号", u"班级", u"姓名", u"名次"}), texts({u"1", u"", u"张三", u""}), texts({u"2", u"二班", u"", u""})}},
+        {"a 序号 column of the sheet is record column 1",
+         {texts({u"序号", u"姓名"}), texts({u"7", u"张三"}), texts({u"9", u"李四"})},
+         {texts({u"序号", u"序号", u"姓名"}), texts({u"1", u"7", u"张三"}), texts({u"2", u"9", u"李四"})}},
+        {"only the header row",
+         {texts({u"班级", u"姓名"})},
+         {texts({u"序号", u"班级", u"姓名"})}},
+        {"rows shorter than the header",
+         {texts({u"班级", u"姓名", u"名次"}), texts({u"一班"})},
+         {texts({u"序号", u"班级", u"姓名", u"名次"}), texts({u"1", u"一班", u"", u""})}},
+        {"a blank is a text, not an empty cell",
+         {texts({u"班级"}), texts({u" "}), texts({u"二班"})},
+         {texts({u"序号", u"班级"}), texts({u"1", u" "}), texts({u"2", u"二班"})}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        importSheet(c.sheet);
+        EXPECT_EQ(gridCells(), c.grid);
+    }
+}
+
+TEST_F(ImportFixture, HeadersFillingTheSheetWidthAllBecomeColumns)
+{
+    // More than the grid had, and up to the sheet's last column: nothing is cut.
+    QStringList header;
+    QStringList record;
+    for (int k = 1; k <= 256; ++k) {
+        header.append(QStringLiteral("列%1").arg(k));
+        record.append(QString::number(k));
+    }
+    importSheet({header, record});
+    ASSERT_EQ(model.columnCount(), 257);
+    EXPECT_EQ(model.cell(0, 256), QStringLiteral("列256"));
+    EXPECT_EQ(model.cell(1, 256), QStringLiteral("256"));
+    EXPECT_EQ(model.recordCount(), 1);
+}
+
+TEST_F(ImportFixture, ImportReplacesTheRosterFitsColumnsAndSavesNothing)
+{
+    pasteOldRoster();
+    const QString snapshot = settings.read(QStringLiteral("记录"), QStringLiteral("最后数据文件"));
+    const QStringList snapshots = QDir(folder.file(QStringLiteral("历史数据"))).entryList(QDir::Files);
+    const QString longName = QStringLiteral("欧阳明月清风徐来水波不兴");  // 24 bytes in GBK
+    importSheet({texts({u"班级", u"姓名", u"学年", u"学期", u"活动名", u"组别", u"项目", u"名次"}),
+                 {QStringLiteral("一班"), longName, QStringLiteral("2025-2026"), QStringLiteral("一"),
+                  QStringLiteral("运动会"), QStringLiteral("男子组"), QStringLiteral("一百米"), QStringLiteral("1")}});
+
+    EXPECT_EQ(reader.calls, QStringList({QStringLiteral("start"), QStringLiteral("openWorkbook ") + kBook,
+                                         QStringLiteral("selectWorksheet 1"), QStringLiteral("readUsedArea"),
+                                         QStringLiteral("closeWorkbook"), QStringLiteral("quit")}));
+    ASSERT_EQ(model.columnCount(), 9) << "the default roster's columns, from the sheet";
+    EXPECT_EQ(model.cell(0, 2), QStringLiteral("姓名")) << "no column numbers in imported headers";
+    EXPECT_EQ(model.recordCount(), 1);
+    EXPECT_EQ(model.cell(1, 2), longName);
+    EXPECT_EQ(model.columnWidth(2), 218);
+    EXPECT_EQ(model.columnWidth(0), 50);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(settings.read(QStringLiteral("记录"), QStringLiteral("最后数据文件")), snapshot);
+    EXPECT_EQ(QDir(folder.file(QStringLiteral("历史数据"))).entryList(QDir::Files), snapshots);
+}
+
+TEST_F(ImportFixture, FailuresKeepTheRosterAndTellTheFileAndTheReason)
+{
+    const struct {
+        const char* operation;
+        bool opened;  // the workbook was open when the failure came
+    } cases[] = {
+        {"start", false},
+        {"openWorkbook", false},
+        {"selectWorksheet", true},
+        {"readUsedArea", true},
+    };
+    pasteOldRoster();
+    const QList<QStringList> before = gridCells();
+    const int widthBefore = model.columnWidth(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        dialogs.messages.clear();
+        reader.calls.clear();
+        reader.failures = {{QString::fromLatin1(c.operation), QStringLiteral("出了一个错")}};
+        importSheet({texts({u"班级"}), texts({u"一班"})});
+
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages.front(), QStringLiteral("无法导入名册 %1\n出了一个错\n表格中的名册没有改变。").arg(kBook));
+        EXPECT_EQ(gridCells(), before);
+        EXPECT_EQ(model.columnWidth(1), widthBefore);
+        EXPECT_EQ(reader.calls.contains(QStringLiteral("closeWorkbook")), c.opened);
+        EXPECT_EQ(reader.calls.back(), QStringLiteral("quit")) << "the spreadsheet program is always let go";
+        EXPECT_FALSE(reader.hasOpenWorkbook());
+        EXPECT_FALSE(reader.isRunning());
+    }
+}

@@ -1,0 +1,186 @@
+#include "core/printing/PrintRange.h"
+#include "fakes/FakeClipboard.h"
+#include "fakes/FakeDialogs.h"
+#include "core/roster/RosterDataFile.h"
+#include "core/roster/RosterGrid.h"
+#include "core/roster/RosterModel.h"
+#include "core/settings/AnsiText.h"
+#include "core/settings/SettingsFile.h"
+#include "support/FileSizeLimit.h"
+#include "support/TempProgramFolder.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace vorvel;
+using namespace vorvel::test;
+
+namespace {
+
+const QDateTime kPasteTime(QDate(2026, 12, 13), QTime(9, 30, 5));
+
+struct GridFixture : ::testing::Test {
+    TempProgramFolder folder;
+    SettingsFile settings{folder.path()};
+    FakeClipboard clipboard;
+    FakeDialogs dialogs;
+    PrintRange range;
+    RosterModel model;
+    QDateTime now = kPasteTime;
+    RosterGrid grid{model, settings, clipboard, dialogs, range, [this] { return now; }};
+
+    QString lastDataFile() const { return settings.read(QStringLiteral("记录"), QStringLiteral("最后数据文件")); }
+};
+
+}  // namespace
+
+TEST_F(GridFixture, DefaultHeaderShowsEachColumnsPlaceholder)
+{
+    grid.writeDefaultHeader();
+    const QStringList expected = {
+        QStringLiteral("序号"), QStringLiteral("班级|1|"), QStringLiteral("姓名|2|"), QStringLiteral("学年|3|"),
+        QStringLiteral("学期|4|"), QStringLiteral("活动名|5|"), QStringLiteral("组别|6|"), QStringLiteral("项目|7|"),
+        QStringLiteral("名次|8|"), QString(), QString()};
+    for (int c = 0; c < model.columnCount(); ++c)
+        EXPECT_EQ(model.cell(0, c), expected.at(c)) << c;
+    EXPECT_EQ(model.columnCount(), 11);
+}
+
+TEST_F(GridFixture, PasteFillsRowsWritesTheSnapshotAndNamesIt)
+{
+    clipboard.content = QStringLiteral("一班\t张三\r\n二班\t李四\r\n");
+    grid.pasteFromClipboard();
+
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.cell(2, 0), QStringLiteral("2"));
+    EXPECT_EQ(model.cell(2, 2), QStringLiteral("李四"));
+    const QString path = RosterDataFile::pathFor(folder.path(), kPasteTime);
+    EXPECT_EQ(lastDataFile(), path);
+    const QByteArray bytes = folder.readBytes(QDir(folder.path()).relativeFilePath(path));
+    EXPECT_EQ(bytes, QByteArray("\xD2\xBB\xB0\xE0\t\xD5\xC5\xC8\xFD\r\n\xB6\xFE\xB0\xE0\t\xC0\xEE\xCB\xC4\r\n"));
+    EXPECT_EQ(bytes.size(), 22);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(GridFixture, PasteReplacesTheRosterAndKeepsRecordKInRowK)
+{
+    clipboard.content = QStringLiteral("a\r\nb\r\nc\r\n");
+    grid.pasteFromClipboard();
+    clipboard.content = QStringLiteral("x\r\n");
+    now = now.addSecs(1);
+    grid.pasteFromClipboard();
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.cell(1, 0), QStringLiteral("1"));
+    EXPECT_EQ(model.cell(1, 1), QStringLiteral("x"));
+}
+
+TEST_F(GridFixture, PasteOfNothingStillRecordsAnEmptySnapshot)
+{
+    grid.pasteFromClipboard();
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(lastDataFile(), RosterDataFile::pathFor(folder.path(), kPasteTime));
+    EXPECT_TRUE(QFileInfo::exists(lastDataFile()));
+}
+
+TEST_F(GridFixture, SnapshotThatCannotBeWrittenIsToldAndTheOldOneStaysNamed)
+{
+    clipboard.content = QStringLiteral("a\r\n");
+    grid.pasteFromClipboard();
+    const QString first = lastDataFile();
+
+    // A file where the folder 历史数据 should be makes the next snapshot fail.
+    QDir(folder.path()).rename(QStringLiteral("历史数据"), QStringLiteral("saved"));
+    folder.writeBytes(QStringLiteral("历史数据"), "not a folder");
+    now = now.addSecs(60);
+    clipboard.content = QStringLiteral("b\r\n");
+    grid.pasteFromClipboard();
+
+    EXPECT_EQ(model.cell(1, 1), QStringLiteral("b")) << "the grid still shows the paste";
+    EXPECT_EQ(lastDataFile(), first);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("名册没有保存")));
+}
+
+TEST_F(GridFixture, SnapshotCutShortByAFullDiskIsNotKept)
+{
+    clipboard.content = QStringLiteral("一班\t张三\r\n二班\t李四\r\n");
+    {
+        FileSizeLimit full(10);
+        grid.pasteFromClipboard();
+    }
+    EXPECT_EQ(lastDataFile(), QString());
+    EXPECT_TRUE(QDir(RosterDataFile::folder(folder.path())).entryList(QDir::Files).isEmpty());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("名册没有保存")));
+}
+
+TEST_F(GridFixture, LinesWiderThanTheGridAreTold)
+{
+    clipboard.content = QStringLiteral("1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\r\n");
+    grid.pasteFromClipboard();
+    EXPECT_EQ(model.cell(1, 10), QStringLiteral("10"));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("多出的部分")));
+}
+
+TEST_F(GridFixture, ClearLeavesTheHeaderAndTheSnapshotForTheNextStart)
+{
+    grid.writeDefaultHeader();
+    clipboard.content = QStringLiteral("a\tb\r\nc\td\r\n");
+    grid.pasteFromClipboard();
+    range.setSingle(QStringLiteral("2"));
+    grid.clear();
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.columnCount(), 11);
+    EXPECT_EQ(model.cell(0, 2), QStringLiteral("姓名|2|"));
+    for (int c = 0; c < model.columnCount(); ++c)
+        EXPECT_EQ(model.columnWidth(c), 80);
+    EXPECT_EQ(range.firstText(), QStringLiteral("2"));
+
+    RosterModel restarted;
+    PrintRange restartedRange;
+    RosterGrid again(restarted, settings, clipboard, dialogs, restartedRange);
+    again.reloadLast();
+    EXPECT_EQ(restarted.rowCount(), 3);
+}
+
+TEST_F(GridFixture, ReloadBringsBackTheSnapshotAndTheStoredRecord)
+{
+    folder.writeBytes(QStringLiteral("历史数据/w.dat"), ansi::encode(QStringLiteral("一班\t张三\r\n二班\t李四\r\n")));
+    settings.write(QStringLiteral("记录"), QStringLiteral("最后数据文件"), folder.file(QStringLiteral("历史数据/w.dat")));
+    settings.write(QStringLiteral("记录"), QStringLiteral("最后打铃条目"), QStringLiteral("12"));
+    grid.reloadLast();
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.cell(1, 2), QStringLiteral("张三"));
+    EXPECT_EQ(range.firstText(), QStringLiteral("12"));
+    EXPECT_EQ(range.lastText(), QStringLiteral("12"));
+}
+
+TEST_F(GridFixture, ReloadOfAMissingOrDamagedSnapshotLosesNothingElse)
+{
+    settings.write(QStringLiteral("记录"), QStringLiteral("最后数据文件"), folder.file(QStringLiteral("历史数据/gone.dat")));
+    grid.reloadLast();
+    EXPECT_EQ(model.rowCount(), 1);
+
+    folder.writeBytes(QStringLiteral("历史数据/bad.dat"), QByteArray("\xD5\xC5\xFF\xFF\t\xC0\xEE\r\n\xB6\xFE\r\n"));
+    settings.write(QStringLiteral("记录"), QStringLiteral("最后数据文件"), folder.file(QStringLiteral("历史数据/bad.dat")));
+    grid.reloadLast();
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.cell(1, 2), QStringLiteral("李"));
+    EXPECT_EQ(model.cell(2, 1), QStringLiteral("二"));
+    EXPECT_TRUE(model.cell(1, 1).startsWith(QStringLiteral("张")));
+}
+
+TEST_F(GridFixture, FitColumnsGivesNinePointOnePixelsPerByteAndAtLeastFifty)
+{
+    grid.writeDefaultHeader();
+    clipboard.content = QStringLiteral("12345678901234567890\tab\t张三李四王五赵六孙七\r\n");
+    grid.pasteFromClipboard();
+    EXPECT_EQ(model.columnWidth(0), 50) << "序号 needs 36";
+    EXPECT_EQ(model.columnWidth(1), 182) << "20 bytes";
+    EXPECT_EQ(model.columnWidth(2), 64) << "header 姓名|2| is 7 bytes: 63.7";
+    EXPECT_EQ(model.columnWidth(3), 182) << "ten Chinese characters are 20 bytes";
+    EXPECT_EQ(model.columnWidth(5), 82) << "活动名|5| is 9 bytes: 81.9";
+    EXPECT_EQ(model.columnWidth(10), 50);
+    EXPECT_EQ(RosterGrid::wantedWidth(QStringLiteral("12345")), 46) << "45.5 rounds up";
+}

@@ -1,0 +1,78 @@
+#include "core/settings/AnsiText.h"
+#include "core/settings/SettingsFile.h"
+#include "support/FileSizeLimit.h"
+#include "support/TempProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+
+using namespace vorvel;
+using vorvel::test::FileSizeLimit;
+using vorvel::test::TempProgramFolder;
+
+TEST(SettingsFile, AbsentFileGivesDefaultsAndFirstWriteCreatesIt)
+{
+    TempProgramFolder folder;
+    SettingsFile settings(folder.path());
+    EXPECT_EQ(settings.path(), folder.path() + QStringLiteral("/set.ini"));
+    EXPECT_EQ(settings.read(QStringLiteral("照片设置"), QStringLiteral("左边"), QStringLiteral("100")), QStringLiteral("100"));
+    EXPECT_EQ(settings.read(QStringLiteral("模板"), QStringLiteral("路径")), QString());
+
+    ASSERT_TRUE(settings.write(QStringLiteral("模板"), QStringLiteral("路径"), QStringLiteral("/home/老师/奖状.doc")));
+    EXPECT_EQ(folder.readBytes(QStringLiteral("set.ini")), ansi::encode(QStringLiteral("[模板]\r\n路径=/home/老师/奖状.doc\r\n")));
+    EXPECT_EQ(settings.read(QStringLiteral("模板"), QStringLiteral("路径")), QStringLiteral("/home/老师/奖状.doc"));
+}
+
+TEST(SettingsFile, FileOfTheWindowsProgramKeepsEveryOtherByte)
+{
+    TempProgramFolder folder;
+    const QByteArray windowsFile = ansi::encode(QStringLiteral(
+        "[模板]\r\n路径=D:\\奖状\\三好学生.doc\r\n[模板所用打印机]\r\n"
+        "0123456789ABCDEF0123456789ABCDEF=证书打印机\r\n[记录]\r\n最后数据文件=D:\\历史数据\\1数据.dat\r\n"
+        "最后打铃条目=12\r\n"));
+    folder.writeBytes(QStringLiteral("set.ini"), windowsFile);
+    SettingsFile settings(folder.path());
+    EXPECT_EQ(settings.read(QStringLiteral("模板所用打印机"), QStringLiteral("0123456789abcdef0123456789abcdef")), QStringLiteral("证书打印机"));
+
+    ASSERT_TRUE(settings.write(QStringLiteral("记录"), QStringLiteral("最后打铃条目"), QStringLiteral("13")));
+    QByteArray expected = windowsFile;
+    expected.replace("=12\r\n", "=13\r\n");
+    EXPECT_EQ(folder.readBytes(QStringLiteral("set.ini")), expected);
+}
+
+TEST(SettingsFile, FailedWriteIsReportedAndLeavesTheFileWhole)
+{
+    TempProgramFolder folder;
+    const QByteArray before = ansi::encode(QStringLiteral("[记录]\r\n最后打铃条目=5\r\n"));
+    folder.writeBytes(QStringLiteral("set.ini"), before);
+    SettingsFile settings(folder.path());
+    bool written = true;
+    {
+        FileSizeLimit full(8);
+        written = settings.write(QStringLiteral("记录"), QStringLiteral("最后打铃条目"), QStringLiteral("6"));
+    }
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(settings.lastError().isEmpty());
+    EXPECT_TRUE(settings.writeFailedMessage().contains(settings.path()));
+    EXPECT_EQ(folder.readBytes(QStringLiteral("set.ini")), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("set.ini")})
+        << "no temporary file left behind";
+}
+
+TEST(SettingsFile, MissingProgramFolderFailsWithoutCrashing)
+{
+    TempProgramFolder folder;
+    SettingsFile settings(folder.path() + QStringLiteral("/不存在"));
+    EXPECT_FALSE(settings.write(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")));
+    EXPECT_EQ(settings.read(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")), QStringLiteral("d"));
+}
+
+TEST(SettingsFile, ValueWithALineBreakIsRefusedRatherThanSplitIntoEntries)
+{
+    TempProgramFolder folder;
+    SettingsFile settings(folder.path());
+    EXPECT_FALSE(settings.write(QStringLiteral("模板"), QStringLiteral("路径"), QStringLiteral("a\r\n[记录]\r\n最后打铃条目=99")));
+    EXPECT_EQ(settings.read(QStringLiteral("记录"), QStringLiteral("最后打铃条目")), QString());
+}

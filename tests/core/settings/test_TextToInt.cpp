@@ -1,0 +1,17 @@
+#include "core/settings/TextToInt.h"
+
+#include <gtest/gtest.h>
+
+TEST(TextToInt, ReadsDecimalAndGivesZeroForAnythingElse)
+{
+    const struct {
+        const char16_t* text;
+        int value;
+    } cases[] = {
+        {u"12", 12}, {u" 7 ", 7}, {u"-3", -3}, {u"+4", 4}, {u"007", 7},
+        {u"", 0}, {u"  ", 0}, {u"abc", 0}, {u"12abc", 0}, {u"1.5", 0}, {u"-", 0},
+        {u"99999999999", 0}, {u"２", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vorvel::textToInt(QString::fromUtf16(c.text)), c.value) << QString::fromUtf16(c.text).toStdString();
+}
