@@ -10,6 +10,8 @@
 #include "backends/office/OfficeWorkbookReader.h"
 #include "core/platform/CellAddress.h"
 #include "core/roster/ExcelRosterImporter.h"
+#include "core/worker/OfficeThread.h"
+#include "fakes/FakeProgress.h"
 #include "core/roster/RosterGrid.h"
 #include "core/roster/RosterModel.h"
 #include "core/settings/SettingsFile.h"
@@ -94,7 +96,9 @@ int main(int argc, char** argv)
     RosterModel model;
     RosterGrid grid(model, programSettings, clipboard, dialogs, range);
     office::OfficeWorkbookReader reader(settings);
-    ExcelRosterImporter importer(model, grid, reader, dialogs);
+    test::FakeProgress progress;
+    OfficeThread office;
+    ExcelRosterImporter importer(model, grid, reader, dialogs, progress, office);
 
     // The first start builds the profile; the figures are for starts on it.
     if (!reader.start()) {

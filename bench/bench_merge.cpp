@@ -105,11 +105,11 @@ int main(int argc, char** argv)
     office::prepareProfile(naiveSettings);
     QDir().mkpath(dir + QStringLiteral("/out"));
 
-    office::OfficeDocumentEngine engine(settings, [] { return QString(); });
+    office::OfficeDocumentEngine engine(settings);
     WordSession session(engine);
     // The first start builds the profile; the figure is for a start on it.
-    if (!session.connect()) {
-        std::fprintf(stderr, "%s\n", qPrintable(session.lastError()));
+    if (const Result<> connected = session.connect(); !connected) {
+        std::fprintf(stderr, "%s\n", qPrintable(connected.error().fullText()));
         return 1;
     }
     engine.terminateOffice();
@@ -132,9 +132,9 @@ int main(int argc, char** argv)
             QFile::remove(copy);
             QFile::copy(templatePath, copy);
             step.start();
-            session.connect();
-            const platform::DocumentRef document = session.openDocument(copy);
-            session.activateDocument(document);
+            (void)session.connect();
+            const platform::DocumentRef document = session.openDocument(copy).value_or(platform::DocumentRef());
+            (void)session.activateDocument(document);
             openNs += step.nsecsElapsed();
             step.start();
             const QStringList values = recordValues(record);
@@ -143,7 +143,7 @@ int main(int argc, char** argv)
                 const QString wide = fullWidth(n);
                 for (const QString& placeholder : {QStringLiteral("|%1|").arg(ascii), QStringLiteral("｜%1｜").arg(ascii),
                                                    QStringLiteral("|%1|").arg(wide), QStringLiteral("｜%1｜").arg(wide)})
-                    session.replaceText(document, placeholder, values.at(n - 1));
+                    (void)session.replaceText(document, placeholder, values.at(n - 1));
             }
             replaceNs += step.nsecsElapsed();
             step.start();
@@ -151,7 +151,7 @@ int main(int argc, char** argv)
                 ++failed;
             saveNs += step.nsecsElapsed();
             step.start();
-            session.closeDocument(1);
+            (void)session.closeDocument(document);
             closeNs += step.nsecsElapsed();
         }
         return kRecords / (timer.nsecsElapsed() / 1e9);

@@ -5,12 +5,10 @@
 #include "BenchSupport.h"
 #include "core/printing/PrintRange.h"
 #include "fakes/FakeDialogs.h"
-#include "fakes/FakePreview.h"
 #include "fakes/FakeProgress.h"
 #include "fakes/FakeShell.h"
 #include "backends/cups/CupsPrinters.h"
 #include "backends/office/OfficeDocumentEngine.h"
-#include "app/SubmitToPrinters.h"
 #include "core/printing/PrintCommands.h"
 #include "core/printing/PrintJobQueue.h"
 #include "core/printing/RecordMerger.h"
@@ -19,6 +17,7 @@
 #include "core/settings/SettingsFile.h"
 #include "core/word/TemplateBinding.h"
 #include "core/word/WordSession.h"
+#include "core/worker/OfficeThread.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,13 +73,16 @@ public:
     {
         return timed(openNs, [&] { return m_inner.activateDocument(document); });
     }
-    int replaceText(platform::DocumentRef document, const QString& find, const QString& replacement) override
+    std::optional<bool> replaceText(platform::DocumentRef document, const QString& find, const QString& replacement) override
     {
         return timed(replaceNs, [&] { return m_inner.replaceText(document, find, replacement); });
     }
     bool saveActiveDocument() override { return timed(saveNs, [&] { return m_inner.saveActiveDocument(); }); }
-    bool printActiveDocument() override { return timed(printNs, [&] { return m_inner.printActiveDocument(); }); }
-    bool closeDocument(int index) override { return timed(closeNs, [&] { return m_inner.closeDocument(index); }); }
+    bool exportPdf(const QString& pdf) override { return timed(printNs, [&] { return m_inner.exportPdf(pdf); }); }
+    bool closeDocument(platform::DocumentRef document) override
+    {
+        return timed(closeNs, [&] { return m_inner.closeDocument(document); });
+    }
     bool addPictureShape(const platform::PictureShape& shape) override
     {
         return timed(otherNs, [&] { return m_inner.addPictureShape(shape); });
@@ -173,20 +175,19 @@ int main(int argc, char** argv)
     SettingsFile settings(programFolder);
     test::FakeDialogs dialogs;
     test::FakeShell shell;
-    test::FakePreview preview;
     test::FakeProgress progress;
     platform::CupsPrinters printers;
     platform::CupsPrinters queuePrinters;
-    PrintJobQueue printJobs(office::sendWith(queuePrinters));
-    office::OfficeDocumentEngine office(officeSettings, [&printers] { return printers.defaultPrinter(); },
-                                        office::submitThrough(printJobs));
+    PrintJobQueue printJobs(queuePrinters);
+    office::OfficeDocumentEngine office(officeSettings);
     TimedEngine engine(office);
     WordSession session(engine);
+    OfficeThread officeThread;
     TemplateBinding binding(settings, printers, dialogs, shell);
     RosterModel roster;
     PrintRange range;
-    RecordMerger merger(settings, session, [&binding] { return binding.templatePath(); }, preview);
-    PrintCommands commands({roster, range, binding, merger, session, settings, dialogs, progress, &printJobs});
+    RecordMerger merger(settings, session, [&binding] { return binding.templatePath(); });
+    PrintCommands commands({roster, range, binding, merger, settings, dialogs, progress, officeThread, printJobs});
 
     settings.write(QStringLiteral("模板"), QStringLiteral("路径"), dir + QStringLiteral("/证书.doc"));
     binding.readStartupDefaultPrinter();
@@ -249,6 +250,6 @@ int main(int argc, char** argv)
     print("pdfs_done_s", started.msecsTo(QDateTime::currentDateTime()) / 1000.0);
     for (const QString& pdf : pdfs)
         QFile::remove(pdf);
-    office.terminateOffice();
+    officeThread.run([&] { office.terminateOffice(); });
     return pdfs.size() >= kRecords ? 0 : 1;
 }

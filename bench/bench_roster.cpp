@@ -1,5 +1,6 @@
 // Paste, fit and reload of a 10,000-record roster, and start-up with it as
 // the last snapshot. Prints each figure as "name: value" (seconds, best of 3).
+#include "app/Application.h"
 #include "ui/MainWindow.h"
 #include "core/printing/PrintRange.h"
 #include "fakes/FakeClipboard.h"
@@ -12,7 +13,6 @@
 #include "core/roster/RosterGrid.h"
 #include "core/roster/RosterModel.h"
 #include "core/settings/SettingsFile.h"
-#include "core/word/WordSession.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -69,21 +69,15 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir folder;
-    test::FakeClipboard clipboard;
-    test::FakeDialogs dialogs;
-    test::FakeShell shell;
-    test::FakePrinters printers;
-    test::FakeProgress progress;
-    test::FakeWorkbookReader workbooks;
-    test::FakeDocumentEngine engine;
-    WordSession session(engine);
+    auto clipboard = std::make_shared<test::FakeClipboard>();
+    auto dialogs = std::make_shared<test::FakeDialogs>();
     SettingsFile settings(folder.path());
-    clipboard.content = rosterText(10000, 10);
+    clipboard->content = rosterText(10000, 10);
 
     const double paste = bestOf3([&] {
         RosterModel model;
         PrintRange range;
-        RosterGrid grid(model, settings, clipboard, dialogs, range);
+        RosterGrid grid(model, settings, *clipboard, *dialogs, range);
         grid.writeDefaultHeader();
         grid.pasteFromClipboard();
         expectRecords(model.recordCount());
@@ -92,18 +86,23 @@ int main(int argc, char** argv)
     const double reload = bestOf3([&] {
         RosterModel model;
         PrintRange range;
-        RosterGrid grid(model, settings, clipboard, dialogs, range);
+        RosterGrid grid(model, settings, *clipboard, *dialogs, range);
         grid.writeDefaultHeader();
         grid.reloadLast();
         expectRecords(model.recordCount());
     });
 
     const double startup = bestOf3([&] {
-        MainWindow window(folder.path(), {dialogs, clipboard, shell, printers, progress, workbooks}, session);
+        Application application(folder.path(),
+                                Backends{dialogs, clipboard, std::make_shared<test::FakeShell>(),
+                                         std::make_shared<test::FakePrinters>(), std::make_shared<test::FakePrinters>(),
+                                         std::make_shared<test::FakeProgress>(), std::make_shared<test::FakeDocumentEngine>(),
+                                         std::make_shared<test::FakeWorkbookReader>()});
+        MainWindow window(application);
         window.show();
         window.onCreated();
         QApplication::processEvents();
-        expectRecords(window.roster().recordCount());
+        expectRecords(application.roster().recordCount());
     });
 
     std::printf("paste_fit_10k_s: %.3f\n", paste);

@@ -1,15 +1,14 @@
-#include "ui/MainWindow.h"
+#include "Application.h"
 #include "backends/cups/CupsPrinters.h"
 #include "backends/office/OfficeDocumentEngine.h"
 #include "backends/office/OfficeSettings.h"
-#include "SubmitToPrinters.h"
 #include "backends/office/OfficeWorkbookReader.h"
 #include "backends/qt/QtClipboard.h"
 #include "backends/qt/QtDialogs.h"
 #include "backends/qt/QtProgress.h"
 #include "backends/qt/QtShell.h"
 #include "core/settings/ProgramFolder.h"
-#include "core/word/WordSession.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -17,7 +16,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorvel"));
     QApplication::setApplicationVersion(QStringLiteral("2.0"));
     // The program speaks Chinese whatever the locale: Qt's own buttons and
@@ -26,32 +25,31 @@ int main(int argc, char** argv)
     if (qtTranslations.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslations);
 
-    vorvel::platform::QtDialogs dialogs;
-    vorvel::platform::QtClipboard clipboard;
-    vorvel::platform::QtShell shell;
-    vorvel::platform::QtProgress progress;
-    vorvel::platform::CupsPrinters printers;
-    // Printed pages reach CUPS on a thread of their own, with its own client.
-    vorvel::platform::CupsPrinters queuePrinters;
-    vorvel::PrintJobQueue printJobs(vorvel::office::sendWith(queuePrinters));
+    using namespace vorvel;
+    auto dialogs = std::make_unique<platform::QtDialogs>();
+    auto progress = std::make_unique<platform::QtProgress>();
+    platform::QtDialogs& dialogsWindow = *dialogs;
+    platform::QtProgress& progressWindow = *progress;
     // One office prints and reads workbooks: both find it on the same pipe,
     // and the first merge or import starts it, not the program's start.
-    const vorvel::office::OfficeSettings officeSettings = vorvel::office::OfficeSettings::forCurrentUser();
-    vorvel::office::OfficeDocumentEngine office(officeSettings, [&printers] { return printers.defaultPrinter(); },
-                                                vorvel::office::submitThrough(printJobs));
-    vorvel::office::OfficeWorkbookReader workbooks(officeSettings);
-    vorvel::WordSession session(office);
-    const QString folder = vorvel::programFolder(QApplication::arguments(), QApplication::applicationDirPath());
-
-    {
-        vorvel::MainWindow window(folder, {dialogs, clipboard, shell, printers, progress, workbooks, &printJobs}, session);
-        dialogs.setParentWindow(&window);
-        progress.setParentWindow(&window);
-        window.show();
-        window.onCreated();
-        app.exec();
-    }
-    // The office keeps running for the next start, as the word processor would.
-    session.release();
-    return 0;
+    const office::OfficeSettings officeSettings = office::OfficeSettings::forCurrentUser();
+    Backends backends{
+        std::move(dialogs),
+        std::make_unique<platform::QtClipboard>(),
+        std::make_unique<platform::QtShell>(),
+        std::make_unique<platform::CupsPrinters>(),
+        // Printed pages reach CUPS on a thread of their own, with its own client.
+        std::make_unique<platform::CupsPrinters>(),
+        std::move(progress),
+        std::make_unique<office::OfficeDocumentEngine>(officeSettings),
+        std::make_unique<office::OfficeWorkbookReader>(officeSettings),
+    };
+    Application application(programFolder(QApplication::arguments(), QApplication::applicationDirPath()),
+                            std::move(backends));
+    MainWindow window(application);
+    dialogsWindow.setParentWindow(&window);
+    progressWindow.setParentWindow(&window);
+    window.show();
+    window.onCreated();
+    return qtApp.exec();
 }

@@ -1,10 +1,10 @@
 #include "MainWindow.h"
 
+#include "OptionsDialog.h"
+#include "PreviewWindow.h"
 #include "RosterTableModel.h"
 #include "RosterView.h"
-#include "ui/OptionsDialog.h"
-#include "ui/PreviewWindow.h"
-#include "core/platform/Dialogs.h"
+#include "app/Application.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -54,17 +54,10 @@ QAction* menuItem(QMenu* menu, const char16_t* caption)
 
 }  // namespace
 
-MainWindow::MainWindow(const QString& programFolder, AppPlatform platform, WordSession& session, QWidget* parent)
+MainWindow::MainWindow(Application& application, QWidget* parent)
     : QWidget(parent)
-    , m_platform(platform)
-    , m_settings(programFolder)
-    , m_rosterGrid(m_roster, m_settings, platform.clipboard, platform.dialogs, m_range)
-    , m_importer(m_roster, m_rosterGrid, platform.workbooks, platform.dialogs)
-    , m_templateBinding(m_settings, platform.printers, platform.dialogs, platform.shell)
-    , m_preview(new PreviewWindow(platform.shell, platform.dialogs, this))
-    , m_merger(m_settings, session, [this] { return m_templateBinding.templatePath(); }, *m_preview)
-    , m_printCommands({m_roster, m_range, m_templateBinding, m_merger, session, m_settings, platform.dialogs,
-                       platform.progress, platform.printJobs})
+    , m_app(application)
+    , m_preview(new PreviewWindow(application.shell(), application.dialogs(), this))
     , m_popup([](QMenu& menu, const QPoint& at) { menu.exec(at); })
     , m_runDialog([](QDialog& dialog) { dialog.exec(); })
 {
@@ -76,15 +69,13 @@ MainWindow::MainWindow(const QString& programFolder, AppPlatform platform, WordS
     buildMenus();
     bindRange();
     bindTemplate();
+    m_app.commands().setPreviewPresenter(m_preview);
 }
 
 MainWindow::~MainWindow()
 {
-    // The grid reads the roster, a member that dies before QWidget deletes
-    // its children: take the grid down first.
-    delete m_grid;
-    delete m_gridModel;
-    delete m_preview;
+    // The commands outlive the window and its preview.
+    m_app.commands().setPreviewPresenter(nullptr);
 }
 
 void MainWindow::buildControls()
@@ -109,20 +100,20 @@ void MainWindow::buildControls()
     auto* printAllButton = button(this, u"按钮2", u"全部打印", {718, 42, 88, 24});
     auto* aboutButton = button(this, u"超级按钮2", u"关于", {814, 42, 59, 24});
 
-    m_gridModel = new RosterTableModel(m_roster, this);
+    m_gridModel = new RosterTableModel(m_app.roster(), this);
     m_grid = new RosterView(m_gridModel, this);
     m_grid->setObjectName(QStringLiteral("高级表格1"));
     m_grid->setGeometry(11, 79, 863, 481);
 
-    connect(clearButton, &QPushButton::clicked, this, [this] { m_rosterGrid.clear(); });
+    connect(clearButton, &QPushButton::clicked, this, [this] { m_app.rosterGrid().clear(); });
     connect(optionsButton, &QPushButton::clicked, this, &MainWindow::openOptions);
     connect(importButton, &QPushButton::clicked, this, &MainWindow::importRoster);
     connect(aboutButton, &QPushButton::clicked, this, &MainWindow::showAbout);
     connect(m_grid, &RosterView::rightButtonPressed, this, &MainWindow::showGridMenu);
-    connect(m_grid, &RosterView::currentGridRowChanged, &m_range, &PrintRange::selectGridRow);
-    connect(previewButton, &QPushButton::clicked, this, [this] { m_printCommands.previewRange(); });
-    connect(printButton, &QPushButton::clicked, this, [this] { m_printCommands.printRange(); });
-    connect(printAllButton, &QPushButton::clicked, this, [this] { m_printCommands.printAll(); });
+    connect(m_grid, &RosterView::currentGridRowChanged, &m_app.range(), &PrintRange::selectGridRow);
+    connect(previewButton, &QPushButton::clicked, this, [this] { m_app.commands().previewRange(); });
+    connect(printButton, &QPushButton::clicked, this, [this] { m_app.commands().printRange(); });
+    connect(printAllButton, &QPushButton::clicked, this, [this] { m_app.commands().printAll(); });
 }
 
 void MainWindow::buildMenus()
@@ -135,19 +126,20 @@ void MainWindow::buildMenus()
     m_optionsMenu->setObjectName(QStringLiteral("选项"));
     m_settingsAction = menuItem(m_optionsMenu, u"设置");
 
-    connect(m_pasteAction, &QAction::triggered, this, [this] { m_rosterGrid.pasteFromClipboard(); });
+    connect(m_pasteAction, &QAction::triggered, this, [this] { m_app.rosterGrid().pasteFromClipboard(); });
     connect(m_settingsAction, &QAction::triggered, this, &MainWindow::openOptions);
 }
 
 void MainWindow::bindRange()
 {
-    connect(m_firstBox, &QLineEdit::textChanged, &m_range, &PrintRange::setFirstText);
-    connect(m_lastBox, &QLineEdit::textChanged, &m_range, &PrintRange::setLastText);
-    connect(&m_range, &PrintRange::firstTextChanged, m_firstBox, [this](const QString& text) {
+    PrintRange& range = m_app.range();
+    connect(m_firstBox, &QLineEdit::textChanged, &range, &PrintRange::setFirstText);
+    connect(m_lastBox, &QLineEdit::textChanged, &range, &PrintRange::setLastText);
+    connect(&range, &PrintRange::firstTextChanged, m_firstBox, [this](const QString& text) {
         if (m_firstBox->text() != text)
             m_firstBox->setText(text);
     });
-    connect(&m_range, &PrintRange::lastTextChanged, m_lastBox, [this](const QString& text) {
+    connect(&range, &PrintRange::lastTextChanged, m_lastBox, [this](const QString& text) {
         if (m_lastBox->text() != text)
             m_lastBox->setText(text);
     });
@@ -155,28 +147,24 @@ void MainWindow::bindRange()
 
 void MainWindow::bindTemplate()
 {
-    connect(&m_templateBinding, &TemplateBinding::templatePathChanged, m_templateLabel, [this](const QString& path) {
+    TemplateBinding& binding = m_app.binding();
+    connect(&binding, &TemplateBinding::templatePathChanged, m_templateLabel, [this](const QString& path) {
         m_templateLabel->setText(path);
         m_templateLabel->setToolTip(path);
     });
-    connect(&m_templateBinding, &TemplateBinding::printerListChanged, m_printerList, [this](const QStringList& printers) {
+    connect(&binding, &TemplateBinding::printerListChanged, m_printerList, [this](const QStringList& printers) {
         m_printerList->clear();
         m_printerList->addItems(printers);
     });
-    connect(&m_templateBinding, &TemplateBinding::selectedPrinterChanged, m_printerList, &QComboBox::setCurrentIndex);
+    connect(&binding, &TemplateBinding::selectedPrinterChanged, m_printerList, &QComboBox::setCurrentIndex);
     // Only the operator's own pick is remembered, never the program's.
-    connect(m_printerList, &QComboBox::activated, &m_templateBinding, &TemplateBinding::rememberPrinter);
-    connect(m_editTemplateAction, &QAction::triggered, &m_templateBinding, &TemplateBinding::editTemplate);
+    connect(m_printerList, &QComboBox::activated, &binding, &TemplateBinding::rememberPrinter);
+    connect(m_editTemplateAction, &QAction::triggered, &binding, &TemplateBinding::editTemplate);
 }
 
 void MainWindow::onCreated()
 {
-    m_templateBinding.readStartupDefaultPrinter();
-    m_rosterGrid.writeDefaultHeader();
-    m_templateBinding.loadTemplateBinding();
-    m_rosterGrid.reloadLast();
-    if (!m_templateBinding.hasTemplate())
-        m_platform.dialogs.information(TemplateBinding::missingTemplateMessage());
+    m_app.startUp();
 }
 
 void MainWindow::showTemplateMenu(const QPoint& globalPosition)
@@ -201,17 +189,17 @@ void MainWindow::showOptionsMenu(const QPoint& globalPosition)
 void MainWindow::openOptions()
 {
     OptionsDialog::TemplateHooks hooks{
-        [this] { return m_templateBinding.templatePath(); },
-        [this] { m_templateBinding.chooseTemplate(); },
-        [this] { m_templateBinding.editTemplate(); },
+        [this] { return m_app.binding().templatePath(); },
+        [this] { m_app.binding().chooseTemplate(); },
+        [this] { m_app.binding().editTemplate(); },
     };
-    OptionsDialog dialog(m_settings, m_platform.dialogs, m_roster.columnCount(), hooks, this);
+    OptionsDialog dialog(m_app.settings(), m_app.dialogs(), m_app.roster().columnCount(), hooks, this);
     m_runDialog(dialog);
 }
 
 void MainWindow::importRoster()
 {
-    m_importer.importRoster();
+    m_app.importer().importRoster();
 }
 
 QString MainWindow::aboutText()
@@ -221,7 +209,7 @@ QString MainWindow::aboutText()
 
 void MainWindow::showAbout()
 {
-    m_platform.dialogs.information(aboutText());
+    m_app.dialogs().information(aboutText());
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event)

@@ -1,14 +1,5 @@
 #pragma once
 
-#include "app/AppPlatform.h"
-#include "core/printing/PrintRange.h"
-#include "core/roster/ExcelRosterImporter.h"
-#include "core/roster/RosterGrid.h"
-#include "core/printing/PrintCommands.h"
-#include "core/printing/RecordMerger.h"
-#include "core/roster/RosterModel.h"
-#include "core/settings/SettingsFile.h"
-#include "core/word/TemplateBinding.h"
 
 #include <QWidget>
 #include <functional>
@@ -23,13 +14,15 @@ class QPushButton;
 
 namespace vorvel {
 
+class Application;
 class PreviewWindow;
 class RosterTableModel;
 class RosterView;
-class WordSession;
 
 // The main window "Vorvel-制作：Tamsen": fixed layout, the roster grid, the
-// range boxes and the two pop-up menus 编辑 and 选项.
+// range boxes and the two pop-up menus 编辑 and 选项. It shows the state of
+// the application's objects and hands every command to them; it owns only
+// its widgets.
 class MainWindow : public QWidget {
     Q_OBJECT
 
@@ -37,7 +30,7 @@ public:
     using PopupHandler = std::function<void(QMenu& menu, const QPoint& globalPosition)>;
     using DialogRunner = std::function<void(QDialog& dialog)>;
 
-    MainWindow(const QString& programFolder, AppPlatform platform, WordSession& session, QWidget* parent = nullptr);
+    explicit MainWindow(Application& application, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The start-up steps that fill the window, in their fixed order.
@@ -58,12 +51,6 @@ public:
     // Tests replace the blocking exec() of modal dialogs.
     void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
 
-    RosterModel& roster() { return m_roster; }
-    PrintRange& printRange() { return m_range; }
-    RosterGrid& rosterGrid() { return m_rosterGrid; }
-    SettingsFile& settings() { return m_settings; }
-    TemplateBinding& templateBinding() { return m_templateBinding; }
-    PrintCommands& printCommands() { return m_printCommands; }
     PreviewWindow* previewWindow() const { return m_preview; }
     RosterView* grid() const { return m_grid; }
 
@@ -77,16 +64,8 @@ private:
     void bindRange();
     void bindTemplate();
 
-    AppPlatform m_platform;
-    SettingsFile m_settings;
-    RosterModel m_roster;
-    PrintRange m_range;
-    RosterGrid m_rosterGrid;
-    ExcelRosterImporter m_importer;
-    TemplateBinding m_templateBinding;
-    PreviewWindow* m_preview;
-    RecordMerger m_merger;
-    PrintCommands m_printCommands;
+    Application& m_app;
+    PreviewWindow* m_preview = nullptr;
 
     QLabel* m_templateLabel = nullptr;
     QComboBox* m_printerList = nullptr;

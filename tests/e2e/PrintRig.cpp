@@ -1,6 +1,5 @@
 #include "PrintRig.h"
 
-#include "app/SubmitToPrinters.h"
 #include "core/roster/RosterText.h"
 
 #include <QDir>
@@ -18,13 +17,14 @@ void isolateCupsUser(const QString& home)
 
 PrintRig::PrintRig(const QString& programFolder, const office::OfficeSettings& officeSettings)
     : settings(programFolder)
-    , printJobs(office::sendWith(queuePrinters))
-    , engine(officeSettings, [this] { return printers.defaultPrinter(); }, office::submitThrough(printJobs))
+    , printJobs(queuePrinters)
+    , engine(officeSettings)
     , session(engine)
     , binding(settings, printers, dialogs, shell)
-    , merger(settings, session, [this] { return binding.templatePath(); }, preview)
-    , commands({roster, range, binding, merger, session, settings, dialogs, progress, &printJobs})
+    , merger(settings, session, [this] { return binding.templatePath(); })
+    , commands({roster, range, binding, merger, settings, dialogs, progress, office, printJobs})
 {
+    commands.setPreviewPresenter(&preview);
 }
 
 void PrintRig::useTemplate(const QString& path, const QString& printer)

@@ -14,6 +14,7 @@
 #include "core/settings/SettingsFile.h"
 #include "core/word/TemplateBinding.h"
 #include "core/word/WordSession.h"
+#include "core/worker/OfficeThread.h"
 
 #include <QTemporaryDir>
 
@@ -45,6 +46,7 @@ struct PrintRig {
     PrintJobQueue printJobs;
     office::OfficeDocumentEngine engine;
     WordSession session;
+    OfficeThread office;
     TemplateBinding binding;
     RosterModel roster;
     PrintRange range;

@@ -1,7 +1,5 @@
 #include "FakeDocumentEngine.h"
 
-#include <QFileInfo>
-
 #include <QFile>
 
 namespace vorvel::test {
@@ -117,15 +115,18 @@ bool FakeDocumentEngine::activateDocument(platform::DocumentRef document)
     return true;
 }
 
-int FakeDocumentEngine::replaceText(platform::DocumentRef document, const QString& findText, const QString& replacement)
+std::optional<bool> FakeDocumentEngine::replaceText(platform::DocumentRef document, const QString& findText,
+                                                    const QString& replacement)
 {
     if (!begin(QStringLiteral("replaceText"), {QString::number(document.id()), findText, replacement}))
-        return 0;
+        return std::nullopt;
     Document* d = find(document);
-    if (!d || findText.isEmpty() || !d->text.contains(findText))
-        return 0;
+    if (!d)
+        return std::nullopt;
+    if (findText.isEmpty() || !d->text.contains(findText))
+        return false;
     d->text.replace(findText, replacement);
-    return 1;
+    return true;
 }
 
 bool FakeDocumentEngine::saveActiveDocument()
@@ -141,32 +142,33 @@ bool FakeDocumentEngine::saveActiveDocument()
     return true;
 }
 
-bool FakeDocumentEngine::printActiveDocument()
+bool FakeDocumentEngine::exportPdf(const QString& pdfPath)
 {
-    if (!begin(QStringLiteral("printActiveDocument"), {}))
+    if (!begin(QStringLiteral("exportPdf"), {pdfPath}))
         return false;
     const Document* d = active();
     if (!d)
         return false;
-    const QString printer = defaultPrinter ? defaultPrinter() : QString();
-    if (printer.isEmpty())
-        return fail(QStringLiteral("no default printer"));
-    printed.append({d->path, d->text, printer});
-    if (submitPrinted)
-        submitPrinted(printer, QFileInfo(d->path).fileName());
+    QFile file(pdfPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(d->text.toUtf8()) < 0)
+        return fail(QStringLiteral("cannot write %1").arg(pdfPath));
+    exported.append({d->path, d->text, pdfPath});
     return true;
 }
 
-bool FakeDocumentEngine::closeDocument(int index)
+bool FakeDocumentEngine::closeDocument(platform::DocumentRef document)
 {
-    if (!begin(QStringLiteral("closeDocument"), {QString::number(index)}))
+    if (!begin(QStringLiteral("closeDocument"), {QString::number(document.id())}))
         return false;
-    if (index < 1 || index > m_documents.size())
-        return fail(QStringLiteral("no document %1").arg(index));
-    if (m_documents.at(index - 1).ref.id() == m_activeId)
-        m_activeId = 0;
-    m_documents.removeAt(index - 1);
-    return true;
+    for (qsizetype i = 0; i < m_documents.size(); ++i) {
+        if (m_documents.at(i).ref == document) {
+            if (document.id() == m_activeId)
+                m_activeId = 0;
+            m_documents.removeAt(i);
+            return true;
+        }
+    }
+    return fail(QStringLiteral("no document %1").arg(document.id()));
 }
 
 bool FakeDocumentEngine::addPictureShape(const platform::PictureShape& shape)

@@ -11,7 +11,8 @@
 namespace vorvel::test {
 
 // A word processor in memory. A document is the UTF-8 text of its file, so a
-// plain-text "template" serves; save writes the text back to the file. Every
+// plain-text "template" serves; save writes the text back to the file, and
+// a "PDF" of it is that text too. Every
 // call is recorded in order, and a test can make calls fail or the office die.
 class FakeDocumentEngine : public platform::DocumentEngine {
 public:
@@ -28,19 +29,20 @@ public:
         QString documentPath;
         platform::PictureShape shape;
     };
-    struct Printed {
+    struct Exported {
         QString documentPath;
         QString text;
-        QString printer;
+        QString pdfPath;
     };
 
     bool connect() override;
     platform::DocumentRef openDocument(const QString& path) override;
     bool activateDocument(platform::DocumentRef document) override;
-    int replaceText(platform::DocumentRef document, const QString& findText, const QString& replacement) override;
+    std::optional<bool> replaceText(platform::DocumentRef document, const QString& findText,
+                                    const QString& replacement) override;
     bool saveActiveDocument() override;
-    bool printActiveDocument() override;
-    bool closeDocument(int index) override;
+    bool exportPdf(const QString& pdfPath) override;
+    bool closeDocument(platform::DocumentRef document) override;
     bool addPictureShape(const platform::PictureShape& shape) override;
     bool renderFirstPage(const QString& pngPath, int widthPixels) override;
     QString lastError() const override { return m_lastError; }
@@ -58,13 +60,10 @@ public:
     QString textOf(platform::DocumentRef document) const;
     QStringList operations() const;
 
-    std::function<QString()> defaultPrinter = [] { return QStringLiteral("证书打印机"); };
-    // Called with (printer, job title) for every printed document, as an
-    // engine that hands its pages to a print queue does.
-    std::function<void(const QString&, const QString&)> submitPrinted;
     QList<Call> calls;
     QList<AddedShape> shapes;
-    QList<Printed> printed;
+    // Every document drawn as a "PDF", which holds the document's text.
+    QList<Exported> exported;
     QStringList renderedPages;
     int officeStarts = 0;
 

@@ -2,7 +2,9 @@
 
 #include "core/platform/Printers.h"
 
+#include <QFile>
 #include <QStringList>
+#include <mutex>
 
 namespace vorvel::test {
 
@@ -14,6 +16,7 @@ public:
     QString defaultPrinter() const override { return current; }
     bool setDefaultPrinter(const QString& name) override
     {
+        std::lock_guard lock(m_mutex);
         switches.append(name);
         if (refused.contains(name)) {
             error = QStringLiteral("refused by the fake");
@@ -22,22 +25,41 @@ public:
         current = name;
         return true;
     }
+    // Called on a print queue's thread: guarded, and reads the file at once,
+    // since the queue removes it afterwards.
     bool printFile(const QString& printer, const QString& path, const QString& title) override
     {
+        std::lock_guard lock(m_mutex);
         if (refused.contains(printer) || !installed.contains(printer)) {
             error = QStringLiteral("no printer %1 in the fake").arg(printer);
             return false;
         }
-        jobs.append({printer, path, title});
+        QFile file(path);
+        const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        jobs.append({printer, path, title, text});
         return true;
     }
-    QString lastError() const override { return error; }
+    QString lastError() const override
+    {
+        std::lock_guard lock(m_mutex);
+        return error;
+    }
 
     struct Job {
         QString printer;
         QString path;
         QString title;
+        QString text;  // what the file held
     };
+    // The texts of the jobs, in the order they were sent.
+    QStringList jobTexts() const
+    {
+        std::lock_guard lock(m_mutex);
+        QStringList texts;
+        for (const Job& job : jobs)
+            texts.append(job.text);
+        return texts;
+    }
     QList<Job> jobs;
 
     QStringList installed;
@@ -45,6 +67,9 @@ public:
     QStringList switches; // every setDefaultPrinter call, in order
     QStringList refused;
     QString error;
+
+private:
+    mutable std::mutex m_mutex;
 };
 
 }  // namespace vorvel::test

@@ -1,6 +1,7 @@
+#include "app/Application.h"
 #include "ui/MainWindow.h"
-#include "ui/RosterView.h"
 #include "ui/PreviewWindow.h"
+#include "ui/RosterView.h"
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeDocumentEngine.h"
@@ -10,7 +11,6 @@
 #include "fakes/FakeWorkbookReader.h"
 #include "core/settings/AnsiText.h"
 #include "core/word/TemplateKey.h"
-#include "core/word/WordSession.h"
 #include "support/TempProgramFolder.h"
 
 #include <QAbstractButton>
@@ -36,20 +36,28 @@ struct Popup {
 
 struct MainWindowTest : ::testing::Test {
     TempProgramFolder folder;
-    FakeDialogs dialogs;
-    FakeClipboard clipboard;
-    FakeShell shell;
-    FakePrinters printers;
-    FakeProgress progress;
-    FakeWorkbookReader workbooks;
-    FakeDocumentEngine engine;
-    WordSession session{engine};
+    std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
+    std::shared_ptr<FakeClipboard> clipboard = std::make_shared<FakeClipboard>();
+    std::shared_ptr<FakeShell> shell = std::make_shared<FakeShell>();
+    std::shared_ptr<FakePrinters> printers = std::make_shared<FakePrinters>();
+    std::shared_ptr<FakeProgress> progress = std::make_shared<FakeProgress>();
+    std::shared_ptr<FakeWorkbookReader> workbooks = std::make_shared<FakeWorkbookReader>();
+    std::shared_ptr<FakeDocumentEngine> engine = std::make_shared<FakeDocumentEngine>();
+    std::unique_ptr<Application> app;
     std::unique_ptr<MainWindow> window;
     QList<Popup> popups;
 
+    ~MainWindowTest() override
+    {
+        window.reset();
+        app.reset();
+    }
+
     MainWindow& start()
     {
-        window = std::make_unique<MainWindow>(folder.path(), AppPlatform{dialogs, clipboard, shell, printers, progress, workbooks}, session);
+        app = std::make_unique<Application>(
+            folder.path(), Backends{dialogs, clipboard, shell, printers, printers, progress, engine, workbooks});
+        window = std::make_unique<MainWindow>(*app);
         window->setPopupHandler([this](QMenu& menu, const QPoint&) {
             Popup popup{menu.objectName(), {}};
             for (QAction* action : menu.actions())
@@ -74,6 +82,7 @@ struct MainWindowTest : ::testing::Test {
     void restart()
     {
         window.reset();
+        app.reset();
         start();
     }
 };
@@ -135,7 +144,7 @@ TEST_F(MainWindowTest, FirstStartShowsTheDefaultHeaderEmptyBoxesAndWarnsOnce)
     EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
     EXPECT_TRUE(control<QLineEdit>(u"编辑框1")->text().isEmpty());
     EXPECT_TRUE(control<QLineEdit>(u"编辑框2")->text().isEmpty());
-    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("请用Word2003先制作一个模板!")});
+    EXPECT_EQ(dialogs->messages, QStringList{QStringLiteral("请用Word2003先制作一个模板!")});
 }
 
 TEST_F(MainWindowTest, StoredTemplateIsShownAndNoWarningGiven)
@@ -143,13 +152,13 @@ TEST_F(MainWindowTest, StoredTemplateIsShownAndNoWarningGiven)
     folder.writeBytes(QStringLiteral("set.ini"), ansi::encode(QStringLiteral("[模板]\r\n路径=/srv/奖状/三好.doc\r\n")));
     start();
     EXPECT_EQ(control<QLabel>(u"模板标签")->text(), QStringLiteral("/srv/奖状/三好.doc"));
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs->messages.isEmpty());
 }
 
 TEST_F(MainWindowTest, StartUpSelectsTheTemplatesPrinterAndOnlyAPickIsRemembered)
 {
-    printers.installed = {QStringLiteral("办公室"), QStringLiteral("证书打印机")};
-    printers.current = QStringLiteral("办公室");
+    printers->installed = {QStringLiteral("办公室"), QStringLiteral("证书打印机")};
+    printers->current = QStringLiteral("办公室");
     const QString path = QStringLiteral("/srv/奖状/三好.doc");
     SettingsFile settings(folder.path());
     settings.write(QStringLiteral("模板"), QStringLiteral("路径"), path);
@@ -172,8 +181,8 @@ TEST_F(MainWindowTest, EditTemplateItemWarnsThenOpensTheTemplate)
     folder.writeBytes(QStringLiteral("set.ini"), ansi::encode(QStringLiteral("[模板]\r\n路径=/srv/奖状/三好.doc\r\n")));
     start();
     window->findChild<QAction*>(QStringLiteral("修改此模板"))->trigger();
-    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("修改好模板后，请保存并关闭WORD，否则打印会错乱！")});
-    EXPECT_EQ(shell.opened, QStringList{QStringLiteral("/srv/奖状/三好.doc")});
+    EXPECT_EQ(dialogs->messages, QStringList{QStringLiteral("修改好模板后，请保存并关闭WORD，否则打印会错乱！")});
+    EXPECT_EQ(shell->opened, QStringList{QStringLiteral("/srv/奖状/三好.doc")});
 }
 
 TEST_F(MainWindowTest, EachRightClickPopsUpItsMenuWithItsItems)
@@ -205,13 +214,13 @@ TEST_F(MainWindowTest, TypingTheFirstBoxCopiesItIntoTheSecondOnly)
     QTest::keyClicks(last, QStringLiteral("9"));
     EXPECT_EQ(first->text(), QStringLiteral("7"));
     EXPECT_EQ(last->text(), QStringLiteral("9"));
-    EXPECT_EQ(window->printRange().lastText(), QStringLiteral("9"));
+    EXPECT_EQ(app->range().lastText(), QStringLiteral("9"));
 }
 
 TEST_F(MainWindowTest, PastedRosterComesBackAfterARestartWithTheStoredRange)
 {
     start();
-    clipboard.content = QStringLiteral("一班\t张三\r\n二班\t李四\r\n三班\t王五\r\n四班\t赵六\r\n五班\t孙七\r\n");
+    clipboard->content = QStringLiteral("一班\t张三\r\n二班\t李四\r\n三班\t王五\r\n四班\t赵六\r\n五班\t孙七\r\n");
     window->findChild<QAction*>(QStringLiteral("粘贴名单"))->trigger();
     RosterView* grid = window->grid();
     ASSERT_EQ(grid->model()->rowCount(), 5);
@@ -225,7 +234,7 @@ TEST_F(MainWindowTest, PastedRosterComesBackAfterARestartWithTheStoredRange)
     QTest::mouseClick(grid->horizontalHeader(), Qt::LeftButton, {}, QPoint(100, 10));
     EXPECT_EQ(control<QLineEdit>(u"编辑框1")->text(), QStringLiteral("5"));
 
-    window->settings().write(QStringLiteral("记录"), QStringLiteral("最后打铃条目"), QStringLiteral("4"));
+    app->settings().write(QStringLiteral("记录"), QStringLiteral("最后打铃条目"), QStringLiteral("4"));
     restart();
     grid = window->grid();
     ASSERT_EQ(grid->model()->rowCount(), 5);
@@ -240,8 +249,8 @@ TEST_F(MainWindowTest, PastedRosterComesBackAfterARestartWithTheStoredRange)
 TEST_F(MainWindowTest, ClearButtonEmptiesTheGridAndWidensEveryColumnToEighty)
 {
     start();
-    clipboard.content = QStringLiteral("a\tb\r\n");
-    window->rosterGrid().pasteFromClipboard();
+    clipboard->content = QStringLiteral("a\tb\r\n");
+    app->rosterGrid().pasteFromClipboard();
     QTest::mouseClick(control<QAbstractButton>(u"按钮4"), Qt::LeftButton);
     EXPECT_EQ(window->grid()->model()->rowCount(), 0);
     EXPECT_EQ(window->grid()->columnWidth(3), 80);
@@ -252,19 +261,19 @@ TEST_F(MainWindowTest, ImportButtonPutsTheChosenWorkbookIntoTheGrid)
 {
     start();
     const QString path = QStringLiteral("/srv/名册/三年级.xls");
-    workbooks.workbooks[path] = {{{QStringLiteral("班级"), QStringLiteral("姓名")}, {QStringLiteral("一班"), QStringLiteral("张三")}}};
-    dialogs.fileAnswers.push_back(path);
+    workbooks->workbooks[path] = {{{QStringLiteral("班级"), QStringLiteral("姓名")}, {QStringLiteral("一班"), QStringLiteral("张三")}}};
+    dialogs->fileAnswers.push_back(path);
     QTest::mouseClick(control<QAbstractButton>(u"按钮6"), Qt::LeftButton);
 
-    ASSERT_EQ(dialogs.fileRequests.size(), 1);
-    EXPECT_EQ(dialogs.fileRequests.front().title, QStringLiteral("请选择名册文件"));
+    ASSERT_EQ(dialogs->fileRequests.size(), 1);
+    EXPECT_EQ(dialogs->fileRequests.front().title, QStringLiteral("请选择名册文件"));
     QAbstractItemModel* grid = window->grid()->model();
     ASSERT_EQ(grid->columnCount(), 3);
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->headerData(1, Qt::Horizontal).toString(), QStringLiteral("班级"));
     EXPECT_EQ(grid->data(grid->index(0, 0)).toString(), QStringLiteral("1"));
     EXPECT_EQ(grid->data(grid->index(0, 2)).toString(), QStringLiteral("张三"));
-    EXPECT_FALSE(workbooks.isRunning());
+    EXPECT_FALSE(workbooks->isRunning());
 }
 
 TEST_F(MainWindowTest, OptionsOpenModallyFromTheButtonAndTheMenuWithTheTemplateShown)
@@ -287,34 +296,33 @@ TEST_F(MainWindowTest, PrintButtonsRunTheirCommandsOnTheRange)
     folder.writeBytes(QStringLiteral("t.doc"), QByteArrayLiteral("|2|"));
     SettingsFile settings(folder.path());
     settings.write(QStringLiteral("模板"), QStringLiteral("路径"), folder.file(QStringLiteral("t.doc")));
-    printers.installed = {QStringLiteral("证书打印机")};
-    printers.current = QStringLiteral("证书打印机");
+    printers->installed = {QStringLiteral("证书打印机")};
+    printers->current = QStringLiteral("证书打印机");
     start();
-    clipboard.content = QStringLiteral("一班\t张三\r\n二班\t李四\r\n");
-    window->rosterGrid().pasteFromClipboard();
-    window->printRange().setSingle(QStringLiteral("2"));
+    clipboard->content = QStringLiteral("一班\t张三\r\n二班\t李四\r\n");
+    app->rosterGrid().pasteFromClipboard();
+    app->range().setSingle(QStringLiteral("2"));
 
     QTest::mouseClick(control<QAbstractButton>(u"按钮3"), Qt::LeftButton);
-    ASSERT_EQ(engine.printed.size(), 1);
-    EXPECT_EQ(engine.printed.front().text, QStringLiteral("李四"));
+    ASSERT_EQ(printers->jobTexts(), QStringList{QStringLiteral("李四")});
     EXPECT_EQ(control<QLineEdit>(u"编辑框1")->text(), QStringLiteral("3"));
 
-    window->printRange().setSingle(QStringLiteral("1"));
+    app->range().setSingle(QStringLiteral("1"));
     QTest::mouseClick(control<QAbstractButton>(u"按钮1"), Qt::LeftButton);
-    EXPECT_EQ(engine.printed.size(), 1);
+    EXPECT_EQ(printers->jobs.size(), 1);
     EXPECT_TRUE(window->previewWindow()->isVisible());
     EXPECT_TRUE(window->previewWindow()->copyPath().endsWith(QStringLiteral("张三.doc")));
 
-    dialogs.answers = {true};
+    dialogs->answers = {true};
     QTest::mouseClick(control<QAbstractButton>(u"按钮2"), Qt::LeftButton);
-    EXPECT_EQ(engine.printed.size(), 3);
+    EXPECT_EQ(printers->jobs.size(), 3);
 }
 
 TEST_F(MainWindowTest, AboutBoxShowsProductAndVersion)
 {
     start();
-    dialogs.messages.clear();
+    dialogs->messages.clear();
     QTest::mouseClick(control<QAbstractButton>(u"超级按钮2"), Qt::LeftButton);
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages.front(), QStringLiteral("              Vorvel            \r\n\r\n    版本：V2.0"));
+    ASSERT_EQ(dialogs->messages.size(), 1);
+    EXPECT_EQ(dialogs->messages.front(), QStringLiteral("              Vorvel            \r\n\r\n    版本：V2.0"));
 }

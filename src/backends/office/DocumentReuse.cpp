@@ -89,19 +89,6 @@ bool undoChangeStep(const Reference<frame::XModel>& model)
     return !undo->isUndoPossible();
 }
 
-PrintStamp readPrintStamp(const Reference<frame::XModel>& model)
-{
-    const Reference<document::XDocumentProperties> properties = documentProperties(model);
-    return {properties->getPrintDate(), properties->getPrintedBy()};
-}
-
-void writePrintStamp(const Reference<frame::XModel>& model, const PrintStamp& stamp)
-{
-    const Reference<document::XDocumentProperties> properties = documentProperties(model);
-    properties->setPrintDate(stamp.date);
-    properties->setPrintedBy(stamp.by);
-}
-
 void restartEditingClock(const Reference<frame::XModel>& model, const QString& scratchPath)
 {
     Reference<frame::XStorable>(model, UNO_QUERY_THROW)

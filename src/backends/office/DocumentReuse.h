@@ -41,15 +41,6 @@ void beginChangeStep(const css::uno::Reference<css::frame::XModel>& model, bool 
 // Ends the step and undoes it. False when something else is left to undo.
 bool undoChangeStep(const css::uno::Reference<css::frame::XModel>& model);
 
-// Printing stamps the document's properties with when and by whom it was
-// printed; undo leaves the stamp, and a later copy would carry it.
-struct PrintStamp {
-    css::util::DateTime date;
-    rtl::OUString by;
-};
-PrintStamp readPrintStamp(const css::uno::Reference<css::frame::XModel>& model);
-void writePrintStamp(const css::uno::Reference<css::frame::XModel>& model, const PrintStamp& stamp);
-
 // A modified document's editing time grows, at each store, by the time since
 // the office last stored or loaded it. Storing a throwaway plain-text copy
 // restarts that clock, so a document kept loaded between copies does not

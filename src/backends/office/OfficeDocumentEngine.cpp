@@ -24,7 +24,6 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XReplaceDescriptor.hpp>
 #include <com/sun/star/util/XReplaceable.hpp>
-#include <com/sun/star/view/XPrintable.hpp>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -77,7 +76,6 @@ struct Document {
     bool reusable = false;  // this copy's changes are one undo step away
     bool locked = false;    // controllers locked while replacing
     int uses = 1;           // copies served
-    std::optional<PrintStamp> printStamp;  // as before this copy was printed
     qint64 usedSinceMs = 0;     // when this copy began
     qint64 clockStartedMs = 0;  // when the office last restarted its editing clock
 };
@@ -90,23 +88,12 @@ struct KnownText {
     QString shapeText;
 };
 
-rtl::OUString stringProperty(const uno::Sequence<beans::PropertyValue>& values, const char* name)
-{
-    rtl::OUString value;
-    for (const beans::PropertyValue& entry : values) {
-        if (entry.Name == ascii(name))
-            entry.Value >>= value;
-    }
-    return value;
-}
 
 }  // namespace
 
 struct OfficeDocumentEngine::Private {
-    Private(OfficeSettings settings, std::function<QString()> printer, PdfSubmitter submit)
+    explicit Private(OfficeSettings settings)
         : connection(std::move(settings))
-        , defaultPrinter(std::move(printer))
-        , submitPdf(std::move(submit))
     {
     }
 
@@ -121,7 +108,6 @@ struct OfficeDocumentEngine::Private {
     const KnownText* knownText(const QByteArray& contentKey) const;
     void prepareReplace(Document& document);
     void settle(Document& document);
-    bool printThroughPdf(Document& document, const QString& printer);
     void makeReusable(Document& document);
     platform::DocumentRef takeParked(const QByteArray& contentKey, const QString& path);
     bool park(Document& document);
@@ -130,8 +116,6 @@ struct OfficeDocumentEngine::Private {
     bool grownPastLimit() const;
 
     OfficeConnection connection;
-    std::function<QString()> defaultPrinter;
-    PdfSubmitter submitPdf;
     std::vector<std::unique_ptr<Document>> documents;  // in the order they were opened
     std::deque<std::unique_ptr<Document>> parked;     // newest first
     QSet<QByteArray> notReusable;  // templates whose documents did not come back as loaded
@@ -314,7 +298,6 @@ platform::DocumentRef OfficeDocumentEngine::Private::takeParked(const QByteArray
         document->shapes->restart();
     document->reusable = true;
     ++document->uses;
-    document->printStamp.reset();
     document->usedSinceMs = clock.elapsed();
     activeId = document->id;
     documents.push_back(std::move(document));
@@ -332,8 +315,6 @@ bool OfficeDocumentEngine::Private::park(Document& document)
         settle(document);
         const bool shapesBack = !document.shapes || document.shapes->revert();
         asLoaded = undoChangeStep(document.model) && shapesBack;
-        if (asLoaded && document.printStamp)
-            writePrintStamp(document.model, *document.printStamp);
         if (asLoaded)
             asLoaded = document.probe->read() == document.loadedText && !failUndoChecks;
         if (asLoaded)
@@ -386,9 +367,8 @@ bool OfficeDocumentEngine::Private::grownPastLimit() const
     return limit > 0 && connection.officeResidentBytes() > limit;
 }
 
-OfficeDocumentEngine::OfficeDocumentEngine(OfficeSettings settings, std::function<QString()> defaultPrinter,
-                                           PdfSubmitter submitPdf)
-    : d(std::make_unique<Private>(std::move(settings), std::move(defaultPrinter), std::move(submitPdf)))
+OfficeDocumentEngine::OfficeDocumentEngine(OfficeSettings settings)
+    : d(std::make_unique<Private>(std::move(settings)))
 {
     d->clock.start();
 }
@@ -489,16 +469,19 @@ bool OfficeDocumentEngine::activateDocument(platform::DocumentRef ref)
     return true;
 }
 
-int OfficeDocumentEngine::replaceText(platform::DocumentRef ref, const QString& findText, const QString& replacement)
+std::optional<bool> OfficeDocumentEngine::replaceText(platform::DocumentRef ref, const QString& findText,
+                                                     const QString& replacement)
 {
     d->lastError.clear();
     if (!d->needConnection())
-        return 0;
+        return std::nullopt;
     Document* document = d->find(ref);
-    if (!document || findText.isEmpty())
-        return 0;
+    if (!document)
+        return std::nullopt;
+    if (findText.isEmpty())
+        return false;
     int count = 0;
-    d->guarded(QStringLiteral("替换文字失败"), [&] {
+    const bool done = d->guarded(QStringLiteral("替换文字失败"), [&] {
         d->prepareReplace(*document);
         // Each call to the office costs a round trip over the pipe; the merge
         // makes four passes per column of which usually one can match.
@@ -521,7 +504,9 @@ int OfficeDocumentEngine::replaceText(platform::DocumentRef ref, const QString& 
         count += document->shapes->replaceAll(findText, replacement);
         return true;
     });
-    return count > 0 ? 1 : 0;
+    if (!done)
+        return std::nullopt;
+    return count > 0;
 }
 
 bool OfficeDocumentEngine::saveActiveDocument()
@@ -554,75 +539,38 @@ bool OfficeDocumentEngine::saveActiveDocument()
     });
 }
 
-bool OfficeDocumentEngine::Private::printThroughPdf(Document& document, const QString& printer)
-{
-    static int jobs = 0;
-    const QString pdf = QDir::temp().filePath(
-        QStringLiteral("vorvel-print-%1-%2.pdf").arg(QCoreApplication::applicationPid()).arg(++jobs));
-    const bool drawn = guarded(QStringLiteral("无法为打印机 %1 生成打印内容").arg(printer), [&] {
-        settle(document);
-        const Reference<frame::XStorable> storable(document.model, UNO_QUERY_THROW);
-        storable->storeToURL(fileUrl(pdf), properties({property("FilterName", Any(ascii("writer_pdf_Export")))}));
-        return true;
-    });
-    if (!drawn) {
-        QFile::remove(pdf);
-        return false;
-    }
-    // The submitter owns the file from here on.
-    QString error;
-    const bool sent = submitPdf(printer, pdf, QFileInfo(document.path).fileName(), &error);
-    if (!sent)
-        lastError = error;
-    return sent;
-}
-
-bool OfficeDocumentEngine::printActiveDocument()
+bool OfficeDocumentEngine::exportPdf(const QString& pdfPath)
 {
     if (!d->needConnection())
         return false;
     Document* document = d->active();
     if (!document)
         return false;
-    // Asked now, so a default switched during the run is the one used.
-    const QString printer = d->defaultPrinter ? d->defaultPrinter() : QString();
-    if (printer.isEmpty()) {
-        d->lastError = QStringLiteral("系统没有默认打印机");
-        return false;
-    }
-    if (d->submitPdf)
-        return d->printThroughPdf(*document, printer);
-    return d->guarded(QStringLiteral("无法在 %1 上打印").arg(printer), [&] {
+    return d->guarded(QStringLiteral("无法生成 PDF %1").arg(pdfPath), [&] {
         d->settle(*document);
-        if (document->reusable && !document->printStamp)
-            document->printStamp = readPrintStamp(document->model);
-        const Reference<view::XPrintable> printable(document->model, UNO_QUERY_THROW);
-        printable->setPrinter(properties({property("Name", Any(toOUString(printer)))}));
-        // An unknown name does not fail; the office quietly takes another printer.
-        const QString taken = toQString(stringProperty(printable->getPrinter(), "Name"));
-        if (taken != printer) {
-            d->lastError = QStringLiteral("LibreOffice 无法使用打印机 %1（它选用了“%2”）").arg(printer, taken);
-            return false;
-        }
-        printable->print(properties({
-            property("Wait", Any(true)),
-            property("CopyCount", Any(sal_Int16(1))),
-        }));
+        Reference<frame::XStorable>(document->model, UNO_QUERY_THROW)
+            ->storeToURL(fileUrl(QFileInfo(pdfPath).absoluteFilePath()),
+                         properties({
+                             property("FilterName", Any(ascii("writer_pdf_Export"))),
+                             property("Overwrite", Any(true)),
+                         }));
         return true;
     });
 }
 
-bool OfficeDocumentEngine::closeDocument(int index)
+bool OfficeDocumentEngine::closeDocument(platform::DocumentRef ref)
 {
     d->lastError.clear();
     if (!d->needConnection())
         return false;
-    if (index < 1 || index > int(d->documents.size())) {
-        d->lastError = QStringLiteral("没有第 %1 个打开的文档").arg(index);
+    const auto open = std::find_if(d->documents.begin(), d->documents.end(),
+                                   [&](const auto& document) { return document->id == ref.id(); });
+    if (ref.isEmpty() || open == d->documents.end()) {
+        d->lastError = QStringLiteral("文档已经关闭或不存在");
         return false;
     }
-    std::unique_ptr<Document> document = std::move(d->documents[size_t(index - 1)]);
-    d->documents.erase(d->documents.begin() + (index - 1));
+    std::unique_ptr<Document> document = std::move(*open);
+    d->documents.erase(open);
     if (d->activeId == document->id)
         d->activeId = 0;
     if (d->park(*document)) {

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <functional>
 #include <memory>
 
 namespace vorvel::office {
@@ -39,26 +38,17 @@ struct DocumentStamp {
 // be undone, is closed all the same.
 class OfficeDocumentEngine final : public platform::DocumentEngine {
 public:
-    // Hands a PDF file to a printer as one job: (printer, pdf path, job
-    // title, error out) → accepted. The submitter owns the file and removes it.
-    using PdfSubmitter = std::function<bool(const QString&, const QString&, const QString&, QString*)>;
-
-    // defaultPrinter is asked at every print for the system's default printer.
-    // Without a submitter the office prints through its own printer support;
-    // with one, the office draws the document as a PDF and the submitter
-    // sends that to the printer, which costs the office about a third less
-    // time per certificate and lets the print system refuse an unknown printer.
-    OfficeDocumentEngine(OfficeSettings settings, std::function<QString()> defaultPrinter,
-                         PdfSubmitter submitPdf = {});
+    explicit OfficeDocumentEngine(OfficeSettings settings);
     ~OfficeDocumentEngine() override;
 
     bool connect() override;
     platform::DocumentRef openDocument(const QString& path) override;
     bool activateDocument(platform::DocumentRef document) override;
-    int replaceText(platform::DocumentRef document, const QString& findText, const QString& replacement) override;
+    std::optional<bool> replaceText(platform::DocumentRef document, const QString& findText,
+                                    const QString& replacement) override;
     bool saveActiveDocument() override;
-    bool printActiveDocument() override;
-    bool closeDocument(int index) override;
+    bool exportPdf(const QString& pdfPath) override;
+    bool closeDocument(platform::DocumentRef document) override;
     bool addPictureShape(const platform::PictureShape& shape) override;
     bool renderFirstPage(const QString& pngPath, int widthPixels) override;
     QString lastError() const override;

@@ -6,13 +6,28 @@ namespace vorvel::platform {
 
 void QtProgress::start(int total)
 {
-    finish();
     m_total = total;
+    open(total, QString());
+}
+
+// A busy indicator: a bar that runs without an end.
+void QtProgress::startBusy(const QString& what)
+{
+    m_total = 0;
+    open(0, what);
+    // One step cannot be stopped halfway; a button would promise that.
+    m_dialog->setCancelButton(nullptr);
+}
+
+void QtProgress::open(int maximum, const QString& text)
+{
+    finish();
     m_dialog = new QProgressDialog(m_parent);
     m_dialog->setWindowModality(Qt::ApplicationModal);
     m_dialog->setWindowTitle(QString());
     m_dialog->setCancelButtonText(QStringLiteral("停止"));
-    m_dialog->setRange(0, total);
+    m_dialog->setRange(0, maximum);
+    m_dialog->setLabelText(text);
     m_dialog->setMinimumDuration(0);
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
@@ -31,6 +46,11 @@ bool QtProgress::advance(int index, const QString& name)
     // Let the dialog paint and see the cancel button between records.
     QCoreApplication::processEvents();
     return !m_dialog->wasCanceled();
+}
+
+bool QtProgress::stopRequested() const
+{
+    return m_dialog && m_dialog->wasCanceled();
 }
 
 void QtProgress::finish()

@@ -7,16 +7,20 @@
 
 namespace vorvel::platform {
 
-// A modal progress dialog with a cancel button, over the main window.
+// A modal progress dialog over the main window, with the button 停止.
 class QtProgress : public Progress {
 public:
     void setParentWindow(QWidget* window) { m_parent = window; }
 
     void start(int total) override;
+    void startBusy(const QString& what) override;
     bool advance(int index, const QString& name) override;
+    bool stopRequested() const override;
     void finish() override;
 
 private:
+    void open(int maximum, const QString& text);
+
     QPointer<QWidget> m_parent;
     QPointer<QProgressDialog> m_dialog;
     int m_total = 0;

@@ -8,20 +8,6 @@ namespace vorvel {
 
 namespace {
 
-QString photoSection() { return QStringLiteral("照片设置"); }
-QString recordSection() { return QStringLiteral("打印记录"); }
-QString recordKey() { return QStringLiteral("历史文档"); }
-
-QString addPhotoKey() { return QStringLiteral("添加照片"); }
-QString photoFolderKey() { return QStringLiteral("照片目录"); }
-QString namingRuleKey() { return QStringLiteral("命名规则"); }
-QString shapeIndexKey() { return QStringLiteral("所选图形索引"); }
-QString shapeCodeKey() { return QStringLiteral("使用的图形代码"); }
-QString leftKey() { return QStringLiteral("左边"); }
-QString topKey() { return QStringLiteral("顶边"); }
-QString widthKey() { return QStringLiteral("宽度"); }
-QString heightKey() { return QStringLiteral("高度"); }
-
 QString on() { return QStringLiteral("真"); }
 QString off() { return QStringLiteral("假"); }
 
@@ -42,84 +28,83 @@ PhotoSettings::Texts PhotoSettings::load() const
 {
     Texts texts;
     texts.addPhoto = addPhoto();
-    texts.left = read(leftKey(), defaultLeft());
-    texts.top = read(topKey(), defaultTop());
-    texts.width = read(widthKey(), defaultWidth());
-    texts.height = read(heightKey(), defaultHeight());
+    texts.left = read(settingKeys::photoLeft, defaultLeft());
+    texts.top = read(settingKeys::photoTop, defaultTop());
+    texts.width = read(settingKeys::photoWidth, defaultWidth());
+    texts.height = read(settingKeys::photoHeight, defaultHeight());
     texts.recordFolder = recordFolder();
     texts.photoFolder = photoFolder();
-    texts.namingRule = read(namingRuleKey());
-    texts.shapeIndex = read(shapeIndexKey(), defaultShapeIndex());
+    texts.namingRule = read(settingKeys::namingRule);
+    texts.shapeIndex = read(settingKeys::shapeIndex, defaultShapeIndex());
     return texts;
 }
 
 bool PhotoSettings::save(const Texts& texts, std::optional<int> shapeCode)
 {
     const struct {
-        QString section;
-        QString key;
+        SettingKey key;
         QString value;
     } entries[] = {
-        {photoSection(), addPhotoKey(), texts.addPhoto ? on() : off()},
-        {photoSection(), leftKey(), texts.left},
-        {photoSection(), topKey(), texts.top},
-        {photoSection(), widthKey(), texts.width},
-        {photoSection(), heightKey(), texts.height},
-        {photoSection(), shapeIndexKey(), texts.shapeIndex},
-        {recordSection(), recordKey(), texts.recordFolder},
-        {photoSection(), photoFolderKey(), texts.photoFolder},
-        {photoSection(), namingRuleKey(), texts.namingRule},
+        {settingKeys::addPhoto, texts.addPhoto ? on() : off()},
+        {settingKeys::photoLeft, texts.left},
+        {settingKeys::photoTop, texts.top},
+        {settingKeys::photoWidth, texts.width},
+        {settingKeys::photoHeight, texts.height},
+        {settingKeys::shapeIndex, texts.shapeIndex},
+        {settingKeys::recordFolder, texts.recordFolder},
+        {settingKeys::photoFolder, texts.photoFolder},
+        {settingKeys::namingRule, texts.namingRule},
     };
     for (const auto& entry : entries)
-        if (!m_settings.write(entry.section, entry.key, entry.value))
+        if (!m_settings.write(entry.key, entry.value))
             return false;
     if (shapeCode)
-        return m_settings.write(photoSection(), shapeCodeKey(), QString::number(*shapeCode));
+        return m_settings.write(settingKeys::shapeCode, QString::number(*shapeCode));
     return true;
 }
 
 bool PhotoSettings::addPhoto() const
 {
-    return read(addPhotoKey()) == on();
+    return read(settingKeys::addPhoto) == on();
 }
 
 QString PhotoSettings::photoFolder() const
 {
-    return read(photoFolderKey(), defaultPhotoFolder());
+    return read(settingKeys::photoFolder, defaultPhotoFolder());
 }
 
 QString PhotoSettings::recordFolder() const
 {
-    return m_settings.read(recordSection(), recordKey(), defaultRecordFolder());
+    return m_settings.read(settingKeys::recordFolder, defaultRecordFolder());
 }
 
 int PhotoSettings::namingColumn() const
 {
-    return readNumber(namingRuleKey());
+    return readNumber(settingKeys::namingRule);
 }
 
 int PhotoSettings::shapeIndex() const
 {
-    return readNumber(shapeIndexKey(), defaultShapeIndex());
+    return readNumber(settingKeys::shapeIndex, defaultShapeIndex());
 }
 
 PhotoSettings::Frame PhotoSettings::frame() const
 {
     Frame frame;
-    frame.shapeCode = readNumber(shapeCodeKey());
-    frame.left = readNumber(leftKey(), defaultLeft());
-    frame.top = readNumber(topKey(), defaultTop());
-    frame.width = readNumber(widthKey(), defaultWidth());
-    frame.height = readNumber(heightKey(), defaultHeight());
+    frame.shapeCode = readNumber(settingKeys::shapeCode);
+    frame.left = readNumber(settingKeys::photoLeft, defaultLeft());
+    frame.top = readNumber(settingKeys::photoTop, defaultTop());
+    frame.width = readNumber(settingKeys::photoWidth, defaultWidth());
+    frame.height = readNumber(settingKeys::photoHeight, defaultHeight());
     return frame;
 }
 
-QString PhotoSettings::read(const QString& key, const QString& defaultValue) const
+QString PhotoSettings::read(const SettingKey& key, const QString& defaultValue) const
 {
-    return m_settings.read(photoSection(), key, defaultValue);
+    return m_settings.read(key, defaultValue);
 }
 
-int PhotoSettings::readNumber(const QString& key, const QString& defaultValue) const
+int PhotoSettings::readNumber(const SettingKey& key, const QString& defaultValue) const
 {
     return textToInt(read(key, defaultValue));
 }

@@ -6,6 +6,7 @@
 namespace vorvel {
 
 class SettingsFile;
+struct SettingKey;
 
 // The photo settings (section 照片设置 of set.ini) and the print-record folder
 // (打印记录/历史文档): the one place that knows their keys and defaults. Every
@@ -55,8 +56,8 @@ public:
     Frame frame() const;                // defaults 0, 100, 0, 200, 150
 
 private:
-    QString read(const QString& key, const QString& defaultValue = {}) const;
-    int readNumber(const QString& key, const QString& defaultValue = {}) const;
+    QString read(const SettingKey& key, const QString& defaultValue = {}) const;
+    int readNumber(const SettingKey& key, const QString& defaultValue = {}) const;
     QString defaultPhotoFolder() const;
     QString defaultRecordFolder() const;
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 namespace vorvel::platform {
 
@@ -30,11 +31,11 @@ struct PictureShape {
     QString picturePath;   // the picture that fills the shape, stretched
 };
 
-// The word processor that fills, saves and prints the certificates. The logic
+// The word processor that fills, saves and draws the certificates. The logic
 // does not know which program stands behind it. No call throws: a failure is
-// an empty or false result, and lastError() then tells why in words the
-// operator can read. A document engine whose program died fails the call that
-// finds out; the next connect() starts afresh.
+// an empty or false result, and lastError() then tells why. A document engine
+// whose program died fails the call that finds out; the next connect() starts
+// afresh. An engine is used from one thread at a time.
 class DocumentEngine {
 public:
     virtual ~DocumentEngine() = default;
@@ -46,18 +47,18 @@ public:
     // Makes the document the active one for save, print, shapes and render.
     virtual bool activateDocument(DocumentRef document) = 0;
     // Replaces every occurrence of the literal, case-sensitive text in all of
-    // the document's text (body, tables, headers, footers, frames, text boxes)
-    // and returns 1 when anything was replaced, else 0. The replacement is
-    // taken literally, without formatting.
-    virtual int replaceText(DocumentRef document, const QString& findText, const QString& replacement) = 0;
+    // the document's text (body, tables, headers, footers, frames, text boxes).
+    // True when anything was replaced, false when nothing was; nothing when
+    // the call failed. The replacement is taken literally, without formatting.
+    virtual std::optional<bool> replaceText(DocumentRef document, const QString& findText,
+                                            const QString& replacement) = 0;
     // Writes the active document back to the file it was opened from, as Word 97.
     virtual bool saveActiveDocument() = 0;
-    // Prints the whole active document once on the system's default printer
-    // as it is at this moment; false when the printer could not be used.
-    virtual bool printActiveDocument() = 0;
-    // Closes the index-th document still open of those this engine opened
-    // (1 = the first opened), without saving. False when there is none.
-    virtual bool closeDocument(int index) = 0;
+    // Draws the whole active document, as it is at this moment, into a PDF
+    // file: what a printer is sent.
+    virtual bool exportPdf(const QString& pdfPath) = 0;
+    // Closes an open document without saving. False when it is not open.
+    virtual bool closeDocument(DocumentRef document) = 0;
     // Adds a shape filled with a picture to the active document's first page.
     virtual bool addPictureShape(const PictureShape& shape) = 0;
     // Draws the active document's first page into a PNG file.

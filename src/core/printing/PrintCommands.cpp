@@ -2,17 +2,19 @@
 
 #include "DocumentName.h"
 #include "PrintJobQueue.h"
-#include "RecordMerger.h"
-#include "core/printing/PrintRange.h"
+#include "PrintRange.h"
 #include "core/options/PhotoSettings.h"
 #include "core/platform/Dialogs.h"
+#include "core/platform/PreviewPresenter.h"
 #include "core/platform/Progress.h"
 #include "core/roster/RosterModel.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/TextToInt.h"
 #include "core/word/JobPrinterScope.h"
 #include "core/word/TemplateBinding.h"
-#include "core/word/WordSession.h"
+#include "core/worker/OfficeThread.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -45,17 +47,17 @@ void PrintCommands::printAll()
 
 void PrintCommands::printRange()
 {
-    run(Mode::Print);
+    run(MergeMode::Print);
 }
 
 void PrintCommands::previewRange()
 {
-    run(Mode::Preview);
+    run(MergeMode::Preview);
 }
 
-void PrintCommands::run(Mode mode)
+void PrintCommands::run(MergeMode mode)
 {
-    const bool preview = mode == Mode::Preview;
+    const bool preview = mode == MergeMode::Preview;
     const int rows = m_.roster.rowCount();
     const int start = textToInt(m_.range.firstText());
     if (start >= rows)
@@ -82,40 +84,50 @@ void PrintCommands::run(Mode mode)
             m_.dialogs.information(printer.activation().message);
             return;
         }
-        const bool showProgress = count > 1;
-        if (showProgress)
+        const QString jobPrinter = m_.binding.jobPrinter();
+        if (count > 0)
             m_.progress.start(count);
         for (int j = 1; j <= count; ++j) {
             const int row = from + j - 1;
             const QString name = documentName(m_.roster.cell(row, 2), j);
-            if (showProgress && !m_.progress.advance(j, name)) {
+            if (!m_.progress.advance(j, name)) {
                 stopped = true;
                 notReached = count - j + 1;
                 break;
             }
             const QStringList values = m_.roster.recordValues(row);
-            if (preview)
-                m_.session.closeDocument(1);
-            const MergeResult result = m_.merger.mergeRecord(!preview, name, values, photo);
-            if (!result.done)
-                failures.append(QStringLiteral("第%1条 %2：%3").arg(row).arg(name, result.failure));
-            if (result.officeDown) {
-                notReached = count - j;
-                break;
+            const Result<MergedCopy> merged = m_.office.run([&] {
+                if (preview)
+                    m_.merger.closePreview();
+                return m_.merger.mergeRecord(mode, name, values, photo);
+            });
+            if (!merged) {
+                failures.append(QStringLiteral("第%1条 %2：%3").arg(row).arg(name, merged.error().fullText()));
+                if (merged.error().officeDown()) {
+                    notReached = count - j;
+                    break;
+                }
+                continue;
+            }
+            if (preview) {
+                if (m_presenter)
+                    m_presenter->showPreview(merged->copyPath, merged->pageImage);
+            } else {
+                m_.printJobs.submit(jobPrinter, merged->pdfPath, QFileInfo(merged->copyPath).fileName());
             }
         }
-        if (showProgress)
-            m_.progress.finish();
         // A job the print system refused is a record that did not go through.
-        if (m_.printJobs && !preview)
-            failures.append(m_.printJobs->finish());
+        if (!preview)
+            failures.append(m_.printJobs.finish());
+        if (count > 0)
+            m_.progress.finish();
         if (const PrinterSwitch back = printer.restore(); !back.ok)
             m_.dialogs.information(back.message);
     }
 
     if (m_.range.lastText() == m_.range.firstText())
         m_.range.setSingle(QString::number(textToInt(m_.range.firstText()) + 1));
-    if (preview && !m_.settings.write(QStringLiteral("记录"), QStringLiteral("最后打铃条目"), m_.range.firstText()))
+    if (preview && !m_.settings.write(settingKeys::lastRecord, m_.range.firstText()))
         m_.dialogs.information(m_.settings.writeFailedMessage());
 
     if (!failures.isEmpty() || notReached > 0) {

@@ -1,24 +1,27 @@
 #pragma once
 
+#include "RecordMerger.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace vorvel {
 
+class OfficeThread;
+class PreviewPresenter;
 class PrintJobQueue;
 class PrintRange;
-class RecordMerger;
 class RosterModel;
 class SettingsFile;
 class TemplateBinding;
-class WordSession;
 namespace platform {
 class Dialogs;
 class Progress;
 }  // namespace platform
 
 // The buttons 全部打印, 打印指定 and 预览指定: the records of the range boxes,
-// merged one by one on the template's printer.
+// merged one by one on the office thread and sent to the template's printer,
+// or shown as a preview. The GUI thread shows the progress meanwhile.
 class PrintCommands {
 public:
     struct Services {
@@ -26,25 +29,27 @@ public:
         PrintRange& range;
         TemplateBinding& binding;
         RecordMerger& merger;
-        WordSession& session;
         SettingsFile& settings;
         platform::Dialogs& dialogs;
         platform::Progress& progress;
-        // Where printed pages wait to be sent, when the engine queues them.
-        PrintJobQueue* printJobs = nullptr;
+        OfficeThread& office;
+        PrintJobQueue& printJobs;
     };
 
     explicit PrintCommands(Services services);
+
+    // Where previews are shown; none: previews are made but not shown.
+    void setPreviewPresenter(PreviewPresenter* presenter) { m_presenter = presenter; }
 
     void printAll();
     void printRange();
     void previewRange();
 
 private:
-    enum class Mode { Print, Preview };
-    void run(Mode mode);
+    void run(MergeMode mode);
 
     Services m_;
+    PreviewPresenter* m_presenter = nullptr;
 };
 
 // The operator's summary of the records that did not go through; one line a

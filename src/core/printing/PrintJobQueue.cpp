@@ -1,12 +1,25 @@
 #include "PrintJobQueue.h"
 
+#include "core/platform/Printers.h"
+
 #include <QFile>
+#include <exception>
 
 namespace vorvel {
 
 PrintJobQueue::PrintJobQueue(Send send)
     : m_send(std::move(send))
     , m_worker([this] { work(); })
+{
+}
+
+PrintJobQueue::PrintJobQueue(platform::Printers& printers)
+    : PrintJobQueue([&printers](const QString& printer, const QString& pdf, const QString& title, QString* error) {
+        if (printers.printFile(printer, pdf, title))
+            return true;
+        *error = printers.lastError();
+        return false;
+    })
 {
 }
 
@@ -51,7 +64,14 @@ void PrintJobQueue::work()
         m_busy = true;
         lock.unlock();
         QString error;
-        const bool sent = m_send(job.printer, job.pdf, job.title, &error);
+        bool sent = false;
+        try {
+            sent = m_send(job.printer, job.pdf, job.title, &error);
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            error = QStringLiteral("发送打印任务时出现未知错误");
+        }
         QFile::remove(job.pdf);
         lock.lock();
         if (!sent)

@@ -10,6 +10,10 @@
 
 namespace vorvel {
 
+namespace platform {
+class Printers;
+}
+
 // Hands printed pages to the print system on a thread of its own, in the
 // order they come, so that the office draws the next certificate while the
 // print system takes in the last one (each job costs it about 20 ms).
@@ -19,6 +23,9 @@ public:
     using Send = std::function<bool(const QString&, const QString&, const QString&, QString*)>;
 
     explicit PrintJobQueue(Send send);
+    // A queue that sends through a printers object of its own, used on the
+    // queue's thread only.
+    explicit PrintJobQueue(platform::Printers& printers);
     ~PrintJobQueue();
     PrintJobQueue(const PrintJobQueue&) = delete;
     PrintJobQueue& operator=(const PrintJobQueue&) = delete;

@@ -2,10 +2,8 @@
 
 #include "DocumentName.h"
 #include "Placeholders.h"
-#include "core/platform/PreviewPresenter.h"
 #include "StoredPath.h"
 #include "core/options/PhotoSettings.h"
-#include "core/settings/ProgramFolder.h"
 #include "core/settings/SettingsFile.h"
 #include "core/word/WordSession.h"
 
@@ -19,29 +17,31 @@ namespace vorvel {
 
 namespace {
 
+// Width of the preview picture in pixels.
+constexpr int kPreviewWidth = 1240;
+
 // Copies the template next to its target and renames it into place, so the
 // copy is either the whole template or not there at all.
-QString copyTemplate(const QString& templatePath, const QString& copyPath)
+Result<> copyTemplate(const QString& templatePath, const QString& copyPath)
 {
     const QString part = copyPath + QStringLiteral(".part");
     QFile::remove(part);
-    if (!QFile::copy(templatePath, part))
-        return QStringLiteral("无法写入 %1").arg(copyPath);
+    QFile source(templatePath);
+    if (!source.copy(part))
+        return failed(QStringLiteral("无法写入模板副本"), QStringLiteral("%1：%2").arg(copyPath, source.errorString()));
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(copyPath).constData()) != 0) {
         QFile::remove(part);
-        return QStringLiteral("无法写入 %1（文件可能正被其他程序打开）").arg(copyPath);
+        return failed(QStringLiteral("无法写入模板副本（文件可能正被其他程序打开）"), copyPath);
     }
     return {};
 }
 
 }  // namespace
 
-RecordMerger::RecordMerger(SettingsFile& settings, WordSession& session, TemplatePath templatePath,
-                           PreviewPresenter& preview)
+RecordMerger::RecordMerger(SettingsFile& settings, WordSession& session, TemplatePath templatePath)
     : m_settings(settings)
     , m_session(session)
     , m_templatePath(std::move(templatePath))
-    , m_preview(preview)
 {
 }
 
@@ -53,13 +53,23 @@ QString RecordMerger::printRecordFolder() const
     return folder;
 }
 
-MergeResult RecordMerger::fail(const QString& copyPath, const QString& why) const
+QString RecordMerger::temporaryPdf()
 {
-    return {false, copyPath, why};
+    return QDir::temp().filePath(
+        QStringLiteral("vorvel-print-%1-%2.pdf").arg(QCoreApplication::applicationPid()).arg(++m_pdfs));
 }
 
-MergeResult RecordMerger::mergeRecord(bool print, const QString& documentName, const QStringList& values,
-                                      bool addPhoto)
+void RecordMerger::closePreview()
+{
+    if (m_preview.isEmpty())
+        return;
+    // A copy the office lost with a restart is closed all the same.
+    (void)m_session.closeDocument(m_preview);
+    m_preview = {};
+}
+
+Result<MergedCopy> RecordMerger::mergeRecord(MergeMode mode, const QString& documentName,
+                                             const QStringList& values, bool addPhoto)
 {
     const QString folder = printRecordFolder();
     // One level only, as the folder setting names it.
@@ -69,52 +79,59 @@ MergeResult RecordMerger::mergeRecord(bool print, const QString& documentName, c
 
     const QString templatePath = m_templatePath();
     if (!QFileInfo(templatePath).isFile())
-        return fail(copyPath, QStringLiteral("模板文件不存在：%1").arg(templatePath));
+        return failed(QStringLiteral("模板文件不存在"), templatePath);
     if (!QFileInfo(folder).isDir())
-        return fail(copyPath, QStringLiteral("无法创建打印记录文件夹 %1").arg(folder));
-    if (const QString error = copyTemplate(templatePath, copyPath); !error.isEmpty())
-        return fail(copyPath, error);
+        return failed(QStringLiteral("无法创建打印记录文件夹"), folder);
+    if (Result<> copied = copyTemplate(templatePath, copyPath); !copied)
+        return failed(copied.error());
 
-    if (!m_session.connect()) {
-        MergeResult down = fail(copyPath, m_session.lastError());
-        down.officeDown = true;
-        return down;
-    }
-    const platform::DocumentRef document = m_session.openDocument(copyPath);
-    if (document.isEmpty())
-        return fail(copyPath, m_session.lastError());
-    // From here on a failure also closes the copy, so nothing piles up.
-    auto abandon = [&](const QString& why) {
-        m_session.closeDocument(1);
-        return fail(copyPath, why);
-    };
-    if (!m_session.activateDocument(document))
-        return abandon(m_session.lastError());
+    if (Result<> connected = m_session.connect(); !connected)
+        return failed(connected.error());
+    const Result<platform::DocumentRef> document = m_session.openDocument(copyPath);
+    if (!document)
+        return failed(document.error());
+    Result<MergedCopy> merged = fill(mode, copyPath, *document, values, addPhoto);
+    // A copy kept open for the preview stays; any other is closed, so
+    // nothing piles up in the office.
+    if (merged && mode == MergeMode::Preview)
+        m_preview = *document;
+    else
+        (void)m_session.closeDocument(*document);
+    return merged;
+}
 
+Result<MergedCopy> RecordMerger::fill(MergeMode mode, const QString& copyPath, platform::DocumentRef document,
+                                      const QStringList& values, bool addPhoto)
+{
+    if (Result<> active = m_session.activateDocument(document); !active)
+        return failed(active.error());
     for (const Replacement& step : mergePlan(values)) {
-        m_session.replaceText(document, step.find, step.replacement);
-        if (!m_session.lastError().isEmpty())
-            return abandon(m_session.lastError());
+        if (Result<bool> replaced = m_session.replaceText(document, step.find, step.replacement); !replaced)
+            return failed(replaced.error());
     }
     if (addPhoto)
         this->addPhoto(values);
-    if (!m_session.saveActiveDocument())
-        return abandon(m_session.lastError());
+    if (Result<> saved = m_session.saveActiveDocument(); !saved)
+        return failed(saved.error());
 
-    if (print) {
-        const bool printed = m_session.printOut();
-        const QString why = m_session.lastError();
-        m_session.closeDocument(1);
-        if (!printed)
-            return fail(copyPath, why);
-        return {true, copyPath, {}};
+    MergedCopy copy{copyPath, {}, {}};
+    if (mode == MergeMode::Print) {
+        copy.pdfPath = temporaryPdf();
+        if (Result<> drawn = m_session.exportPdf(copy.pdfPath); !drawn) {
+            QFile::remove(copy.pdfPath);
+            return failed(drawn.error());
+        }
+        return copy;
     }
-
-    const QString pageImage = QDir::temp().filePath(QStringLiteral("vorvel-preview-%1.png").arg(QCoreApplication::applicationPid()));
-    if (!m_session.renderFirstPage(pageImage, 1240))
+    // One picture file serves every preview; the window has read the last one.
+    const QString pageImage = QDir::temp().filePath(
+        QStringLiteral("vorvel-preview-%1.png").arg(QCoreApplication::applicationPid()));
+    // A preview without its picture still has the copy to open.
+    if (m_session.renderFirstPage(pageImage, kPreviewWidth))
+        copy.pageImage = pageImage;
+    else
         QFile::remove(pageImage);
-    m_preview.showPreview(copyPath, QFileInfo::exists(pageImage) ? pageImage : QString());
-    return {true, copyPath, {}};
+    return copy;
 }
 
 void RecordMerger::addPhoto(const QStringList& values)
@@ -140,7 +157,7 @@ void RecordMerger::addPhoto(const QStringList& values)
     shape.height = frame.height;
     shape.picturePath = photo;
     // A photo that cannot be loaded leaves the certificate without it.
-    m_session.addPictureShape(shape);
+    (void)m_session.addPictureShape(shape);
 }
 
 }  // namespace vorvel

@@ -1,47 +1,60 @@
 #pragma once
 
+#include "core/platform/DocumentEngine.h"
+#include "core/platform/Result.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 namespace vorvel {
 
-class PreviewPresenter;
 class SettingsFile;
 class WordSession;
 
-// What became of one record.
-struct MergeResult {
-    bool done = false;  // the finished copy was saved (and printed, or shown)
+// What a merged record is for: printing (the copy is drawn as a PDF for the
+// printer, then closed) or a preview (the copy stays open and a picture of
+// its first page is drawn).
+enum class MergeMode { Print, Preview };
+
+// One finished copy of the template.
+struct MergedCopy {
     QString copyPath;
-    QString failure;    // why not, in the operator's words
-    bool officeDown = false;  // the office could not be reached or started
+    // Print: the certificate drawn for the printer; the caller owns the file.
+    QString pdfPath;
+    // Preview: a picture of the first page; empty when it could not be drawn.
+    QString pageImage;
 };
 
 // Turns one roster record into one finished certificate: a copy of the
-// template in the print-record folder with every placeholder filled, printed
-// and closed, or shown as a preview with the person's photo.
+// template in the print-record folder with every placeholder filled, saved,
+// and drawn for the printer or kept open as a preview. Runs on the office
+// thread.
 class RecordMerger {
 public:
     using TemplatePath = std::function<QString()>;
 
-    RecordMerger(SettingsFile& settings, WordSession& session, TemplatePath templatePath,
-                 PreviewPresenter& preview);
+    RecordMerger(SettingsFile& settings, WordSession& session, TemplatePath templatePath);
 
-    MergeResult mergeRecord(bool print, const QString& documentName, const QStringList& values,
-                            bool addPhoto = false);
+    Result<MergedCopy> mergeRecord(MergeMode mode, const QString& documentName, const QStringList& values,
+                                   bool addPhoto = false);
+    // Closes the copy the last preview left open, if there is one.
+    void closePreview();
 
     // The print-record folder with a trailing "/", from 打印记录/历史文档.
     QString printRecordFolder() const;
 
 private:
-    MergeResult fail(const QString& copyPath, const QString& why) const;
+    Result<MergedCopy> fill(MergeMode mode, const QString& copyPath, platform::DocumentRef document,
+                            const QStringList& values, bool addPhoto);
     void addPhoto(const QStringList& values);
+    QString temporaryPdf();
 
     SettingsFile& m_settings;
     WordSession& m_session;
     TemplatePath m_templatePath;
-    PreviewPresenter& m_preview;
+    platform::DocumentRef m_preview;
+    int m_pdfs = 0;
 };
 
 }  // namespace vorvel

@@ -2,17 +2,22 @@
 
 #include "RosterGrid.h"
 #include "RosterModel.h"
+#include "core/platform/Progress.h"
+#include "core/worker/OfficeThread.h"
 
 #include <algorithm>
 
 namespace vorvel {
 
 ExcelRosterImporter::ExcelRosterImporter(RosterModel& model, RosterGrid& grid, platform::WorkbookReader& reader,
-                                         platform::Dialogs& dialogs)
+                                         platform::Dialogs& dialogs, platform::Progress& progress,
+                                         OfficeThread& office)
     : m_model(model)
     , m_grid(grid)
     , m_reader(reader)
     , m_dialogs(dialogs)
+    , m_progress(progress)
+    , m_office(office)
 {
 }
 
@@ -42,7 +47,9 @@ void ExcelRosterImporter::importRoster()
     if (path.isEmpty())
         return;
     QString error;
-    const std::optional<platform::SheetTexts> sheet = readFirstSheet(path, &error);
+    m_progress.startBusy(QStringLiteral("正在读取名册 %1").arg(path));
+    const std::optional<platform::SheetTexts> sheet = m_office.run([&] { return readFirstSheet(path, &error); });
+    m_progress.finish();
     if (!sheet) {
         m_dialogs.information(failureMessage(path, error));
         return;

@@ -10,8 +10,12 @@
 
 namespace vorvel {
 
+class OfficeThread;
 class RosterGrid;
 class RosterModel;
+namespace platform {
+class Progress;
+}
 
 // What the import takes from a worksheet: the header texts of sheet columns
 // 1 to n and, for each record, its n texts.
@@ -26,8 +30,10 @@ struct SheetRoster {
 // was. Nothing is saved: no snapshot, no setting.
 class ExcelRosterImporter {
 public:
+    // The reader is used on the office thread only; the operator sees a
+    // busy indicator meanwhile.
     ExcelRosterImporter(RosterModel& model, RosterGrid& grid, platform::WorkbookReader& reader,
-                        platform::Dialogs& dialogs);
+                        platform::Dialogs& dialogs, platform::Progress& progress, OfficeThread& office);
 
     void importRoster();
 
@@ -48,6 +54,8 @@ private:
     RosterGrid& m_grid;
     platform::WorkbookReader& m_reader;
     platform::Dialogs& m_dialogs;
+    platform::Progress& m_progress;
+    OfficeThread& m_office;
 };
 
 }  // namespace vorvel

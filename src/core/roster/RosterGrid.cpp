@@ -13,10 +13,6 @@ namespace vorvel {
 
 namespace {
 
-const QString kRecordSection = QStringLiteral("记录");
-const QString kLastDataFile = QStringLiteral("最后数据文件");
-const QString kLastRecord = QStringLiteral("最后打铃条目");
-
 constexpr int kMinimumWidth = 50;
 constexpr int kClearedWidth = 80;
 
@@ -58,7 +54,7 @@ void RosterGrid::pasteFromClipboard()
     const QString path = RosterDataFile::pathFor(m_settings.programFolder(), m_clock());
     QString error;
     if (RosterDataFile::write(path, rosterTextWithCrLf(text), &error)) {
-        if (!m_settings.write(kRecordSection, kLastDataFile, path))
+        if (!m_settings.write(settingKeys::lastDataFile, path))
             m_dialogs.information(m_settings.writeFailedMessage());
     } else {
         // The setting keeps naming the previous snapshot, so a restart shows
@@ -84,9 +80,9 @@ void RosterGrid::clear()
 
 void RosterGrid::reloadLast()
 {
-    const QString path = m_settings.read(kRecordSection, kLastDataFile);
+    const QString path = m_settings.read(settingKeys::lastDataFile);
     appendRosterRows(m_model, RosterDataFile::read(path));
-    m_range.setSingle(m_settings.read(kRecordSection, kLastRecord));
+    m_range.setSingle(m_settings.read(settingKeys::lastRecord));
     fitColumns();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingsKeys.h"
+
 #include <QString>
 
 namespace vorvel {
@@ -21,6 +23,12 @@ public:
     // file is replaced in one step, so a failed write leaves the old file
     // whole. Returns false (and keeps the reason in lastError) on failure.
     bool write(const QString& section, const QString& key, const QString& value);
+
+    QString read(const SettingKey& entry, const QString& defaultValue = {}) const
+    {
+        return read(entry.sectionName(), entry.keyName(), defaultValue);
+    }
+    bool write(const SettingKey& entry, const QString& value) { return write(entry.sectionName(), entry.keyName(), value); }
     QString lastError() const { return m_lastError; }
 
     // The operator's message for a write that failed.

@@ -10,25 +10,6 @@
 
 namespace vorvel {
 
-namespace {
-
-QString templateSection()
-{
-    return QStringLiteral("模板");
-}
-
-QString pathKey()
-{
-    return QStringLiteral("路径");
-}
-
-QString bindingSection()
-{
-    return QStringLiteral("模板所用打印机");
-}
-
-}  // namespace
-
 QString templateStartFolder(const QString& templatePath)
 {
     const qsizetype last = std::max(templatePath.lastIndexOf(u'/'), templatePath.lastIndexOf(u'\\'));
@@ -52,7 +33,7 @@ void TemplateBinding::readStartupDefaultPrinter()
 
 void TemplateBinding::showTemplatePath()
 {
-    m_templatePath = m_settings.read(templateSection(), pathKey());
+    m_templatePath = m_settings.read(settingKeys::templatePath);
     emit templatePathChanged(m_templatePath);
 }
 
@@ -87,7 +68,7 @@ void TemplateBinding::rememberPrinter(int index)
     if (index < 0 || index >= m_printerList.size())
         return;
     setSelected(index);
-    write(bindingSection(), templateKey(m_templatePath), m_printerList.at(index));
+    write(QString::fromUtf16(settingKeys::templatePrinterSection), templateKey(m_templatePath), m_printerList.at(index));
 }
 
 bool TemplateBinding::chooseTemplate()
@@ -99,7 +80,7 @@ bool TemplateBinding::chooseTemplate()
         return false;
     m_templatePath = chosen;
     emit templatePathChanged(m_templatePath);
-    write(templateSection(), pathKey(), m_templatePath);
+    write(settingKeys::templatePath.sectionName(), settingKeys::templatePath.keyName(), m_templatePath);
     // A template without a printer of its own keeps the one selected now.
     const int bound = indexOfPrinter(boundPrinter());
     if (bound >= 0)
@@ -146,7 +127,7 @@ PrinterSwitch TemplateBinding::restoreDefaultPrinter()
 
 QString TemplateBinding::boundPrinter() const
 {
-    return m_settings.read(bindingSection(), templateKey(m_templatePath));
+    return m_settings.read(QString::fromUtf16(settingKeys::templatePrinterSection), templateKey(m_templatePath));
 }
 
 int TemplateBinding::indexOfPrinter(const QString& name) const

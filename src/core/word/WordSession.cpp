@@ -1,113 +1,119 @@
 #include "WordSession.h"
 
 #include <exception>
+#include <optional>
 
 namespace vorvel {
+
+namespace {
+
+// What the engine gave back, seen as "did it work".
+bool worked(bool value) { return value; }
+bool worked(platform::DocumentRef value) { return !value.isEmpty(); }
+bool worked(const std::optional<bool>& value) { return value.has_value(); }
+
+bool valueOf(const std::optional<bool>& value) { return *value; }
+platform::DocumentRef valueOf(platform::DocumentRef value) { return value; }
+
+}  // namespace
 
 WordSession::WordSession(platform::DocumentEngine& engine)
     : m_engine(engine)
 {
 }
 
-bool WordSession::ready()
+// Runs one engine call; a false or empty answer becomes the failure `reason`
+// with the engine's words as detail. The engine promises not to throw; this
+// keeps that promise for it should a back end break it.
+template <typename Value, typename Call>
+Result<Value> WordSession::run(const QString& reason, Call call)
 {
-    if (m_connected)
-        return true;
-    m_lastError = QStringLiteral("文字处理程序还没有连接");
-    return false;
-}
-
-// Runs one engine call. The engine promises not to throw; this keeps that
-// promise for it should a back end break it.
-template <typename Result, typename Call>
-Result WordSession::run(Result failed, Call call)
-{
+    if (!m_connected)
+        return failed(QStringLiteral("办公软件还没有连接"), {}, Failure::Kind::OfficeDown);
     try {
-        const Result result = call();
-        m_lastError = m_engine.lastError();
-        return result;
+        const auto answer = call();
+        if (!worked(answer))
+            return failed(reason, m_engine.lastError());
+        if constexpr (std::is_void_v<Value>)
+            return {};
+        else
+            return valueOf(answer);
     } catch (const std::exception& e) {
-        m_lastError = QString::fromLocal8Bit(e.what());
+        return failed(reason, QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        m_lastError = QStringLiteral("文字处理程序出现未知错误");
+        return failed(reason, QStringLiteral("文字处理程序出现未知错误"));
     }
-    return failed;
 }
 
-bool WordSession::connect()
+Result<> WordSession::needDocument(platform::DocumentRef document) const
 {
-    m_connected = run(false, [&] { return m_engine.connect(); });
-    return m_connected;
+    if (document.isEmpty())
+        return failed(QStringLiteral("没有打开的文档"));
+    return {};
 }
 
-platform::DocumentRef WordSession::openDocument(const QString& path)
+Result<> WordSession::connect()
 {
-    if (!ready())
-        return {};
-    return run(platform::DocumentRef(), [&] { return m_engine.openDocument(path); });
-}
-
-bool WordSession::activateDocument(platform::DocumentRef document)
-{
-    if (!ready())
-        return false;
-    if (document.isEmpty()) {
-        m_lastError = QStringLiteral("没有打开的文档");
-        return false;
+    m_connected = true;
+    Result<> connected = run<void>(QStringLiteral("无法启动办公软件"), [&] { return m_engine.connect(); });
+    if (!connected) {
+        m_connected = false;
+        connected.error().kind = Failure::Kind::OfficeDown;
     }
-    return run(false, [&] { return m_engine.activateDocument(document); });
+    return connected;
 }
 
-int WordSession::replaceText(platform::DocumentRef document, const QString& findText, const QString& replacement)
+Result<platform::DocumentRef> WordSession::openDocument(const QString& path)
 {
-    if (!ready())
-        return 0;
-    if (document.isEmpty()) {
-        m_lastError = QStringLiteral("没有打开的文档");
-        return 0;
-    }
-    return run(0, [&] { return m_engine.replaceText(document, findText, replacement) > 0 ? 1 : 0; });
+    return run<platform::DocumentRef>(QStringLiteral("无法打开模板副本"), [&] { return m_engine.openDocument(path); });
 }
 
-bool WordSession::saveActiveDocument()
+Result<> WordSession::activateDocument(platform::DocumentRef document)
 {
-    if (!ready())
-        return false;
-    return run(false, [&] { return m_engine.saveActiveDocument(); });
+    if (Result<> open = needDocument(document); !open)
+        return open;
+    return run<void>(QStringLiteral("无法打开模板副本"), [&] { return m_engine.activateDocument(document); });
 }
 
-bool WordSession::printOut()
+Result<bool> WordSession::replaceText(platform::DocumentRef document, const QString& findText,
+                                      const QString& replacement)
 {
-    if (!ready())
-        return false;
-    return run(false, [&] { return m_engine.printActiveDocument(); });
+    if (Result<> open = needDocument(document); !open)
+        return failed(open.error());
+    return run<bool>(QStringLiteral("无法填写证书内容"),
+                     [&] { return m_engine.replaceText(document, findText, replacement); });
 }
 
-bool WordSession::closeDocument(int index)
+Result<> WordSession::saveActiveDocument()
 {
-    if (!ready())
-        return false;
-    return run(false, [&] { return m_engine.closeDocument(index); });
+    return run<void>(QStringLiteral("无法保存模板副本"), [&] { return m_engine.saveActiveDocument(); });
 }
 
-bool WordSession::addPictureShape(const platform::PictureShape& shape)
+Result<> WordSession::exportPdf(const QString& pdfPath)
 {
-    if (!ready())
-        return false;
-    return run(false, [&] { return m_engine.addPictureShape(shape); });
+    return run<void>(QStringLiteral("无法生成打印内容"), [&] { return m_engine.exportPdf(pdfPath); });
 }
 
-bool WordSession::renderFirstPage(const QString& pngPath, int widthPixels)
+Result<> WordSession::closeDocument(platform::DocumentRef document)
 {
-    if (!ready())
-        return false;
-    return run(false, [&] { return m_engine.renderFirstPage(pngPath, widthPixels); });
+    if (Result<> open = needDocument(document); !open)
+        return open;
+    return run<void>(QStringLiteral("无法关闭文档"), [&] { return m_engine.closeDocument(document); });
+}
+
+Result<> WordSession::addPictureShape(const platform::PictureShape& shape)
+{
+    return run<void>(QStringLiteral("无法添加照片"), [&] { return m_engine.addPictureShape(shape); });
+}
+
+Result<> WordSession::renderFirstPage(const QString& pngPath, int widthPixels)
+{
+    return run<void>(QStringLiteral("无法生成预览图"), [&] { return m_engine.renderFirstPage(pngPath, widthPixels); });
 }
 
 void WordSession::release()
 {
     m_connected = false;
-    m_lastError.clear();
 }
 
 }  // namespace vorvel

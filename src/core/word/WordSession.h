@@ -1,15 +1,18 @@
 #pragma once
 
 #include "core/platform/DocumentEngine.h"
+#include "core/platform/Result.h"
 
 #include <QString>
 
 namespace vorvel {
 
 // The program's one gateway to the word processor. Each operation runs a
-// short fixed sequence of engine calls; a failure gives an empty result and
-// never escapes, and operations need a successful connect() first. The
-// word processor is never asked to quit, not even when the session ends.
+// short fixed sequence of engine calls and gives its result or the failure
+// that stood in the way, in the operator's words with the engine's own text
+// as detail; nothing escapes as an exception. Operations need a successful
+// connect() first. The word processor is never asked to quit, not even when
+// the session ends. Used on the office thread only.
 class WordSession {
 public:
     explicit WordSession(platform::DocumentEngine& engine);
@@ -18,42 +21,37 @@ public:
     WordSession& operator=(const WordSession&) = delete;
 
     // Finds the running word processor, else starts one.
-    bool connect();
-    // Opens the file; the empty reference on failure.
-    platform::DocumentRef openDocument(const QString& path);
-    // Makes the document the active one for save, print and the photo.
-    bool activateDocument(platform::DocumentRef document);
-    // Replaces every occurrence of findText in the document; 1 when anything
-    // was replaced, else 0.
-    int replaceText(platform::DocumentRef document, const QString& findText, const QString& replacement);
-    // Writes the active document back to its file as Word 97.
-    bool saveActiveDocument();
-    // Prints the whole active document once on the current default printer.
-    bool printOut();
-    // Closes the index-th open document (1 = the first).
-    bool closeDocument(int index);
+    Result<> connect();
+    Result<platform::DocumentRef> openDocument(const QString& path);
+    // Makes the document the active one for save, PDF, photo and picture.
+    Result<> activateDocument(platform::DocumentRef document);
+    // Replaces every occurrence of findText in the document; true when
+    // anything was replaced.
+    Result<bool> replaceText(platform::DocumentRef document, const QString& findText, const QString& replacement);
+    // Writes the active document back to its file.
+    Result<> saveActiveDocument();
+    // The active document as it is now, drawn into a PDF file for a printer.
+    Result<> exportPdf(const QString& pdfPath);
+    Result<> closeDocument(platform::DocumentRef document);
 
     // The photo step of the merge: a picture-filled shape on the active document.
-    bool addPictureShape(const platform::PictureShape& shape);
+    Result<> addPictureShape(const platform::PictureShape& shape);
     // The preview: the active document's first page as a PNG file.
-    bool renderFirstPage(const QString& pngPath, int widthPixels);
+    Result<> renderFirstPage(const QString& pngPath, int widthPixels);
 
     bool isConnected() const { return m_connected; }
-    // Why the last failing operation failed; empty after one that succeeded.
-    QString lastError() const { return m_lastError; }
 
     // Drops the connection at program exit. The word processor keeps running
     // with whatever documents are open in it.
     void release();
 
 private:
-    bool ready();
-    template <typename Result, typename Call>
-    Result run(Result failed, Call call);
+    template <typename Value, typename Call>
+    Result<Value> run(const QString& reason, Call call);
+    Result<> needDocument(platform::DocumentRef document) const;
 
     platform::DocumentEngine& m_engine;
     bool m_connected = false;
-    QString m_lastError;
 };
 
 }  // namespace vorvel

@@ -8,7 +8,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -45,9 +44,9 @@ inline QString textAt(const QList<office::TextPart>& parts, const QString& where
 // template and blank page.
 class OfficeEngineTest : public ::testing::Test {
 protected:
-    std::unique_ptr<office::OfficeDocumentEngine> makeEngine(std::function<QString()> printer = systemDefaultPrinter)
+    std::unique_ptr<office::OfficeDocumentEngine> makeEngine()
     {
-        return std::make_unique<office::OfficeDocumentEngine>(run.settings(), std::move(printer));
+        return std::make_unique<office::OfficeDocumentEngine>(run.settings());
     }
 
     // A fresh copy of a fixture generated once per test run.

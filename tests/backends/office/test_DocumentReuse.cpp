@@ -4,7 +4,6 @@
 #include "OfficeEngineTest.h"
 #include "backends/office/OfficeProcess.h"
 
-#include <QProcess>
 #include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -39,16 +38,14 @@ protected:
         if (document.isEmpty() || !engine.activateDocument(document))
             return failed("open");
         for (const auto& [column, value] : record) {
-            for (const QString& spelling : spellings(column)) {
-                engine.replaceText(document, spelling, value);
-                EXPECT_TRUE(engine.lastError().isEmpty()) << engine.lastError().toStdString();
-            }
+            for (const QString& spelling : spellings(column))
+                EXPECT_TRUE(engine.replaceText(document, spelling, value).has_value()) << engine.lastError().toStdString();
         }
         if (!engine.saveActiveDocument())
             return failed("save");
         if (beforeClose)
             beforeClose();
-        if (!engine.closeDocument(1))
+        if (!engine.closeDocument(document))
             return failed("close");
         return true;
     }
@@ -61,7 +58,7 @@ protected:
         const DocumentRef document = reader->openDocument(path);
         EXPECT_FALSE(document.isEmpty()) << path.toStdString();
         const QList<TextPart> parts = reader->documentText(document);
-        reader->closeDocument(1);
+        reader->closeDocument(document);
         return parts;
     }
 
@@ -71,7 +68,7 @@ protected:
         EXPECT_TRUE(reader->connect());
         const DocumentRef document = reader->openDocument(path);
         const office::DocumentStamp stamp = reader->documentStamp(document);
-        reader->closeDocument(1);
+        reader->closeDocument(document);
         return stamp;
     }
 
@@ -96,7 +93,7 @@ TEST_F(DocumentReuseTest, CopiesFromAKeptDocumentEqualCopiesFromFreshLoads)
     EXPECT_EQ(engine->documentsLoaded(), 1);
     EXPECT_EQ(engine->documentsReused(), records.size() - 1);
     EXPECT_EQ(engine->parkedDocuments(), 1);
-    EXPECT_FALSE(engine->closeDocument(1)) << "a kept document is not open for the caller";
+    EXPECT_FALSE(engine->closeDocument(DocumentRef(1))) << "a kept document is not open for the caller";
     engine.reset();
 
     for (int i = 0; i < records.size(); ++i) {
@@ -174,22 +171,11 @@ TEST_F(DocumentReuseTest, DocumentWithAPhotoIsClosedAndOtherBytesAreLoadedAfresh
 
 TEST_F(DocumentReuseTest, CopiesKeepTheTemplatesRevisionEditingTimeAndPrintStamp)
 {
-    // Printed as the print run does, where a cups-pdf queue is set up.
-    QString printer;
-    QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-v")});
-    if (lpstat.waitForFinished(10000)) {
-        for (const QString& line : QString::fromLocal8Bit(lpstat.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-            if (line.startsWith(QStringLiteral("device for ")) && line.endsWith(QStringLiteral(": cups-pdf:/")))
-                printer = line.mid(11, line.size() - 11 - 12);
-        }
-    }
-    auto engine = makeEngine([&] { return printer; });
+    // Drawn for the printer as the print run does.
+    auto engine = makeEngine();
     ASSERT_TRUE(engine->connect());
     const auto print = [&] {
-        if (!printer.isEmpty()) {
-            EXPECT_TRUE(engine->printActiveDocument()) << engine->lastError().toStdString();
-        }
+        EXPECT_TRUE(engine->exportPdf(run.folder() + QStringLiteral("/stamped.pdf"))) << engine->lastError().toStdString();
     };
     for (int i = 0; i < 3; ++i) {
         // A kept document waits longer than a copy takes before the last copy.

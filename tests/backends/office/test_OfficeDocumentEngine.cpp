@@ -33,10 +33,11 @@ TEST_F(OfficeEngineTest, FillsEveryPlaceholderSpellingInAllTextAndSavesWord97)
 {
     auto engine = makeEngine();
     WordSession session(*engine);
-    ASSERT_TRUE(session.connect()) << session.lastError().toStdString();
+    ASSERT_TRUE(session.connect());
     const QString path = templateCopy(QStringLiteral("证书 一.doc"));
-    const DocumentRef document = session.openDocument(path);
-    ASSERT_FALSE(document.isEmpty()) << session.lastError().toStdString();
+    const Result<DocumentRef> opened = session.openDocument(path);
+    ASSERT_TRUE(opened) << opened.error().fullText().toStdString();
+    const DocumentRef document = *opened;
     const QList<TextPart> before = engine->documentText(document);
     ASSERT_TRUE(textAt(before, QStringLiteral("shape")).contains(QStringLiteral("文本框 |1|")))
         << "the template must hold a drawing text box";
@@ -48,20 +49,21 @@ TEST_F(OfficeEngineTest, FillsEveryPlaceholderSpellingInAllTextAndSavesWord97)
         for (const QString& spelling : spellings(value.key()))
             session.replaceText(document, spelling, value.value());
     }
-    ASSERT_TRUE(session.saveActiveDocument()) << session.lastError().toStdString();
-    ASSERT_TRUE(session.closeDocument(1));
+    const Result<> saved = session.saveActiveDocument();
+    ASSERT_TRUE(saved) << saved.error().fullText().toStdString();
+    ASSERT_TRUE(session.closeDocument(document));
     EXPECT_TRUE(test::isWord97File(path));
 
-    const DocumentRef reopened = session.openDocument(path);
-    ASSERT_FALSE(reopened.isEmpty());
-    const QList<TextPart> after = engine->documentText(reopened);
+    const Result<DocumentRef> reopened = session.openDocument(path);
+    ASSERT_TRUE(reopened);
+    const QList<TextPart> after = engine->documentText(*reopened);
     EXPECT_EQ(textAt(after, QStringLiteral("body")),
               QStringLiteral("正文 张三 李四 十 李四 李四 李四 止\n混合 |2｜ ｜2| |２｜ ｜２| |1０| 止\n表格 张三\n十\n锚\n锚"));
     EXPECT_TRUE(textAt(after, QStringLiteral("header")).contains(QStringLiteral("页眉 张三 止")));
     EXPECT_TRUE(textAt(after, QStringLiteral("footer")).contains(QStringLiteral("页脚 李四 止")));
     EXPECT_EQ(textAt(after, QStringLiteral("frame")), QStringLiteral("框架 十 止"));
     EXPECT_EQ(textAt(after, QStringLiteral("shape")), QStringLiteral("文本框 张三 李四 止"));
-    session.closeDocument(1);
+    EXPECT_TRUE(session.closeDocument(*reopened));
 }
 
 TEST_F(OfficeEngineTest, PassesSkippedForTextThatCannotMatchLeaveTheSameResult)
@@ -84,7 +86,7 @@ TEST_F(OfficeEngineTest, PassesSkippedForTextThatCannotMatchLeaveTheSameResult)
                 engine->replaceText(document, spelling, value.value());
         }
         results.append(engine->documentText(document));
-        EXPECT_TRUE(engine->closeDocument(1));
+        EXPECT_TRUE(engine->closeDocument(document));
     }
     EXPECT_GT(engine->skippedReplaceCalls(), 0);
     const QList<TextPart>& first = results.first();
@@ -102,20 +104,20 @@ TEST_F(OfficeEngineTest, ReplacementIsTakenLiterallyAndCountsOnlyRealHits)
     const DocumentRef document = engine->openDocument(templateCopy(QStringLiteral("literal.doc")));
     ASSERT_FALSE(document.isEmpty()) << engine->lastError().toStdString();
 
-    EXPECT_EQ(engine->replaceText(document, QStringLiteral("|99|"), QStringLiteral("x")), 0);
-    EXPECT_EQ(engine->replaceText(document, QStringLiteral("|１|"), QStringLiteral("x")), 0) << "no folding of widths";
+    EXPECT_EQ(engine->replaceText(document, QStringLiteral("|99|"), QStringLiteral("x")), false);
+    EXPECT_EQ(engine->replaceText(document, QStringLiteral("|１|"), QStringLiteral("x")), false) << "no folding of widths";
     const QString literal = QStringLiteral("A&B $1 \\n \\ $0 .*");
-    EXPECT_EQ(engine->replaceText(document, QStringLiteral("|1|"), literal), 1);
-    EXPECT_EQ(engine->replaceText(document, QStringLiteral("|1|"), literal), 0) << "nothing left to replace";
+    EXPECT_EQ(engine->replaceText(document, QStringLiteral("|1|"), literal), true);
+    EXPECT_EQ(engine->replaceText(document, QStringLiteral("|1|"), literal), false) << "nothing left to replace";
     // An empty value removes the placeholder.
-    EXPECT_EQ(engine->replaceText(document, QStringLiteral("|10|"), QString()), 1);
+    EXPECT_EQ(engine->replaceText(document, QStringLiteral("|10|"), QString()), true);
 
     const QList<TextPart> parts = engine->documentText(document);
     EXPECT_TRUE(textAt(parts, QStringLiteral("body")).startsWith(QStringLiteral("正文 A&B $1 \\n \\ $0 .* |2|  ｜2｜")));
     EXPECT_EQ(textAt(parts, QStringLiteral("shape")), QStringLiteral("文本框 A&B $1 \\n \\ $0 .* ｜2｜ 止"));
     EXPECT_TRUE(textAt(parts, QStringLiteral("header")).contains(QStringLiteral("页眉 A&B $1 \\n \\ $0 .* 止")));
     EXPECT_EQ(textAt(parts, QStringLiteral("frame")), QStringLiteral("框架  止"));
-    EXPECT_TRUE(engine->closeDocument(1));
+    EXPECT_TRUE(engine->closeDocument(document));
 }
 
 TEST_F(OfficeEngineTest, SecondProgramReusesTheRunningOffice)
@@ -133,9 +135,9 @@ TEST_F(OfficeEngineTest, SecondProgramReusesTheRunningOffice)
     EXPECT_EQ(second->officePid(), pid);
     EXPECT_EQ(office::process::findOffice(run.settings().pipeName), pid);
     EXPECT_EQ(second->orphansClosed(), 0) << "a document another live program holds stays open";
-    EXPECT_EQ(first->replaceText(held, QStringLiteral("|2|"), QStringLiteral("x")), 1) << first->lastError().toStdString();
-    EXPECT_FALSE(second->closeDocument(1)) << "the other program's document is not ours to close";
-    EXPECT_TRUE(first->closeDocument(1));
+    EXPECT_EQ(first->replaceText(held, QStringLiteral("|2|"), QStringLiteral("x")), true) << first->lastError().toStdString();
+    EXPECT_FALSE(second->closeDocument(held)) << "the other program's document is not ours to close";
+    EXPECT_TRUE(first->closeDocument(held));
 }
 
 TEST_F(OfficeEngineTest, DocumentsLeftByAProgramThatEndedAreClosedOnConnect)
@@ -157,8 +159,9 @@ TEST_F(OfficeEngineTest, KilledOfficeFailsTheCallAndTheNextConnectStartsAFreshOn
     WordSession session(*engine);
     ASSERT_TRUE(session.connect());
     const qint64 first = engine->officePid();
-    const DocumentRef document = session.openDocument(templateCopy(QStringLiteral("killed.doc")));
-    ASSERT_FALSE(document.isEmpty());
+    const Result<DocumentRef> opened = session.openDocument(templateCopy(QStringLiteral("killed.doc")));
+    ASSERT_TRUE(opened);
+    const DocumentRef document = *opened;
 
     std::thread killer([first] {
         QThread::msleep(300);
@@ -168,33 +171,32 @@ TEST_F(OfficeEngineTest, KilledOfficeFailsTheCallAndTheNextConnectStartsAFreshOn
     bool failed = false;
     while (!failed && calls < 100000) {
         ++calls;
-        session.replaceText(document, QStringLiteral("|1|"), QStringLiteral("|1|"));
-        failed = !session.lastError().isEmpty();
+        failed = !session.replaceText(document, QStringLiteral("|1|"), QStringLiteral("|1|"));
     }
     killer.join();
     ASSERT_TRUE(failed);
     EXPECT_FALSE(office::process::isRunning(first));
     EXPECT_FALSE(session.saveActiveDocument()) << "the document went with the office";
-    EXPECT_FALSE(session.closeDocument(1));
+    EXPECT_FALSE(session.closeDocument(document));
 
-    ASSERT_TRUE(session.connect()) << session.lastError().toStdString();
+    ASSERT_TRUE(session.connect());
     EXPECT_NE(engine->officePid(), first);
     EXPECT_TRUE(office::process::isRunning(engine->officePid()));
-    const DocumentRef again = session.openDocument(templateCopy(QStringLiteral("killed.doc")));
-    ASSERT_FALSE(again.isEmpty()) << session.lastError().toStdString();
-    EXPECT_EQ(session.replaceText(again, QStringLiteral("|2|"), QStringLiteral("x")), 1);
-    EXPECT_TRUE(session.closeDocument(1));
+    const Result<DocumentRef> again = session.openDocument(templateCopy(QStringLiteral("killed.doc")));
+    ASSERT_TRUE(again) << again.error().fullText().toStdString();
+    EXPECT_EQ(session.replaceText(*again, QStringLiteral("|2|"), QStringLiteral("x")), true);
+    EXPECT_TRUE(session.closeDocument(*again));
 }
 
 TEST_F(OfficeEngineTest, CloseDocumentWithNothingOpenDoesNothing)
 {
     auto engine = makeEngine();
     WordSession session(*engine);
-    EXPECT_FALSE(session.closeDocument(1)) << "no office yet";
+    EXPECT_FALSE(session.closeDocument(DocumentRef(1))) << "no office yet";
     ASSERT_TRUE(session.connect());
-    EXPECT_FALSE(session.closeDocument(1));
+    EXPECT_FALSE(session.closeDocument(DocumentRef(1)));
     EXPECT_FALSE(session.saveActiveDocument());
-    EXPECT_FALSE(session.printOut());
+    EXPECT_FALSE(session.exportPdf(run.folder() + QStringLiteral("/nothing.pdf")));
     EXPECT_TRUE(session.connect()) << "the office is still there";
 }
 
@@ -202,15 +204,15 @@ TEST_F(OfficeEngineTest, GrownOfficeIsRestartedOnlyWhenNoDocumentIsOpen)
 {
     office::OfficeSettings settings = run.settings();
     settings.restartAboveBytes = 1;  // any office has grown past this
-    OfficeDocumentEngine engine(settings, test::systemDefaultPrinter);
+    OfficeDocumentEngine engine(settings);
     ASSERT_TRUE(engine.connect());
     const qint64 pid = engine.officePid();
     const DocumentRef document = engine.openDocument(templateCopy(QStringLiteral("grown.doc")));
     ASSERT_FALSE(document.isEmpty());
     ASSERT_TRUE(engine.connect());
     EXPECT_EQ(engine.officePid(), pid) << "an open document keeps the office";
-    EXPECT_EQ(engine.replaceText(document, QStringLiteral("|2|"), QStringLiteral("x")), 1);
-    ASSERT_TRUE(engine.closeDocument(1));
+    EXPECT_EQ(engine.replaceText(document, QStringLiteral("|2|"), QStringLiteral("x")), true);
+    ASSERT_TRUE(engine.closeDocument(document));
     ASSERT_EQ(engine.parkedDocuments(), 1) << "kept for the next copy, yet no reason to keep the office";
     ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
     EXPECT_NE(engine.officePid(), pid);
@@ -255,10 +257,11 @@ TEST_F(OfficeEngineTest, PictureShapesOfEveryFormLandInTheSavedFile)
     test::writeText(notAPicture, QStringLiteral("not a picture"));
     EXPECT_FALSE(engine->addPictureShape({1, 500, 700, 50, 50, notAPicture}));
     ASSERT_TRUE(engine->saveActiveDocument()) << engine->lastError().toStdString();
-    ASSERT_TRUE(engine->closeDocument(1));
+    ASSERT_TRUE(engine->closeDocument(document));
     EXPECT_TRUE(test::isWord97File(path));
 
-    ASSERT_FALSE(engine->openDocument(path).isEmpty());
+    const DocumentRef reopened = engine->openDocument(path);
+    ASSERT_FALSE(reopened.isEmpty());
     const QString png = run.folder() + QStringLiteral("/page.png");
     ASSERT_TRUE(engine->renderFirstPage(png, 1190)) << engine->lastError().toStdString();
     const QImage page(png);
@@ -278,32 +281,15 @@ TEST_F(OfficeEngineTest, PictureShapesOfEveryFormLandInTheSavedFile)
             EXPECT_TRUE(share > 0.02 && share < 0.995) << "code " << codes[i] << " a form of its own, filled: " << share;
     }
     EXPECT_LT(shareAt(QRectF(500, 700, 50, 50)), 0.01) << "no shape for a file that is no picture";
-    EXPECT_TRUE(engine->closeDocument(1));
+    EXPECT_TRUE(engine->closeDocument(reopened));
 }
 
-TEST_F(OfficeEngineTest, PrinterTheOfficeDoesNotKnowIsRefused)
+QString pdfText(const QString& pdf)
 {
-    auto engine = makeEngine([] { return QStringLiteral("vorvel-no-such-printer"); });
-    ASSERT_TRUE(engine->connect());
-    ASSERT_FALSE(engine->openDocument(templateCopy(QStringLiteral("unknown-printer.doc"))).isEmpty());
-    EXPECT_FALSE(engine->printActiveDocument());
-    EXPECT_TRUE(engine->lastError().contains(QStringLiteral("vorvel-no-such-printer")));
-    EXPECT_TRUE(engine->closeDocument(1));
-}
-
-// A CUPS queue that writes PDF files (cups-pdf); empty when none is set up.
-QString pdfPrinter()
-{
-    QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-v")});
-    if (!lpstat.waitForFinished(10000))
-        return {};
-    for (const QString& line : QString::fromLocal8Bit(lpstat.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        // "device for NAME: cups-pdf:/"
-        if (line.startsWith(QStringLiteral("device for ")) && line.endsWith(QStringLiteral(": cups-pdf:/")))
-            return line.mid(11, line.size() - 11 - 12);
-    }
-    return {};
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    pdftotext.waitForFinished(30000);
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
 // The PDF's pages as pictures (pdftoppm), to see that they carry ink.
@@ -319,64 +305,20 @@ QList<QImage> pdfPages(const QString& pdf, const QString& folder)
     return pages;
 }
 
-int darkPixels(const QImage& page)
+TEST_F(OfficeEngineTest, DrawsTheActiveDocumentAsItIsNowIntoOnePdf)
 {
-    int dark = 0;
-    for (int y = 0; y < page.height(); ++y) {
-        for (int x = 0; x < page.width(); ++x)
-            dark += qGray(page.pixel(x, y)) < 128;
-    }
-    return dark;
-}
-
-TEST_F(OfficeEngineTest, PrintsOnTheDefaultPrinterOfTheMomentOnce)
-{
-    const QString printer = pdfPrinter();
-    if (printer.isEmpty())
-        GTEST_SKIP() << "no cups-pdf printer is set up (lpadmin -p NAME -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd)";
-    // The user's default, as lpstat reports it, in a home of the test's own.
-    QTemporaryDir home;
-    QDir().mkpath(home.filePath(QStringLiteral(".cups")));
-    test::writeText(home.filePath(QStringLiteral(".cups/lpoptions")), QStringLiteral("Default %1\n").arg(printer));
-    const QByteArray realHome = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(home.path()));
-    const QString asked = test::systemDefaultPrinter();
-    qputenv("HOME", realHome);
-    ASSERT_EQ(asked, printer);
-
-    // cups-pdf writes into the PDF folder of the job's user.
-    const QString outFolder = QString::fromLocal8Bit(::getpwuid(::getuid())->pw_dir) + QStringLiteral("/PDF");
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    int asks = 0;
-    auto engine = makeEngine([&] { ++asks; return asked; });
+    auto engine = makeEngine();
     ASSERT_TRUE(engine->connect());
-    const QString path = templateCopy(QStringLiteral("printed-%1.doc").arg(::getpid()));
-    const DocumentRef document = engine->openDocument(path);
+    const DocumentRef document = engine->openDocument(templateCopy(QStringLiteral("drawn.doc")));
     ASSERT_FALSE(document.isEmpty());
-    ASSERT_TRUE(engine->printActiveDocument()) << engine->lastError().toStdString();
-    EXPECT_EQ(asks, 1) << "the default is read at the moment of printing";
-
-    QStringList pdfs;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 60000) {
-        pdfs.clear();
-        for (const QFileInfo& file : QDir(outFolder).entryInfoList({QStringLiteral("*printed-%1*.pdf").arg(::getpid())}, QDir::Files)) {
-            if (file.lastModified() >= before && file.size() > 0)
-                pdfs.append(file.filePath());
-        }
-        if (!pdfs.isEmpty())
-            break;
-        QThread::msleep(200);
-    }
-    ASSERT_EQ(pdfs.size(), 1) << "one job in " << outFolder.toStdString();
-    QThread::msleep(500);
-    QTemporaryDir pictures;
-    const QList<QImage> pages = pdfPages(pdfs.first(), pictures.path());
-    ASSERT_EQ(pages.size(), 1) << "the whole one-page document, once";
-    EXPECT_GT(darkPixels(pages.first()), 50) << "the page carries the document's text";
-    QFile::remove(pdfs.first());
-    EXPECT_TRUE(engine->closeDocument(1));
+    ASSERT_EQ(engine->replaceText(document, QStringLiteral("|1|"), QStringLiteral("Vorvel-mark-17")), true);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("证书.pdf"));
+    ASSERT_TRUE(engine->exportPdf(pdf)) << engine->lastError().toStdString();
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Vorvel-mark-17"))) << "the filled text, not the template's";
+    EXPECT_EQ(pdfPages(pdf, out.path()).size(), 1) << "the whole one-page document, once";
+    EXPECT_TRUE(engine->closeDocument(document));
+    EXPECT_FALSE(engine->exportPdf(out.filePath(QStringLiteral("none.pdf")))) << "no document is active";
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "backends/office/OfficeWorkbookReader.h"
 #include "core/platform/CellAddress.h"
 #include "core/roster/ExcelRosterImporter.h"
+#include "core/worker/OfficeThread.h"
+#include "fakes/FakeProgress.h"
 #include "core/roster/RosterGrid.h"
 #include "core/roster/RosterModel.h"
 #include "core/settings/AnsiText.h"
@@ -100,7 +102,9 @@ struct Import {
     RosterModel model;
     RosterGrid rosterGrid{model, settings, clipboard, dialogs, range};
     OfficeWorkbookReader reader;
-    ExcelRosterImporter importer{model, rosterGrid, reader, dialogs};
+    test::FakeProgress progress;
+    OfficeThread office;
+    ExcelRosterImporter importer{model, rosterGrid, reader, dialogs, progress, office};
 };
 
 }  // namespace
@@ -279,7 +283,7 @@ TEST_F(WorkbookReaderTest, ImportUsesTheOfficeThatPrintsAndLeavesNothingElseRunn
     for (const qint64 pid : processesOnPipe(pipe))
         EXPECT_TRUE(pid == office || pid == parentOf(office)) << "a process besides the office: " << pid;
 
-    office::OfficeDocumentEngine engine(run.settings(), [] { return QString(); });
+    office::OfficeDocumentEngine engine(run.settings());
     ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
     EXPECT_EQ(engine.officeStarts(), 0);
     EXPECT_EQ(engine.officePid(), office);
@@ -299,7 +303,7 @@ TEST_F(WorkbookReaderTest, ImportUsesTheOfficeThatPrintsAndLeavesNothingElseRunn
     EXPECT_FALSE(engine.documentText(document).isEmpty()) << engine.lastError().toStdString();
     ASSERT_TRUE(import.reader.start());
     EXPECT_EQ(import.reader.officeDocumentCount(), 1) << "the engine's document, not the workbook";
-    EXPECT_TRUE(engine.closeDocument(1));
+    EXPECT_TRUE(engine.closeDocument(document));
     // A closed copy may stay loaded for the next copy of the same file.
     EXPECT_EQ(import.reader.officeDocumentCount(), engine.parkedDocuments());
     import.reader.quit();

@@ -14,6 +14,7 @@
 #include "support/TempProgramFolder.h"
 #include "core/word/TemplateBinding.h"
 #include "core/word/WordSession.h"
+#include "core/worker/OfficeThread.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -36,14 +37,16 @@ struct CommandsTest : ::testing::Test {
     PrintRange range;
     WordSession session{engine};
     TemplateBinding binding{settings, printers, dialogs, shell};
-    RecordMerger merger{settings, session, [this] { return binding.templatePath(); }, preview};
-    PrintCommands commands{{roster, range, binding, merger, session, settings, dialogs, progress}};
+    RecordMerger merger{settings, session, [this] { return binding.templatePath(); }};
+    OfficeThread office;
+    PrintJobQueue printJobs{printers};
+    PrintCommands commands{{roster, range, binding, merger, settings, dialogs, progress, office, printJobs}};
 
     CommandsTest()
     {
         printers.installed = {QStringLiteral("办公室"), QStringLiteral("证书打印机")};
         printers.current = QStringLiteral("办公室");
-        engine.defaultPrinter = [this] { return printers.current; };
+        commands.setPreviewPresenter(&preview);
     }
 
     // A template printing "|2|" and the roster with the given 姓名 cells.
@@ -62,13 +65,7 @@ struct CommandsTest : ::testing::Test {
         appendRosterRows(roster, text);
         dialogs.messages.clear();
     }
-    QStringList printedTexts() const
-    {
-        QStringList texts;
-        for (const auto& p : engine.printed)
-            texts.append(p.text);
-        return texts;
-    }
+    QStringList printedTexts() const { return printers.jobTexts(); }
     void setRange(const char16_t* first, const char16_t* last)
     {
         range.setFirstText(QString::fromUtf16(first));
@@ -88,14 +85,15 @@ TEST_F(CommandsTest, OneRecordRangePrintsItOnTheTemplatesPrinterAndWalksOn)
     setRange(u"3", u"3");
     commands.printRange();
     EXPECT_EQ(printedTexts(), QStringList{QStringLiteral("3班:丙")});
-    EXPECT_EQ(engine.printed.front().printer, QStringLiteral("证书打印机"));
+    EXPECT_EQ(printers.jobs.front().printer, QStringLiteral("证书打印机"));
+    EXPECT_EQ(printers.jobs.front().title, QStringLiteral("丙.doc"));
     EXPECT_EQ(printers.current, QStringLiteral("办公室")) << "the default is back after the run";
     EXPECT_EQ(range.firstText(), QStringLiteral("4"));
     EXPECT_EQ(range.lastText(), QStringLiteral("4"));
     commands.printRange();
     EXPECT_EQ(printedTexts().last(), QStringLiteral("4班:丁"));
     EXPECT_EQ(lastRecordSetting(), QStringLiteral("<none>")) << "printing stores nothing";
-    EXPECT_TRUE(progress.totals.isEmpty()) << "one record needs no progress dialog";
+    EXPECT_EQ(progress.totals, (QList<int>{1, 1})) << "one record shows that the office is at work too";
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
@@ -136,12 +134,12 @@ TEST_F(CommandsTest, PrintAllAsksFirstAndSetsTheBoxes)
     prepare(kEight);
     commands.printAll();
     EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("确定要全部打印吗？")});
-    EXPECT_TRUE(engine.printed.isEmpty()) << "No changes nothing";
+    EXPECT_TRUE(printers.jobs.isEmpty()) << "No changes nothing";
     EXPECT_TRUE(range.firstText().isEmpty());
 
     dialogs.answers = {true};
     commands.printAll();
-    EXPECT_EQ(engine.printed.size(), 8);
+    EXPECT_EQ(printers.jobs.size(), 8);
     EXPECT_EQ(range.firstText(), QStringLiteral("1"));
     EXPECT_EQ(range.lastText(), QStringLiteral("8"));
     EXPECT_EQ(progress.totals, QList<int>{8});
@@ -153,7 +151,7 @@ TEST_F(CommandsTest, PrintAllOfOneRecordOrNone)
     prepare({QStringLiteral("甲")});
     dialogs.answers = {true};
     commands.printAll();
-    EXPECT_EQ(engine.printed.size(), 1);
+    EXPECT_EQ(printers.jobs.size(), 1);
     EXPECT_EQ(range.firstText(), QStringLiteral("2"));
     EXPECT_EQ(range.lastText(), QStringLiteral("2"));
 
@@ -164,7 +162,7 @@ TEST_F(CommandsTest, PrintAllOfOneRecordOrNone)
     EXPECT_EQ(range.firstText(), QStringLiteral("1"));
     EXPECT_EQ(range.lastText(), QStringLiteral("0"));
     EXPECT_TRUE(printers.switches.isEmpty());
-    EXPECT_EQ(engine.printed.size(), 1);
+    EXPECT_EQ(printers.jobs.size(), 1);
 }
 
 TEST_F(CommandsTest, NoTemplateIsToldAndNothingElseHappens)
@@ -197,7 +195,7 @@ TEST_F(CommandsTest, PreviewStoresTheRangeStartAndClosesThePreviousPreview)
     commands.previewRange();
     EXPECT_EQ(lastRecordSetting(), QStringLiteral("4"));
     EXPECT_EQ(preview.shown.size(), 1);
-    EXPECT_TRUE(engine.printed.isEmpty());
+    EXPECT_TRUE(printers.jobs.isEmpty());
 
     setRange(u"3", u"5");
     commands.previewRange();
@@ -233,7 +231,7 @@ TEST_F(CommandsTest, StoppingARunKeepsWhatWasDoneAndRestoresThePrinter)
     progress.stopAt = 3;
     setRange(u"1", u"8");
     commands.printRange();
-    EXPECT_EQ(engine.printed.size(), 2);
+    EXPECT_EQ(printers.jobs.size(), 2);
     EXPECT_EQ(progress.finished, 1);
     EXPECT_EQ(printers.current, QStringLiteral("办公室"));
     ASSERT_EQ(dialogs.messages.size(), 1);
@@ -263,7 +261,7 @@ TEST_F(CommandsTest, FailedRecordsAreToldOnceAtTheEndAndTheOthersGoThrough)
 TEST_F(CommandsTest, AJobThePrintSystemRefusesIsAFailedRecord)
 {
     prepare(kEight);
-    // The engine's pages go through a queue whose print system refuses 乙.
+    // A print system that refuses 乙's job.
     PrintJobQueue jobs([](const QString&, const QString&, const QString& title, QString* error) {
         if (title.contains(QStringLiteral("乙"))) {
             *error = QStringLiteral("打印机已停用");
@@ -271,10 +269,7 @@ TEST_F(CommandsTest, AJobThePrintSystemRefusesIsAFailedRecord)
         }
         return true;
     });
-    engine.submitPrinted = [&jobs](const QString& printer, const QString& title) {
-        jobs.submit(printer, QString(), title);
-    };
-    PrintCommands queued({roster, range, binding, merger, session, settings, dialogs, progress, &jobs});
+    PrintCommands queued({roster, range, binding, merger, settings, dialogs, progress, office, jobs});
     setRange(u"1", u"3");
     queued.printRange();
     ASSERT_EQ(dialogs.messages.size(), 1);
@@ -300,7 +295,7 @@ TEST_F(CommandsTest, APrinterThatCannotBeMadeTheDefaultStopsPrintingButNotPrevie
     printers.refused = {QStringLiteral("证书打印机")};
     setRange(u"2", u"2");
     commands.printRange();
-    EXPECT_TRUE(engine.printed.isEmpty());
+    EXPECT_TRUE(printers.jobs.isEmpty());
     EXPECT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(range.firstText(), QStringLiteral("2"));
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <stdexcept>
 
 using namespace vorvel;
 using vorvel::test::TempProgramFolder;
@@ -51,4 +52,17 @@ TEST(PrintJobQueue, JobsQueuedAtTheEndAreStillSent)
             queue.submit(QStringLiteral("p"), folder.file(QString::number(i)), QString::number(i));
     }
     EXPECT_EQ(sent, 5);
+}
+
+TEST(PrintJobQueue, ASenderThatThrowsFailsItsJobAndTheQueueGoesOn)
+{
+    TempProgramFolder folder;
+    PrintJobQueue queue([](const QString&, const QString&, const QString& title, QString*) -> bool {
+        if (title == QStringLiteral("坏"))
+            throw std::runtime_error("cups client broke");
+        return true;
+    });
+    queue.submit(QStringLiteral("p"), folder.file(QStringLiteral("1.pdf")), QStringLiteral("坏"));
+    queue.submit(QStringLiteral("p"), folder.file(QStringLiteral("2.pdf")), QStringLiteral("好"));
+    EXPECT_EQ(queue.finish(), QStringList{QStringLiteral("坏：cups client broke")});
 }

@@ -1,5 +1,4 @@
 #include "fakes/FakeDocumentEngine.h"
-#include "fakes/FakePreview.h"
 #include "core/printing/RecordMerger.h"
 #include "core/settings/SettingsFile.h"
 #include "support/TempProgramFolder.h"
@@ -27,9 +26,14 @@ struct MergerTest : ::testing::Test {
     SettingsFile settings{folder.path()};
     FakeDocumentEngine engine;
     WordSession session{engine};
-    FakePreview preview;
     QString templatePath = folder.file(QStringLiteral("模板.doc"));
-    RecordMerger merger{settings, session, [this] { return templatePath; }, preview};
+    RecordMerger merger{settings, session, [this] { return templatePath; }};
+
+    ~MergerTest() override
+    {
+        for (const auto& pdf : engine.exported)
+            QFile::remove(pdf.pdfPath);
+    }
 
     void writeTemplate(const QString& text) { folder.writeBytes(QStringLiteral("模板.doc"), text.toUtf8()); }
     QString copyText(const QString& name) const
@@ -58,34 +62,44 @@ TEST_F(MergerTest, EveryPlaceholderSpellingIsFilledAndOthersStayAsTyped)
     };
     for (const auto& c : cases) {
         writeTemplate(c.templateText);
-        const MergeResult result = merger.mergeRecord(true, QStringLiteral("张三"), c.values);
-        EXPECT_TRUE(result.done) << c.name << ": " << result.failure.toStdString();
+        const Result<MergedCopy> result = merger.mergeRecord(MergeMode::Print, QStringLiteral("张三"), c.values);
+        EXPECT_TRUE(result) << c.name << ": " << result.error().fullText().toStdString();
         EXPECT_EQ(copyText(QStringLiteral("张三")), c.expected) << c.name;
     }
 }
 
-TEST_F(MergerTest, PrintModeSavesPrintsOnceAndCloses)
+TEST_F(MergerTest, PrintModeSavesDrawsOnePdfAndCloses)
 {
     writeTemplate(QStringLiteral("奖给 |2|"));
-    const MergeResult result = merger.mergeRecord(true, QStringLiteral("李四"), {QStringLiteral("一班"), QStringLiteral("李四")});
-    ASSERT_TRUE(result.done);
-    EXPECT_EQ(result.copyPath, folder.file(QStringLiteral("打印记录/李四.doc")));
-    ASSERT_EQ(engine.printed.size(), 1);
-    EXPECT_EQ(engine.printed.front().text, QStringLiteral("奖给 李四"));
+    const Result<MergedCopy> result = merger.mergeRecord(MergeMode::Print, QStringLiteral("李四"), {QStringLiteral("一班"), QStringLiteral("李四")});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->copyPath, folder.file(QStringLiteral("打印记录/李四.doc")));
+    ASSERT_EQ(engine.exported.size(), 1);
+    EXPECT_EQ(engine.exported.front().text, QStringLiteral("奖给 李四"));
+    EXPECT_EQ(engine.exported.front().pdfPath, result->pdfPath);
+    EXPECT_TRUE(QFile::exists(result->pdfPath)) << "the caller sends and removes it";
+    QFile::remove(result->pdfPath);
+    EXPECT_TRUE(result->pageImage.isEmpty());
     EXPECT_TRUE(engine.openDocuments().isEmpty());
-    EXPECT_TRUE(preview.shown.isEmpty());
+    EXPECT_TRUE(engine.renderedPages.isEmpty());
     EXPECT_EQ(QString::fromUtf8(folder.readBytes(QStringLiteral("模板.doc"))), QStringLiteral("奖给 |2|")) << "the template is only copied";
 }
 
-TEST_F(MergerTest, PreviewModeLeavesTheCopyOpenAndShowsIt)
+TEST_F(MergerTest, PreviewModeLeavesTheCopyOpenUntilTheNextPreview)
 {
     writeTemplate(QStringLiteral("|1|"));
-    const MergeResult result = merger.mergeRecord(false, QStringLiteral("王五"), {QStringLiteral("x")});
-    ASSERT_TRUE(result.done);
-    EXPECT_TRUE(engine.printed.isEmpty());
-    EXPECT_EQ(engine.openDocuments().size(), 1);
-    EXPECT_EQ(preview.shown, QStringList{result.copyPath});
-    EXPECT_EQ(engine.renderedPages.size(), 1);
+    const Result<MergedCopy> result = merger.mergeRecord(MergeMode::Preview, QStringLiteral("王五"), {QStringLiteral("x")});
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(engine.exported.isEmpty());
+    EXPECT_TRUE(result->pdfPath.isEmpty());
+    ASSERT_EQ(engine.openDocuments().size(), 1);
+    EXPECT_EQ(engine.openDocuments().front().path, result->copyPath);
+    EXPECT_EQ(engine.renderedPages, QStringList{result->pageImage});
+
+    merger.closePreview();
+    EXPECT_TRUE(engine.openDocuments().isEmpty());
+    merger.closePreview();
+    EXPECT_EQ(engine.operations().count(QStringLiteral("closeDocument")), 1) << "closed once";
 }
 
 TEST_F(MergerTest, RecordFolderRules)
@@ -93,36 +107,36 @@ TEST_F(MergerTest, RecordFolderRules)
     writeTemplate(QStringLiteral("|1|"));
     // No trailing separator: one is added; a missing folder is created.
     settings.write(QStringLiteral("打印记录"), QStringLiteral("历史文档"), folder.file(QStringLiteral("证书")));
-    EXPECT_TRUE(merger.mergeRecord(true, QStringLiteral("a"), {QStringLiteral("1")}).done);
+    EXPECT_TRUE(merger.mergeRecord(MergeMode::Print, QStringLiteral("a"), {QStringLiteral("1")}));
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("证书/a.doc"))));
 
     // A path the Windows program stored with backslashes, relative here.
     settings.write(QStringLiteral("打印记录"), QStringLiteral("历史文档"), QStringLiteral("证书\\"));
-    EXPECT_TRUE(merger.mergeRecord(true, QStringLiteral("b"), {QStringLiteral("1")}).done);
+    EXPECT_TRUE(merger.mergeRecord(MergeMode::Print, QStringLiteral("b"), {QStringLiteral("1")}));
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("证书/b.doc"))));
 
     // Only one level is created: a missing parent is a told failure.
     settings.write(QStringLiteral("打印记录"), QStringLiteral("历史文档"), folder.file(QStringLiteral("无/此/处/")));
-    const MergeResult deep = merger.mergeRecord(true, QStringLiteral("c"), {QStringLiteral("1")});
-    EXPECT_FALSE(deep.done);
-    EXPECT_FALSE(deep.failure.isEmpty());
+    const Result<MergedCopy> deep = merger.mergeRecord(MergeMode::Print, QStringLiteral("c"), {QStringLiteral("1")});
+    ASSERT_FALSE(deep);
+    EXPECT_FALSE(deep.error().reason.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("无"))));
 }
 
 TEST_F(MergerTest, NameFromACellNeverLeavesTheRecordFolder)
 {
     writeTemplate(QStringLiteral("|1|"));
-    const MergeResult result = merger.mergeRecord(true, QStringLiteral("../../逃出"), {QStringLiteral("1")});
-    ASSERT_TRUE(result.done);
-    EXPECT_EQ(QFileInfo(result.copyPath).absolutePath(), QFileInfo(folder.file(QStringLiteral("打印记录"))).absoluteFilePath());
+    const Result<MergedCopy> result = merger.mergeRecord(MergeMode::Print, QStringLiteral("../../逃出"), {QStringLiteral("1")});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(QFileInfo(result->copyPath).absolutePath(), QFileInfo(folder.file(QStringLiteral("打印记录"))).absoluteFilePath());
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("../逃出.doc"))));
 }
 
 TEST_F(MergerTest, MissingTemplateFailsBeforeAnyOfficeCallButMakesTheFolder)
 {
-    const MergeResult result = merger.mergeRecord(true, QStringLiteral("a"), {QStringLiteral("1")});
-    EXPECT_FALSE(result.done);
-    EXPECT_TRUE(result.failure.contains(QStringLiteral("模板")));
+    const Result<MergedCopy> result = merger.mergeRecord(MergeMode::Print, QStringLiteral("a"), {QStringLiteral("1")});
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().reason.contains(QStringLiteral("模板")));
     EXPECT_TRUE(engine.calls.isEmpty());
     EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("打印记录"))).isDir());
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("打印记录/a.doc"))));
@@ -132,22 +146,26 @@ TEST_F(MergerTest, OfficeFailuresAreReportedAndLeaveNothingOpen)
 {
     writeTemplate(QStringLiteral("|1|"));
     engine.failCall(QStringLiteral("connect"));
-    const MergeResult down = merger.mergeRecord(true, QStringLiteral("a"), {QStringLiteral("1")});
-    EXPECT_FALSE(down.done);
-    EXPECT_TRUE(down.officeDown);
+    const Result<MergedCopy> down = merger.mergeRecord(MergeMode::Print, QStringLiteral("a"), {QStringLiteral("1")});
+    ASSERT_FALSE(down);
+    EXPECT_TRUE(down.error().officeDown());
 
-    engine.failCall(QStringLiteral("saveActiveDocument"));
-    const MergeResult unsaved = merger.mergeRecord(true, QStringLiteral("a"), {QStringLiteral("1")});
-    EXPECT_FALSE(unsaved.done);
-    EXPECT_FALSE(unsaved.officeDown);
-    EXPECT_FALSE(unsaved.failure.isEmpty());
-    EXPECT_TRUE(engine.openDocuments().isEmpty());
-    EXPECT_TRUE(engine.printed.isEmpty());
+    const char* const steps[] = {"openDocument", "replaceText", "saveActiveDocument", "exportPdf"};
+    for (const char* step : steps) {
+        SCOPED_TRACE(step);
+        engine.failCall(QString::fromLatin1(step));
+        const Result<MergedCopy> failedStep = merger.mergeRecord(MergeMode::Print, QStringLiteral("a"), {QStringLiteral("1")});
+        ASSERT_FALSE(failedStep);
+        EXPECT_FALSE(failedStep.error().officeDown());
+        EXPECT_FALSE(failedStep.error().reason.isEmpty());
+        EXPECT_TRUE(engine.openDocuments().isEmpty());
+        EXPECT_TRUE(engine.exported.isEmpty());
+    }
 
-    engine.dieDuring(QStringLiteral("printActiveDocument"));
-    EXPECT_FALSE(merger.mergeRecord(true, QStringLiteral("a"), {QStringLiteral("1")}).done);
+    engine.dieDuring(QStringLiteral("exportPdf"));
+    EXPECT_FALSE(merger.mergeRecord(MergeMode::Print, QStringLiteral("a"), {QStringLiteral("1")}));
     // The next record finds a fresh office.
-    EXPECT_TRUE(merger.mergeRecord(true, QStringLiteral("b"), {QStringLiteral("2")}).done);
+    EXPECT_TRUE(merger.mergeRecord(MergeMode::Print, QStringLiteral("b"), {QStringLiteral("2")}));
 }
 
 TEST_F(MergerTest, PhotoIsPlacedByTheSettingsOnlyWhenItsFileExists)
@@ -157,7 +175,7 @@ TEST_F(MergerTest, PhotoIsPlacedByTheSettingsOnlyWhenItsFileExists)
     setPhoto(u"命名规则", QStringLiteral("2"));
     const QStringList record = {QStringLiteral("一班"), QStringLiteral("张三")};
 
-    ASSERT_TRUE(merger.mergeRecord(false, QStringLiteral("张三"), record, true).done);
+    ASSERT_TRUE(merger.mergeRecord(MergeMode::Preview, QStringLiteral("张三"), record, true));
     ASSERT_EQ(engine.shapes.size(), 1);
     const platform::PictureShape& shape = engine.shapes.front().shape;
     EXPECT_EQ(shape.picturePath, folder.file(QStringLiteral("照片/张三.jpg")));
@@ -180,12 +198,12 @@ TEST_F(MergerTest, PhotoIsPlacedByTheSettingsOnlyWhenItsFileExists)
     for (const auto& c : noPhoto) {
         engine.shapes.clear();
         setPhoto(u"命名规则", c.namingRule);
-        EXPECT_TRUE(merger.mergeRecord(false, QStringLiteral("x"), c.values, true).done) << c.name;
+        EXPECT_TRUE(merger.mergeRecord(MergeMode::Preview, QStringLiteral("x"), c.values, true)) << c.name;
         EXPECT_TRUE(engine.shapes.isEmpty()) << c.name;
     }
 
     engine.shapes.clear();
     setPhoto(u"命名规则", QStringLiteral("2"));
-    EXPECT_TRUE(merger.mergeRecord(true, QStringLiteral("x"), record, false).done);
+    EXPECT_TRUE(merger.mergeRecord(MergeMode::Print, QStringLiteral("x"), record, false));
     EXPECT_TRUE(engine.shapes.isEmpty()) << "no photo unless asked";
 }

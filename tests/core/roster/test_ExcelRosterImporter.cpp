@@ -1,6 +1,7 @@
 #include "core/printing/PrintRange.h"
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeDialogs.h"
+#include "fakes/FakeProgress.h"
 #include "fakes/FakeWorkbookReader.h"
 #include "core/roster/ExcelRosterImporter.h"
 #include "core/roster/RosterGrid.h"
@@ -8,6 +9,7 @@
 #include "core/settings/SettingsFile.h"
 #include "support/RosterCells.h"
 #include "support/TempProgramFolder.h"
+#include "core/worker/OfficeThread.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -29,7 +31,9 @@ struct ImportFixture : ::testing::Test {
     RosterModel model;
     RosterGrid grid{model, settings, clipboard, dialogs, range};
     FakeWorkbookReader reader;
-    ExcelRosterImporter importer{model, grid, reader, dialogs};
+    FakeProgress progress;
+    OfficeThread office;
+    ExcelRosterImporter importer{model, grid, reader, dialogs, progress, office};
 
     QList<QStringList> gridCells() const { return rosterCells(model); }
 

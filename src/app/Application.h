@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/platform/Clipboard.h"
+#include "core/platform/Dialogs.h"
+#include "core/platform/DocumentEngine.h"
+#include "core/platform/Printers.h"
+#include "core/platform/Progress.h"
+#include "core/platform/Shell.h"
+#include "core/platform/WorkbookReader.h"
+#include "core/printing/PrintCommands.h"
+#include "core/printing/PrintJobQueue.h"
+#include "core/printing/PrintRange.h"
+#include "core/printing/RecordMerger.h"
+#include "core/roster/ExcelRosterImporter.h"
+#include "core/roster/RosterGrid.h"
+#include "core/roster/RosterModel.h"
+#include "core/settings/SettingsFile.h"
+#include "core/word/TemplateBinding.h"
+#include "core/word/WordSession.h"
+#include "core/worker/OfficeThread.h"
+
+#include <QString>
+#include <memory>
+
+namespace vorvel {
+
+// The platform the program stands on: the real back ends in the program,
+// fakes in the tests (which keep a share to look at them).
+struct Backends {
+    std::shared_ptr<platform::Dialogs> dialogs;
+    std::shared_ptr<platform::Clipboard> clipboard;
+    std::shared_ptr<platform::Shell> shell;
+    std::shared_ptr<platform::Printers> printers;     // on the GUI thread
+    std::shared_ptr<platform::Printers> jobPrinters;  // the print queue's own, on its thread
+    std::shared_ptr<platform::Progress> progress;
+    std::shared_ptr<platform::DocumentEngine> documents;  // on the office thread only
+    std::shared_ptr<platform::WorkbookReader> workbooks;  // on the office thread only
+};
+
+// The program's objects, built once in main() on top of the back ends and
+// taken down in the reverse order. The windows show this state and call
+// these commands; they own only widgets.
+class Application {
+public:
+    Application(const QString& programFolder, Backends backends);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The start-up steps after the window exists, in their fixed order. The
+    // operator is warned when no template is set.
+    void startUp();
+
+    SettingsFile& settings() { return m_settings; }
+    RosterModel& roster() { return m_roster; }
+    PrintRange& range() { return m_range; }
+    RosterGrid& rosterGrid() { return m_rosterGrid; }
+    ExcelRosterImporter& importer() { return m_importer; }
+    TemplateBinding& binding() { return m_binding; }
+    PrintCommands& commands() { return m_commands; }
+    platform::Dialogs& dialogs() { return *m_backends.dialogs; }
+    platform::Shell& shell() { return *m_backends.shell; }
+
+private:
+    Backends m_backends;
+    // After the back ends, so it has ended before they go.
+    OfficeThread m_office;
+    SettingsFile m_settings;
+    RosterModel m_roster;
+    PrintRange m_range;
+    RosterGrid m_rosterGrid;
+    ExcelRosterImporter m_importer;
+    TemplateBinding m_binding;
+    WordSession m_session;
+    PrintJobQueue m_printJobs;
+    RecordMerger m_merger;
+    PrintCommands m_commands;
+};
+
+}  // namespace vorvel

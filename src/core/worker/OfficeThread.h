@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QEventLoop>
+#include <QMetaObject>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <type_traits>
+
+namespace vorvel {
+
+// The one thread that talks to the office. The office's client objects are
+// not made for several threads, and a call into the office can take seconds
+// (a cold start takes many), so every such call runs here, one after another,
+// while the GUI thread keeps painting the windows and answering buttons.
+class OfficeThread {
+public:
+    OfficeThread();
+    // Finishes the job in hand and those queued, then ends the thread.
+    ~OfficeThread();
+    OfficeThread(const OfficeThread&) = delete;
+    OfficeThread& operator=(const OfficeThread&) = delete;
+
+    // Runs job on the office thread and returns its result (or throws what
+    // it threw). The calling thread handles its events meanwhile, so a
+    // window stays alive; called on the office thread itself, job runs
+    // directly.
+    template <typename Job>
+    std::invoke_result_t<Job> run(Job job);
+
+    bool isCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
+
+private:
+    void post(std::function<void()> task);
+    void work();
+
+    std::mutex m_mutex;
+    std::condition_variable m_queued;
+    std::deque<std::function<void()>> m_tasks;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+template <typename Job>
+std::invoke_result_t<Job> OfficeThread::run(Job job)
+{
+    using Value = std::invoke_result_t<Job>;
+    if (isCurrent())
+        return job();
+
+    std::conditional_t<std::is_void_v<Value>, bool, std::optional<Value>> result{};
+    std::exception_ptr thrown;
+    QEventLoop loop;
+    post([&] {
+        try {
+            if constexpr (std::is_void_v<Value>) {
+                job();
+                result = true;
+            } else {
+                result.emplace(job());
+            }
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        // Queued, so the loop ends even when it starts after this.
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    if (thrown)
+        std::rethrow_exception(thrown);
+    if constexpr (!std::is_void_v<Value>)
+        return std::move(*result);
+}
+
+}  // namespace vorvel
