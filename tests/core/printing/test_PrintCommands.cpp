@@ -392,3 +392,21 @@ TEST_F(CommandsTest, FailureReportOfAWholeRunCountsTheRecordsItDoesNotList)
     EXPECT_TRUE(listed.front().startsWith(QStringLiteral("第1条 学生1：")));
     EXPECT_EQ(lines.back(), QStringLiteral("……另有 %1 条").arg(40 - listed.size()));
 }
+
+TEST_F(CommandsTest, EachRunPutsBackTheDefaultPrinterOfStartUp)
+{
+    prepare(kEight);
+    // The first run cannot put the default back; another program then moves it.
+    printers.refused = {QStringLiteral("办公室")};
+    setRange(u"1", u"1");
+    commands.printRange();
+    EXPECT_EQ(printers.current, QStringLiteral("证书打印机"));
+    printers.refused.clear();
+    commands.printRange();
+    EXPECT_EQ(printers.current, QStringLiteral("办公室"));
+
+    printers.current = QStringLiteral("别的打印机");
+    commands.previewRange();
+    EXPECT_EQ(printers.current, QStringLiteral("办公室"));
+    EXPECT_EQ(printedTexts(), (QStringList{QStringLiteral("1班:甲"), QStringLiteral("2班:乙")}));
+}
