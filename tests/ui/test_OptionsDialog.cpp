@@ -382,3 +382,35 @@ TEST_F(OptionsDialogTest, FailedWriteIsToldOnceAndTheWindowStaysOpen)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(control<QLabel>(u"标签1")->text().isEmpty()) << "no template binding given";
 }
+
+TEST_F(OptionsDialogTest, NamingNumberNotInTheListIsSavedAsItStands)
+{
+    const struct {
+        const char* name;
+        const char16_t* storedRule;  // 命名规则 in set.ini before opening
+        const char* typed;           // typed over the naming box; nullptr: nothing typed
+        const char16_t* saved;
+    } cases[] = {
+        {"stored beyond the columns", u"15", nullptr, u"15"},
+        {"typed beyond the columns", u"", "12", u"12"},
+        {"typed with a leading zero", u"2", "02", u"02"},
+        {"typed 0", u"3", "0", u"0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store(QStringLiteral("[照片设置]\r\n添加照片=真\r\n照片目录=/srv/照片\r\n命名规则=%1\r\n")
+                  .arg(QString::fromUtf16(c.storedRule)));
+        dialogs.messages.clear();
+        open(10);
+        if (c.typed) {
+            QLineEdit* edit = control<QComboBox>(u"组合框2")->lineEdit();
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        }
+        click(u"按钮1");
+        EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("已经保存好设置")});
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(photoValue(QStringLiteral("命名规则")), QString::fromUtf16(c.saved));
+        EXPECT_EQ(photoValue(QStringLiteral("添加照片")), QStringLiteral("真"));
+    }
+}

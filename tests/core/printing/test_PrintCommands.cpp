@@ -17,6 +17,8 @@
 #include "core/worker/OfficeThread.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace vorvel;
@@ -301,4 +303,105 @@ TEST_F(CommandsTest, APrinterThatCannotBeMadeTheDefaultStopsPrintingButNotPrevie
 
     commands.previewRange();
     EXPECT_EQ(preview.shown.size(), 1);
+}
+
+TEST_F(CommandsTest, RangeWalksOnOnlyWhenBothBoxesHoldTheSameText)
+{
+    const struct {
+        const char* name;
+        const char16_t* first;
+        const char16_t* last;
+        bool preview;
+        const char16_t* printed;  // the one record the run merges
+        const char16_t* firstAfter;
+        const char16_t* lastAfter;
+    } cases[] = {
+        {"end beyond the records leaves one record", u"8", u"20", false, u"8班:辛", u"8", u"20"},
+        {"same number, different text", u"3", u"03", false, u"3班:丙", u"3", u"03"},
+        {"same text, read as a number", u"03", u"03", false, u"3班:丙", u"4", u"4"},
+        {"last record", u"8", u"8", false, u"8班:辛", u"9", u"9"},
+        {"preview, end beyond the records", u"8", u"20", true, u"8班:辛", u"8", u"20"},
+    };
+    prepare(kEight);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.calls.clear();
+        engine.printed.clear();
+        preview.shown.clear();
+        setRange(c.first, c.last);
+        c.preview ? commands.previewRange() : commands.printRange();
+        if (c.preview) {
+            EXPECT_EQ(preview.shown.size(), 1);
+            EXPECT_EQ(lastRecordSetting(), QString::fromUtf16(c.firstAfter));
+        } else {
+            EXPECT_EQ(printedTexts(), QStringList{QString::fromUtf16(c.printed)});
+        }
+        EXPECT_EQ(range.firstText(), QString::fromUtf16(c.firstAfter));
+        EXPECT_EQ(range.lastText(), QString::fromUtf16(c.lastAfter));
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST(FailedRecordsMessage, ListsTheFirstFailuresAndCountsExactlyTheRest)
+{
+    const struct {
+        int failed;
+        int maxLines;
+        const char16_t* tail;  // nullptr: the last line is the last failure
+    } cases[] = {
+        {1, 15, nullptr},
+        {15, 15, nullptr},
+        {16, 15, u"……另有 1 条"},
+        {40, 15, u"……另有 25 条"},
+        {4, 3, u"……另有 1 条"},
+        {3, 3, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.failed << " failed, " << c.maxLines << " listed at most");
+        QStringList failures;
+        for (int i = 1; i <= c.failed; ++i)
+            failures.append(QStringLiteral("第%1条 甲%1：打不开").arg(i));
+        const QStringList lines = failedRecordsMessage(failures, 50, c.maxLines).split(u'\n');
+        const int listed = std::min(c.failed, c.maxLines);
+        ASSERT_EQ(lines.size(), 1 + listed + (c.tail ? 1 : 0));
+        EXPECT_EQ(lines.front(), QStringLiteral("共 50 条中有 %1 条没有完成：").arg(c.failed));
+        EXPECT_EQ(lines.mid(1, listed), failures.mid(0, listed));
+        EXPECT_EQ(lines.back(), c.tail ? QString::fromUtf16(c.tail) : failures.at(listed - 1));
+    }
+    EXPECT_EQ(failedRecordsMessage({}, 8), QString());
+}
+
+TEST_F(CommandsTest, FailureReportOfAWholeRunCountsTheRecordsItDoesNotList)
+{
+    QStringList names;
+    for (int i = 1; i <= 40; ++i)
+        names.append(QStringLiteral("学生%1").arg(i));
+    prepare(names);
+    QFile::remove(folder.file(QStringLiteral("t.doc")));
+    setRange(u"1", u"40");
+    commands.printRange();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    const QStringList lines = dialogs.messages.front().split(u'\n');
+    const QStringList listed = lines.filter(QRegularExpression(QStringLiteral("^第\\d+条 ")));
+    ASSERT_LT(listed.size(), 40) << "a report of 40 lines would not fit on the screen";
+    EXPECT_TRUE(listed.front().startsWith(QStringLiteral("第1条 学生1：")));
+    EXPECT_EQ(lines.back(), QStringLiteral("……另有 %1 条").arg(40 - listed.size()));
+}
+
+TEST_F(CommandsTest, EachRunPutsBackTheDefaultPrinterOfStartUp)
+{
+    prepare(kEight);
+    // The first run cannot put the default back; another program then moves it.
+    printers.refused = {QStringLiteral("办公室")};
+    setRange(u"1", u"1");
+    commands.printRange();
+    EXPECT_EQ(printers.current, QStringLiteral("证书打印机"));
+    printers.refused.clear();
+    commands.printRange();
+    EXPECT_EQ(printers.current, QStringLiteral("办公室"));
+
+    printers.current = QStringLiteral("别的打印机");
+    commands.previewRange();
+    EXPECT_EQ(printers.current, QStringLiteral("办公室"));
+    EXPECT_EQ(printedTexts(), (QStringList{QStringLiteral("1班:甲"), QStringLiteral("2班:乙")}));
 }

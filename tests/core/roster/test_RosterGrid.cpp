@@ -184,3 +184,30 @@ TEST_F(GridFixture, FitColumnsGivesNinePointOnePixelsPerByteAndAtLeastFifty)
     EXPECT_EQ(model.columnWidth(10), 50);
     EXPECT_EQ(RosterGrid::wantedWidth(QStringLiteral("12345")), 46) << "45.5 rounds up";
 }
+
+TEST_F(GridFixture, SnapshotEndsEveryLineWithCrLfWhateverTheClipboardHeld)
+{
+    const struct {
+        const char* name;
+        QString clipboard;
+    } cases[] = {
+        {"LF line ends, no final line end", QStringLiteral("一班\t张三\n二班\t李四")},
+        {"LF line ends", QStringLiteral("一班\t张三\n二班\t李四\n")},
+        {"CR line ends", QStringLiteral("一班\t张三\r二班\t李四\r")},
+        {"CR LF, no final line end", QStringLiteral("一班\t张三\r\n二班\t李四")},
+    };
+    const QByteArray expected("\xD2\xBB\xB0\xE0\t\xD5\xC5\xC8\xFD\r\n\xB6\xFE\xB0\xE0\t\xC0\xEE\xCB\xC4\r\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        now = now.addSecs(1);
+        clipboard.content = c.clipboard;
+        grid.pasteFromClipboard();
+        EXPECT_EQ(folder.readBytes(QDir(folder.path()).relativeFilePath(lastDataFile())), expected);
+        EXPECT_EQ(model.rowCount(), 3);
+    }
+    // An empty line in the middle stays a line of its own.
+    now = now.addSecs(1);
+    clipboard.content = QStringLiteral("a\n\nb");
+    grid.pasteFromClipboard();
+    EXPECT_EQ(folder.readBytes(QDir(folder.path()).relativeFilePath(lastDataFile())), QByteArray("a\r\n\r\nb\r\n"));
+}

@@ -76,3 +76,26 @@ TEST(SettingsFile, ValueWithALineBreakIsRefusedRatherThanSplitIntoEntries)
     EXPECT_FALSE(settings.write(QStringLiteral("模板"), QStringLiteral("路径"), QStringLiteral("a\r\n[记录]\r\n最后打铃条目=99")));
     EXPECT_EQ(settings.read(QStringLiteral("记录"), QStringLiteral("最后打铃条目")), QString());
 }
+
+TEST(SettingsFile, FileWithAUtf8MarkIsWrittenBackInUtf8)
+{
+    // set.ini saved by a text editor as UTF-8 with its mark; a path with a
+    // character GBK lacks can then be stored as it is.
+    TempProgramFolder folder;
+    const QByteArray mark("\xEF\xBB\xBF");
+    folder.writeBytes(QStringLiteral("set.ini"),
+                      mark + QStringLiteral("[模板]\r\n路径=D:\\奖状\\旧.doc\r\n[照片设置]\r\n左边=100\r\n").toUtf8());
+    SettingsFile settings(folder.path());
+    const QString path = QStringLiteral("D:\\奖状\\张𪚥.doc");
+    ASSERT_TRUE(settings.write(QStringLiteral("模板"), QStringLiteral("路径"), path));
+    ASSERT_TRUE(settings.write(QStringLiteral("照片设置"), QStringLiteral("照片目录"), QStringLiteral("D:\\照片")));
+    ASSERT_TRUE(settings.write(QStringLiteral("记录"), QStringLiteral("最后打铃条目"), QStringLiteral("7")));
+
+    EXPECT_EQ(folder.readBytes(QStringLiteral("set.ini")),
+              mark + QStringLiteral("[模板]\r\n路径=D:\\奖状\\张𪚥.doc\r\n[照片设置]\r\n左边=100\r\n照片目录=D:\\照片\r\n"
+                                    "[记录]\r\n最后打铃条目=7\r\n")
+                         .toUtf8());
+    const SettingsFile again(folder.path());
+    EXPECT_EQ(again.read(QStringLiteral("模板"), QStringLiteral("路径")), path);
+    EXPECT_EQ(again.read(QStringLiteral("照片设置"), QStringLiteral("照片目录")), QStringLiteral("D:\\照片"));
+}

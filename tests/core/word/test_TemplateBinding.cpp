@@ -9,6 +9,7 @@
 #include "core/word/TemplateKey.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -375,6 +376,46 @@ TEST_F(TemplateBindingTest, StartUpDefaultIsKeptWhileTheDefaultChanges)
     EXPECT_EQ(binding.jobPrinter(), kOffice);
     EXPECT_TRUE(binding.restoreDefaultPrinter().ok);
     EXPECT_EQ(printers.current, kOffice);
+}
+
+TEST_F(TemplateBindingTest, EveryRunRestoresTheDefaultFoundAtStartUp)
+{
+    struct Case {
+        const char* name;
+        int pick;                  // -1: no selection
+        QStringList refusedFirst;  // printers the first run cannot switch to
+        QString setBetweenRuns;    // the default another program sets; empty: none
+        QString duringSecondRun;
+    };
+    const Case cases[] = {
+        {"another program changes the default", 0, {}, kSecond, kCert},
+        {"the first run could not restore it", 0, {kOffice}, QString(), kCert},
+        {"no selection prints on the start-up default", -1, {}, kSecond, kOffice},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(settings.path());  // no printer bound from the case before
+        printers.current = kOffice;
+        printers.refused.clear();
+        startUp();
+        if (c.pick >= 0)
+            binding.rememberPrinter(c.pick);
+        {
+            JobPrinterScope first(binding, dialogs);
+            printers.refused = c.refusedFirst;
+        }
+        printers.refused.clear();
+        if (!c.setBetweenRuns.isEmpty())
+            printers.current = c.setBetweenRuns;
+        ASSERT_NE(printers.current, kOffice) << "the default has moved away before the second run";
+        {
+            JobPrinterScope second(binding, dialogs);
+            EXPECT_TRUE(second.activation().ok);
+            EXPECT_EQ(printers.current, c.duringSecondRun);
+        }
+        EXPECT_EQ(printers.current, kOffice);
+        EXPECT_EQ(binding.startupDefaultPrinter(), kOffice);
+    }
 }
 
 }  // namespace
