@@ -326,7 +326,7 @@ TEST_F(CommandsTest, RangeWalksOnOnlyWhenBothBoxesHoldTheSameText)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine.calls.clear();
-        engine.printed.clear();
+        printers.jobs.clear();
         preview.shown.clear();
         setRange(c.first, c.last);
         c.preview ? commands.previewRange() : commands.printRange();
