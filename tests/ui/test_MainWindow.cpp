@@ -217,6 +217,21 @@ TEST_F(MainWindowTest, TypingTheFirstBoxCopiesItIntoTheSecondOnly)
     EXPECT_EQ(app->range().lastText(), QStringLiteral("9"));
 }
 
+TEST_F(MainWindowTest, RetypingTheFirstBoxsOwnNumberStillCopiesItIntoTheSecond)
+{
+    start();
+    auto* first = control<QLineEdit>(u"编辑框1");
+    auto* last = control<QLineEdit>(u"编辑框2");
+    app->range().setFirstText(QStringLiteral("2"));
+    app->range().setLastText(QStringLiteral("3"));
+    ASSERT_EQ(last->text(), QStringLiteral("3"));
+    first->setFocus();
+    first->selectAll();
+    QTest::keyClicks(first, QStringLiteral("2"));
+    EXPECT_EQ(first->text(), QStringLiteral("2"));
+    EXPECT_EQ(last->text(), QStringLiteral("2")) << "the range is record 2 alone, ready for the one-record walk";
+}
+
 TEST_F(MainWindowTest, PastedRosterComesBackAfterARestartWithTheStoredRange)
 {
     start();

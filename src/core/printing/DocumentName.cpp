@@ -1,5 +1,7 @@
 #include "DocumentName.h"
 
+#include <QHash>
+
 namespace vorvel {
 
 namespace {
@@ -10,14 +12,14 @@ bool forbiddenInFileName(QChar c)
     return c.unicode() < 0x20 || forbidden.contains(c);
 }
 
-}  // namespace
-
-QString documentName(const QString& nameCell, int positionInRun)
+// Names that clash on a disk that ignores case (a USB stick, a Windows
+// share) clash here too.
+QString clashKey(const QString& name)
 {
-    if (nameCell.isEmpty())
-        return QStringLiteral("临时") + QString::number(positionInRun);
-    return safeFileName(nameCell);
+    return name.toCaseFolded();
 }
+
+}  // namespace
 
 QString safeFileName(const QString& name)
 {
@@ -27,7 +29,34 @@ QString safeFileName(const QString& name)
     for (QChar& c : safe)
         if (forbiddenInFileName(c))
             c = u'_';
+    if (safe.startsWith(u'.'))
+        safe[0] = u'_';
     return safe;
+}
+
+QStringList documentNames(const QStringList& nameCells)
+{
+    QStringList names;
+    names.reserve(nameCells.size());
+    for (qsizetype i = 0; i < nameCells.size(); ++i) {
+        const QString& cell = nameCells.at(i);
+        names.append(cell.isEmpty() ? QStringLiteral("临时%1").arg(i + 1) : safeFileName(cell));
+    }
+    // A name given to one record only stays as it is; the others take their
+    // record number, until no two are alike (a cell may already read "张伟(12)").
+    for (bool clashes = true; clashes;) {
+        QHash<QString, int> uses;
+        for (const QString& name : names)
+            ++uses[clashKey(name)];
+        clashes = false;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (uses.value(clashKey(names.at(i))) > 1) {
+                names[i] += QStringLiteral("(%1)").arg(i + 1);
+                clashes = true;
+            }
+        }
+    }
+    return names;
 }
 
 bool isPlainFileName(const QString& name)

@@ -1,16 +1,22 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace vorvel {
 
-// The file name of a record's copy, from the text of its 姓名 cell: "临时"
-// and the record's position in the run when the cell is empty. A name from a
-// cell must never reach outside the print-record folder, so every character
-// a Windows file name forbids (and every control character) becomes "_",
-// and the names "." and ".." become "_".
-QString documentName(const QString& nameCell, int positionInRun);
-// The same rule for any name that becomes a file name.
+// The file names of the records' copies in the print-record folder, from the
+// texts of their 姓名 cells (record k at index k - 1), without the extension.
+// A name from a cell never reaches outside the folder (safeFileName), an
+// empty cell gives "临时" and the record number, and two records whose names
+// come out the same each get their record number in brackets ("张伟(12)"),
+// so no record's copy replaces another's and a record reprinted later gets
+// the name it had.
+QStringList documentNames(const QStringList& nameCells);
+
+// A name made safe as a file name: every character a Windows file name
+// forbids (and every control character) becomes "_", as does a leading dot
+// (no hidden files), and the names "." and ".." become "_".
 QString safeFileName(const QString& name);
 
 // True when a photo named after a cell value may be looked up: no path

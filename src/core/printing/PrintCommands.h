@@ -1,9 +1,11 @@
 #pragma once
 
 #include "RecordMerger.h"
+#include "RecordRunner.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace vorvel {
 
@@ -46,14 +48,21 @@ public:
     void previewRange();
 
 private:
+    // These rows of the roster as records of a run, with the names of their
+    // copies; rows that hold no record are left out.
+    QList<RunRecord> records(const QList<int>& rows) const;
+    // The range boxes' run, with the one-record walk and, for a preview,
+    // the range start stored for the next start.
     void run(MergeMode mode);
+    // The records on the template's printer (switched for the run and put
+    // back), or previewed; nothing when printing cannot start, which the
+    // operator has been told.
+    std::optional<RunOutcome> runRecords(MergeMode mode, const QList<RunRecord>& records);
+    // Tells the operator what did not go through; the details go to the log.
+    void report(const RunOutcome& outcome);
 
     Services m_;
     PreviewPresenter* m_presenter = nullptr;
 };
-
-// The operator's summary of the records that did not go through; one line a
-// record, at most `maxLines` of them.
-QString failedRecordsMessage(const QStringList& failures, int total, int maxLines = 15);
 
 }  // namespace vorvel

@@ -42,11 +42,11 @@ void PrintJobQueue::submit(const QString& printer, const QString& pdf, const QSt
     m_changed.notify_all();
 }
 
-QStringList PrintJobQueue::finish()
+QList<PrintJobQueue::Refused> PrintJobQueue::finish()
 {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
-    QStringList failures;
+    QList<Refused> failures;
     failures.swap(m_failures);
     return failures;
 }
@@ -75,7 +75,7 @@ void PrintJobQueue::work()
         QFile::remove(job.pdf);
         lock.lock();
         if (!sent)
-            m_failures.append(job.title + QStringLiteral("：") + error);
+            m_failures.append({job.title, error});
         m_busy = false;
         m_changed.notify_all();
     }

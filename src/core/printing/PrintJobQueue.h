@@ -33,9 +33,14 @@ public:
     // Queues the file as a job for the printer; the queue removes the file
     // once it is sent.
     void submit(const QString& printer, const QString& pdf, const QString& title);
+    // A job the print system did not take, and what it said.
+    struct Refused {
+        QString title;
+        QString error;
+    };
     // Waits until every queued job is sent and returns the jobs that failed
-    // since the last call, as "title：reason".
-    QStringList finish();
+    // since the last call.
+    QList<Refused> finish();
 
 private:
     struct Job {
@@ -51,7 +56,7 @@ private:
     std::deque<Job> m_jobs;
     bool m_busy = false;
     bool m_stopping = false;
-    QStringList m_failures;
+    QList<Refused> m_failures;
     std::thread m_worker;
 };
 

@@ -4,10 +4,11 @@ namespace vorvel {
 
 void PrintRange::setFirstText(const QString& text)
 {
-    if (text == m_first)
-        return;
-    m_first = text;
-    Q_EMIT firstTextChanged(m_first);
+    if (text != m_first) {
+        m_first = text;
+        Q_EMIT firstTextChanged(m_first);
+    }
+    // Every edit of the first box, the same text typed again included.
     followStart();
 }
 

@@ -16,7 +16,8 @@ public:
     QString firstText() const { return m_first; }
     QString lastText() const { return m_last; }
 
-    // A change of the first box's text runs followStart.
+    // Every edit of the first box runs followStart, also one that leaves
+    // its text as it was.
     void setFirstText(const QString& text);
     void setLastText(const QString& text);
 

@@ -16,6 +16,7 @@
 #include "core/word/WordSession.h"
 #include "core/worker/OfficeThread.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
@@ -181,13 +182,20 @@ TEST_F(CommandsTest, NoTemplateIsToldAndNothingElseHappens)
     EXPECT_TRUE(engine.calls.isEmpty());
 }
 
-TEST_F(CommandsTest, EmptyNameCellsGiveTemporaryNamesByPositionInTheRun)
+TEST_F(CommandsTest, CopiesAreNamedPerRecordSoNoRunReplacesAnotherRecordsCopy)
 {
-    prepare({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁"), QString(), QString(), QString()});
+    prepare({QStringLiteral("张伟"), QStringLiteral("乙"), QStringLiteral("张伟"), QStringLiteral("丁"), QString(), QString(), QString()});
     setRange(u"5", u"7");
     commands.printRange();
-    for (const char16_t* name : {u"临时1", u"临时2", u"临时3"})
-        EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("打印记录/") + QString::fromUtf16(name) + QStringLiteral(".doc"))));
+    setRange(u"6", u"6");
+    commands.printRange();
+    setRange(u"1", u"3");
+    commands.printRange();
+    const QStringList copies = QDir(folder.file(QStringLiteral("打印记录"))).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(copies, (QStringList{QStringLiteral("临时5.doc"), QStringLiteral("临时6.doc"), QStringLiteral("临时7.doc"),
+                                   QStringLiteral("乙.doc"), QStringLiteral("张伟(1).doc"), QStringLiteral("张伟(3).doc")}));
+    EXPECT_EQ(printers.jobs.size(), 7) << "every record printed";
+    EXPECT_EQ(printers.jobs.at(1).title, QStringLiteral("临时6.doc"));
 }
 
 TEST_F(CommandsTest, PreviewStoresTheRangeStartAndClosesThePreviousPreview)
@@ -275,8 +283,11 @@ TEST_F(CommandsTest, AJobThePrintSystemRefusesIsAFailedRecord)
     setRange(u"1", u"3");
     queued.printRange();
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("乙.doc：打印机已停用")));
+    EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("第2条 乙：打印机拒绝了任务"))) << dialogs.messages.front().toStdString();
     EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("共 3 条中有 1 条没有完成")));
+    QFile log(folder.file(QStringLiteral("vorvel.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("打印机已停用"))) << "the print system's words are in the log";
 }
 
 TEST_F(CommandsTest, AnOfficeThatCannotStartEndsTheRunWithOneMessage)
@@ -342,35 +353,6 @@ TEST_F(CommandsTest, RangeWalksOnOnlyWhenBothBoxesHoldTheSameText)
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
-TEST(FailedRecordsMessage, ListsTheFirstFailuresAndCountsExactlyTheRest)
-{
-    const struct {
-        int failed;
-        int maxLines;
-        const char16_t* tail;  // nullptr: the last line is the last failure
-    } cases[] = {
-        {1, 15, nullptr},
-        {15, 15, nullptr},
-        {16, 15, u"……另有 1 条"},
-        {40, 15, u"……另有 25 条"},
-        {4, 3, u"……另有 1 条"},
-        {3, 3, nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.failed << " failed, " << c.maxLines << " listed at most");
-        QStringList failures;
-        for (int i = 1; i <= c.failed; ++i)
-            failures.append(QStringLiteral("第%1条 甲%1：打不开").arg(i));
-        const QStringList lines = failedRecordsMessage(failures, 50, c.maxLines).split(u'\n');
-        const int listed = std::min(c.failed, c.maxLines);
-        ASSERT_EQ(lines.size(), 1 + listed + (c.tail ? 1 : 0));
-        EXPECT_EQ(lines.front(), QStringLiteral("共 50 条中有 %1 条没有完成：").arg(c.failed));
-        EXPECT_EQ(lines.mid(1, listed), failures.mid(0, listed));
-        EXPECT_EQ(lines.back(), c.tail ? QString::fromUtf16(c.tail) : failures.at(listed - 1));
-    }
-    EXPECT_EQ(failedRecordsMessage({}, 8), QString());
-}
-
 TEST_F(CommandsTest, FailureReportOfAWholeRunCountsTheRecordsItDoesNotList)
 {
     QStringList names;
@@ -385,7 +367,7 @@ TEST_F(CommandsTest, FailureReportOfAWholeRunCountsTheRecordsItDoesNotList)
     const QStringList listed = lines.filter(QRegularExpression(QStringLiteral("^第\\d+条 ")));
     ASSERT_LT(listed.size(), 40) << "a report of 40 lines would not fit on the screen";
     EXPECT_TRUE(listed.front().startsWith(QStringLiteral("第1条 学生1：")));
-    EXPECT_EQ(lines.back(), QStringLiteral("……另有 %1 条").arg(40 - listed.size()));
+    EXPECT_EQ(lines.at(lines.indexOf(listed.back()) + 1), QStringLiteral("……另有 %1 条").arg(40 - listed.size()));
 }
 
 TEST_F(CommandsTest, EachRunPutsBackTheDefaultPrinterOfStartUp)

@@ -30,10 +30,12 @@ TEST(PrintJobQueue, SendsEveryJobInOrderRemovesItsFileAndReportsTheRefused)
         folder.writeBytes(name + QStringLiteral(".pdf"), "%PDF");
         queue.submit(QStringLiteral("证书打印机"), pdf, name);
     }
-    const QStringList failures = queue.finish();
+    const QList<PrintJobQueue::Refused> failures = queue.finish();
     EXPECT_EQ(sent, (QStringList{QStringLiteral("证书打印机:张三.doc"), QStringLiteral("证书打印机:李四.doc"),
                                  QStringLiteral("证书打印机:王五.doc")}));
-    EXPECT_EQ(failures, QStringList{QStringLiteral("李四.doc：打印机拒绝")});
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures.front().title, QStringLiteral("李四.doc"));
+    EXPECT_EQ(failures.front().error, QStringLiteral("打印机拒绝"));
     for (const QString& name : names)
         EXPECT_FALSE(QFile::exists(folder.file(name + QStringLiteral(".pdf"))));
     EXPECT_TRUE(queue.finish().isEmpty()) << "failures are told once";
@@ -64,5 +66,8 @@ TEST(PrintJobQueue, ASenderThatThrowsFailsItsJobAndTheQueueGoesOn)
     });
     queue.submit(QStringLiteral("p"), folder.file(QStringLiteral("1.pdf")), QStringLiteral("坏"));
     queue.submit(QStringLiteral("p"), folder.file(QStringLiteral("2.pdf")), QStringLiteral("好"));
-    EXPECT_EQ(queue.finish(), QStringList{QStringLiteral("坏：cups client broke")});
+    const QList<PrintJobQueue::Refused> failures = queue.finish();
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures.front().title, QStringLiteral("坏"));
+    EXPECT_EQ(failures.front().error, QStringLiteral("cups client broke"));
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "RecordMerger.h"
+#include "core/platform/Result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace vorvel {
+
+class OfficeThread;
+namespace platform {
+class Progress;
+}
+
+// One record of a run: its row in the roster (= its record number), the
+// name of its copy, and the values that fill the placeholders.
+struct RunRecord {
+    int row = 0;
+    QString name;
+    QStringList values;
+};
+
+// What became of the records of a run.
+struct RunOutcome {
+    struct Failed {
+        RunRecord record;
+        Failure failure;
+    };
+
+    int total = 0;
+    QList<RunRecord> done;
+    QList<Failed> failed;
+    // Not tried: the operator stopped the run, or the office could not be had.
+    QList<RunRecord> notReached;
+    bool stopped = false;
+
+    bool allDone() const { return failed.isEmpty() && notReached.isEmpty(); }
+};
+
+// Takes the records of a run through the merge on the office thread, one
+// after another, with the progress on the GUI thread. Each finished copy is
+// handed to `deliver` on the GUI thread, in record order: the print command
+// queues it for the printer, the preview shows it; a failure it returns
+// counts as the record's.
+class RecordRunner {
+public:
+    using Deliver = std::function<Result<>(const RunRecord&, const MergedCopy&)>;
+
+    RecordRunner(OfficeThread& office, RecordMerger& merger, platform::Progress& progress);
+
+    RunOutcome run(const QList<RunRecord>& records, MergeMode mode, bool addPhoto, const Deliver& deliver);
+
+private:
+    OfficeThread& m_office;
+    RecordMerger& m_merger;
+    platform::Progress& m_progress;
+};
+
+}  // namespace vorvel

@@ -1,0 +1,60 @@
+#include "RunReport.h"
+
+#include "RunLog.h"
+
+namespace vorvel {
+
+namespace {
+
+QString recordLabel(const RunRecord& record)
+{
+    return QStringLiteral("第%1条 %2").arg(record.row).arg(record.name);
+}
+
+}  // namespace
+
+QString runReportMessage(const RunOutcome& outcome, const QString& logPath)
+{
+    if (outcome.allDone())
+        return {};
+    QStringList failures;
+    for (const RunOutcome::Failed& failed : outcome.failed)
+        failures.append(recordLabel(failed.record) + QStringLiteral("：") + failed.failure.reason);
+    QString message = failedRecordsMessage(failures, outcome.total);
+    if (!outcome.notReached.isEmpty()) {
+        const QString why = outcome.stopped ? QStringLiteral("已按要求停止")
+                                            : QStringLiteral("办公软件无法使用，打印已中止");
+        const QString rest = QStringLiteral("%1：最后 %2 条没有处理（第%3条至第%4条）。")
+                                 .arg(why)
+                                 .arg(outcome.notReached.size())
+                                 .arg(outcome.notReached.front().row)
+                                 .arg(outcome.notReached.back().row);
+        message = message.isEmpty() ? rest : message + QStringLiteral("\n\n") + rest;
+    }
+    if (!outcome.failed.isEmpty() && !logPath.isEmpty())
+        message += QStringLiteral("\n\n详细原因已记入 %1").arg(logPath);
+    return message;
+}
+
+bool logRunFailures(const RunLog& log, const RunOutcome& outcome)
+{
+    bool written = true;
+    for (const RunOutcome::Failed& failed : outcome.failed)
+        written = log.write(recordLabel(failed.record) + QStringLiteral("：") + failed.failure.fullText()) && written;
+    return written;
+}
+
+QString failedRecordsMessage(const QStringList& failures, int total, int maxLines)
+{
+    if (failures.isEmpty())
+        return {};
+    QStringList lines;
+    lines.append(QStringLiteral("共 %1 条中有 %2 条没有完成：").arg(total).arg(failures.size()));
+    for (int i = 0; i < failures.size() && i < maxLines; ++i)
+        lines.append(failures.at(i));
+    if (failures.size() > maxLines)
+        lines.append(QStringLiteral("……另有 %1 条").arg(failures.size() - maxLines));
+    return lines.join(u'\n');
+}
+
+}  // namespace vorvel

@@ -1,0 +1,86 @@
+#include "core/printing/RunLog.h"
+#include "core/printing/RunReport.h"
+#include "support/TempProgramFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace vorvel;
+using vorvel::test::TempProgramFolder;
+
+TEST(FailedRecordsMessage, ListsTheFirstFailuresAndCountsExactlyTheRest)
+{
+    const struct {
+        int failed;
+        int maxLines;
+        const char16_t* tail;  // nullptr: the last line is the last failure
+    } cases[] = {
+        {1, 15, nullptr},
+        {15, 15, nullptr},
+        {16, 15, u"……另有 1 条"},
+        {40, 15, u"……另有 25 条"},
+        {4, 3, u"……另有 1 条"},
+        {3, 3, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.failed << " failed, " << c.maxLines << " listed at most");
+        QStringList failures;
+        for (int i = 1; i <= c.failed; ++i)
+            failures.append(QStringLiteral("第%1条 甲%1：打不开").arg(i));
+        const QStringList lines = failedRecordsMessage(failures, 50, c.maxLines).split(u'\n');
+        const int listed = std::min(c.failed, c.maxLines);
+        ASSERT_EQ(lines.size(), 1 + listed + (c.tail ? 1 : 0));
+        EXPECT_EQ(lines.front(), QStringLiteral("共 50 条中有 %1 条没有完成：").arg(c.failed));
+        EXPECT_EQ(lines.mid(1, listed), failures.mid(0, listed));
+        EXPECT_EQ(lines.back(), c.tail ? QString::fromUtf16(c.tail) : failures.at(listed - 1));
+    }
+    EXPECT_EQ(failedRecordsMessage({}, 8), QString());
+}
+
+
+namespace {
+
+RunRecord record(int row, const char16_t* name)
+{
+    return {row, QString::fromUtf16(name), {}};
+}
+
+}  // namespace
+
+TEST(RunReport, ShortReasonsForTheOperatorAndTheDetailForTheLog)
+{
+    TempProgramFolder folder;
+    const RunLog log(folder.path());
+    RunOutcome outcome;
+    outcome.total = 4;
+    outcome.done = {record(1, u"甲")};
+    const QString detail = QStringLiteral("无法打开 file:///tmp/%E6%89%93.doc: ./framework/source/loadenv/loadenv.cxx:189");
+    outcome.failed = {{record(2, u"乙"), Failure{QStringLiteral("无法打开模板副本"), detail}}};
+    outcome.notReached = {record(3, u"丙"), record(4, u"丁")};
+    outcome.stopped = true;
+
+    ASSERT_TRUE(logRunFailures(log, outcome));
+    const QString message = runReportMessage(outcome, log.path());
+    EXPECT_EQ(message, QStringLiteral("共 4 条中有 1 条没有完成：\n第2条 乙：无法打开模板副本\n\n"
+                                      "已按要求停止：最后 2 条没有处理（第3条至第4条）。\n\n详细原因已记入 %1")
+                           .arg(log.path()));
+    EXPECT_FALSE(message.contains(QStringLiteral("file:"))) << "no URL for the operator";
+    EXPECT_FALSE(message.contains(QStringLiteral(".cxx"))) << "no source file for the operator";
+    QFile file(log.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(logged.contains(QStringLiteral("第2条 乙：无法打开模板副本（") + detail + QStringLiteral("）")));
+}
+
+TEST(RunReport, NothingToSayWhenAllWentThroughAndNoLogLineWithoutFailures)
+{
+    RunOutcome outcome;
+    outcome.total = 2;
+    outcome.done = {record(1, u"甲"), record(2, u"乙")};
+    EXPECT_TRUE(runReportMessage(outcome, QStringLiteral("/x/vorvel.log")).isEmpty());
+
+    outcome.done.removeLast();
+    outcome.notReached = {record(2, u"乙")};
+    EXPECT_EQ(runReportMessage(outcome, QStringLiteral("/x/vorvel.log")),
+              QStringLiteral("办公软件无法使用，打印已中止：最后 1 条没有处理（第2条至第2条）。"));
+}
