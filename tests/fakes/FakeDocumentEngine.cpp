@@ -17,9 +17,36 @@ const QByteArray kOnePixelPng = QByteArray::fromBase64(
 
 }  // namespace
 
+void FakeDocumentEngine::blockDuring(const QString& operation)
+{
+    std::lock_guard lock(m_blockMutex);
+    m_blockDuring = operation;
+    m_releasedFlag = false;
+}
+
+void FakeDocumentEngine::release()
+{
+    {
+        std::lock_guard lock(m_blockMutex);
+        m_releasedFlag = true;
+    }
+    m_released.notify_all();
+}
+
 bool FakeDocumentEngine::begin(const QString& operation, const QStringList& arguments)
 {
     calls.append({operation, arguments});
+    {
+        std::unique_lock lock(m_blockMutex);
+        if (!m_blockDuring.isEmpty() && m_blockDuring == operation) {
+            m_blockDuring.clear();
+            m_blocked = true;
+            // Released by the test; a test whose caller cannot release it
+            // (a window frozen by the call) fails instead of hanging.
+            m_released.wait_for(lock, std::chrono::seconds(10), [this] { return m_releasedFlag; });
+            m_blocked = false;
+        }
+    }
     m_lastError.clear();
     if (!m_dieDuring.isEmpty() && m_dieDuring == operation) {
         m_dieDuring.clear();

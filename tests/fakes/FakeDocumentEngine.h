@@ -6,7 +6,10 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 namespace vorvel::test {
 
@@ -54,6 +57,12 @@ public:
     void killOffice();
     // The office dies during the next call of the operation.
     void dieDuring(const QString& operation) { m_dieDuring = operation; }
+    // The next call of the operation does not return until release() (or
+    // ten seconds), as a busy or hung office. blocked() tells, from any
+    // thread, that it waits.
+    void blockDuring(const QString& operation);
+    bool blocked() const { return m_blocked; }
+    void release();
 
     // The documents open now, in the order they were opened.
     const QList<Document>& openDocuments() const { return m_documents; }
@@ -72,6 +81,12 @@ private:
     bool fail(const QString& why);
     Document* find(platform::DocumentRef document);
     Document* active();
+
+    std::mutex m_blockMutex;
+    std::condition_variable m_released;
+    QString m_blockDuring;
+    std::atomic<bool> m_blocked = false;
+    bool m_releasedFlag = false;
 
     QList<Document> m_documents;
     quint64 m_activeId = 0;

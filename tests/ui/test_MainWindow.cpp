@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "backends/qt/QtProgress.h"
 #include "ui/MainWindow.h"
 #include "ui/PreviewWindow.h"
 #include "ui/RosterView.h"
@@ -20,6 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -331,6 +335,78 @@ TEST_F(MainWindowTest, PrintButtonsRunTheirCommandsOnTheRange)
     dialogs->answers = {true};
     QTest::mouseClick(control<QAbstractButton>(u"按钮2"), Qt::LeftButton);
     EXPECT_EQ(printers->jobs.size(), 3);
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(MainWindowTest, WindowPaintsAndStopAnswersWhileTheOfficeIsBusy)
+{
+    folder.writeBytes(QStringLiteral("t.doc"), QByteArrayLiteral("|2|"));
+    SettingsFile settings(folder.path());
+    settings.write(QStringLiteral("模板"), QStringLiteral("路径"), folder.file(QStringLiteral("t.doc")));
+    printers->installed = {QStringLiteral("证书打印机")};
+    printers->current = QStringLiteral("证书打印机");
+    // The real progress dialog, over the window, with its 停止 button.
+    auto qtProgress = std::make_shared<platform::QtProgress>();
+    app = std::make_unique<Application>(
+        folder.path(), Backends{dialogs, clipboard, shell, printers, printers, qtProgress, engine, workbooks});
+    window = std::make_unique<MainWindow>(*app);
+    qtProgress->setParentWindow(window.get());
+    window->show();
+    window->onCreated();
+    clipboard->content = QStringLiteral("一班\t张三\r\n二班\t李四\r\n三班\t王五\r\n");
+    app->rosterGrid().pasteFromClipboard();
+    app->range().setFirstText(QStringLiteral("1"));
+    app->range().setLastText(QStringLiteral("3"));
+
+    PaintCounter counter;
+    window->installEventFilter(&counter);
+    engine->blockDuring(QStringLiteral("saveActiveDocument"));
+    bool sawBusyOffice = false;
+    int paintsWhileBusy = 0;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!engine->blocked())
+            return;
+        watcher.stop();
+        sawBusyOffice = true;
+        // The office is inside a call: the window still paints...
+        const int before = counter.paints;
+        window->repaint();
+        paintsWhileBusy = counter.paints - before;
+        // ...and the progress dialog's 停止 can be pressed.
+        QProgressDialog* dialog = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<QProgressDialog*>(top); found && found->isVisible())
+                dialog = found;
+        if (dialog) {
+            auto* stop = dialog->findChild<QPushButton*>();
+            if (stop && stop->text() == QStringLiteral("停止"))
+                QTest::mouseClick(stop, Qt::LeftButton);
+        }
+        engine->release();
+    });
+    watcher.start(5);
+    QTest::mouseClick(control<QAbstractButton>(u"按钮3"), Qt::LeftButton);
+
+    EXPECT_TRUE(sawBusyOffice);
+    EXPECT_GE(paintsWhileBusy, 1);
+    EXPECT_EQ(printers->jobTexts(), QStringList{QStringLiteral("张三")}) << "the record in hand is finished, no other";
+    ASSERT_EQ(dialogs->messages.size(), 1);
+    EXPECT_TRUE(dialogs->messages.front().contains(QStringLiteral("已按要求停止"))) << dialogs->messages.front().toStdString();
+    EXPECT_TRUE(dialogs->messages.front().contains(QStringLiteral("第2条至第3条")));
 }
 
 TEST_F(MainWindowTest, AboutBoxShowsProductAndVersion)
