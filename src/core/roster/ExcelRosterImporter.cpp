@@ -1,5 +1,6 @@
 #include "ExcelRosterImporter.h"
 
+#include "CellText.h"
 #include "RosterGrid.h"
 #include "RosterModel.h"
 
@@ -42,18 +43,18 @@ void ExcelRosterImporter::importRoster()
     if (path.isEmpty())
         return;
     QString error;
-    const std::optional<platform::SheetTexts> sheet = readFirstSheet(path, &error);
+    const std::optional<platform::SheetCells> sheet = readFirstSheet(path, &error);
     if (!sheet) {
         m_dialogs.information(failureMessage(path, error));
         return;
     }
-    fillGrid(rosterFromSheet(*sheet));
+    fillGrid(rosterFromSheet(cellTexts(*sheet)));
     m_grid.fitColumns();
 }
 
-std::optional<platform::SheetTexts> ExcelRosterImporter::readFirstSheet(const QString& path, QString* error)
+std::optional<platform::SheetCells> ExcelRosterImporter::readFirstSheet(const QString& path, QString* error)
 {
-    std::optional<platform::SheetTexts> sheet;
+    std::optional<platform::SheetCells> sheet;
     if (!m_reader.start()) {
         *error = m_reader.lastError();
     } else if (!m_reader.openWorkbook(path)) {
