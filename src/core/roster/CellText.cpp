@@ -41,7 +41,8 @@ QString textAsShown(const SheetCell& cell)
 
 // The office spells Excel's built-in short date (14) and short date with
 // time (22) after its own locale when it reads a workbook: M/D/YYYY in
-// English, YYYY-M-D in Chinese. Both stand for the Chinese form.
+// English, YYYY-M-D in Chinese, in that language or the office's own.
+// Both stand for the Chinese form.
 QStringView chineseCodeOf(const NumberFormat& format)
 {
     switch (format.predefined) {
@@ -54,12 +55,12 @@ QStringView chineseCodeOf(const NumberFormat& format)
     default:
         break;
     }
-    if (format.language.isEmpty()) {
-        if (format.code == u"M/D/YYYY" || format.code == u"YYYY-M-D")
-            return u"YYYY/M/D";
-        if (format.code == u"M/D/YYYY H:MM" || format.code == u"YYYY-M-D H:MM")
-            return u"YYYY/M/D H:MM";
-    }
+    const bool english = format.language.isEmpty() || format.language == u"en-US";
+    const bool chinese = format.language.isEmpty() || format.language == u"zh-CN";
+    if ((english && format.code == u"M/D/YYYY") || (chinese && format.code == u"YYYY-M-D"))
+        return u"YYYY/M/D";
+    if ((english && format.code == u"M/D/YYYY H:MM") || (chinese && format.code == u"YYYY-M-D H:MM"))
+        return u"YYYY/M/D H:MM";
     return format.code;
 }
 
@@ -76,8 +77,7 @@ QString numberText(const SheetCell& cell)
         break;
     }
     if (format.showsDateOrTime || format.predefined != NumberFormat::Predefined::None) {
-        const bool chinese = format.language.startsWith(QStringLiteral("zh"), Qt::CaseInsensitive);
-        if (const std::optional<QString> text = dateTimeText(cell.number, cell.nullDate, chineseCodeOf(format), chinese))
+        if (const std::optional<QString> text = dateTimeText(cell.number, cell.nullDate, chineseCodeOf(format)))
             return *text;
     }
     return trimmedEnd(trimmedStart(cell.shown)).toString();

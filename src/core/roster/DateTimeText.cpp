@@ -201,12 +201,10 @@ std::optional<Section> parse(QStringView code)
     return section;
 }
 
-const std::array<const char16_t*, 12> kEnglishMonths = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
-                                                        u"July",    u"August",   u"September", u"October", u"November", u"December"};
-const std::array<const char16_t*, 12> kChineseMonths = {u"一月", u"二月", u"三月", u"四月",   u"五月",   u"六月",
-                                                        u"七月", u"八月", u"九月", u"十月", u"十一月", u"十二月"};
+const std::array<const char16_t*, 12> kMonths = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
+                                                 u"July",    u"August",   u"September", u"October", u"November", u"December"};
 // Monday first, as QDate::dayOfWeek counts.
-const std::array<const char16_t*, 7> kEnglishDays = {u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday", u"Sunday"};
+const std::array<const char16_t*, 7> kDays = {u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday", u"Sunday"};
 const std::array<const char16_t*, 7> kChineseDayNumbers = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"};
 
 QString padded(qint64 number, int width)
@@ -214,27 +212,23 @@ QString padded(qint64 number, int width)
     return QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'));
 }
 
-QString monthName(int month, int width, bool chinese)
+// mmm "Jan", mmmm "January", mmmmm "J"
+QString monthName(int month, int width)
 {
-    const QString full = QString::fromUtf16(chinese ? kChineseMonths.at(month - 1) : kEnglishMonths.at(month - 1));
-    if (width == 3)
-        return chinese ? QString::number(month) + u'月' : full.left(3);
-    if (width == 4)
-        return full;
-    return full.left(1);
+    const QString full = QString::fromUtf16(kMonths.at(month - 1));
+    return width == 3 ? full.left(3) : width == 4 ? full : full.left(1);
 }
 
-QString dayName(int dayOfWeek, int width, bool chinese)
+// ddd "Sat", dddd "Saturday"
+QString dayName(int dayOfWeek, int width)
 {
-    if (chinese)
-        return (width == 3 ? QStringLiteral("周") : QStringLiteral("星期")) + QString::fromUtf16(kChineseDayNumbers.at(dayOfWeek - 1));
-    const QString full = QString::fromUtf16(kEnglishDays.at(dayOfWeek - 1));
+    const QString full = QString::fromUtf16(kDays.at(dayOfWeek - 1));
     return width == 3 ? full.left(3) : full;
 }
 
 }  // namespace
 
-std::optional<QString> dateTimeText(double days, const QDate& nullDate, QStringView code, bool chineseFormat)
+std::optional<QString> dateTimeText(double days, const QDate& nullDate, QStringView code)
 {
     if (!std::isfinite(days) || days < 0 || !nullDate.isValid())
         return std::nullopt;
@@ -249,10 +243,12 @@ std::optional<QString> dateTimeText(double days, const QDate& nullDate, QStringV
     qint64 scale = 1;
     for (int k = 0; k < fractionDigits; ++k)
         scale *= 10;
-    const double units = std::round(days * 86400.0 * double(scale));
-    if (units > 3.0e17)
+    // The whole days apart from the time of day, so that the time keeps all
+    // the precision the value has.
+    const double wholeDays = std::floor(days);
+    if (wholeDays > 4.0e6)
         return std::nullopt;
-    const qint64 totalUnits = qint64(units);
+    const qint64 totalUnits = qint64(wholeDays) * 86400 * scale + qint64(std::round((days - wholeDays) * 86400.0 * double(scale)));
     const qint64 totalSeconds = totalUnits / scale;
     const QDate date = nullDate.addDays(totalSeconds / 86400);
     if (!date.isValid() || date.year() > 9999)
@@ -267,7 +263,6 @@ std::optional<QString> dateTimeText(double days, const QDate& nullDate, QStringV
     if (section->systemTime)
         return QStringLiteral("%1:%2:%3").arg(hour).arg(padded(minute, 2), padded(second, 2));
 
-    const bool chineseDesignators = chineseFormat || section->chineseWords;
     QString out;
     for (const Token& token : section->tokens) {
         switch (token.part) {
@@ -278,13 +273,13 @@ std::optional<QString> dateTimeText(double days, const QDate& nullDate, QStringV
             out += token.width <= 2 ? padded(date.year() % 100, 2) : QString::number(date.year());
             break;
         case Part::Month:
-            out += token.width <= 2 ? padded(date.month(), token.width) : monthName(date.month(), token.width, chineseFormat);
+            out += token.width <= 2 ? padded(date.month(), token.width) : monthName(date.month(), token.width);
             break;
         case Part::Minute:
             out += padded(minute, std::min(token.width, 2));
             break;
         case Part::Day:
-            out += token.width <= 2 ? padded(date.day(), token.width) : dayName(date.dayOfWeek(), token.width, chineseFormat);
+            out += token.width <= 2 ? padded(date.day(), token.width) : dayName(date.dayOfWeek(), token.width);
             break;
         case Part::Hour: {
             const int shown = section->twelveHours ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
@@ -305,7 +300,7 @@ std::optional<QString> dateTimeText(double days, const QDate& nullDate, QStringV
             break;
         case Part::AmPm: {
             const bool afternoon = hour >= 12;
-            if (chineseDesignators && token.width == 5)
+            if (section->chineseWords && token.width == 5)
                 out += afternoon ? QStringLiteral("下午") : QStringLiteral("上午");
             else if (token.width == 5)
                 out += afternoon ? token.text.mid(3, 2) : token.text.left(2);

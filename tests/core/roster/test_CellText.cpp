@@ -59,48 +59,48 @@ TEST(DateTimeText, FollowsTheCodeWithChineseExcelNames)
     const struct {
         const char16_t* code;
         double days;
-        bool chineseFormat;
         const char16_t* expected;
     } cases[] = {
-        {u"YYYY/M/D", kNewYear2000, false, u"2000/1/1"},
-        {u"YYYY-MM-DD", kNewYear2000 + 40, false, u"2000-02-10"},
-        {u"YY.M.D", kNewYear2000, false, u"00.1.1"},
-        {u"YYYY\"年\"M\"月\"D\"日\"", kNewYear2000, false, u"2000年1月1日"},
-        {u"YYYY\\年M\\月", kNewYear2000, false, u"2000年1月"},
-        {u"[RED]\"生于\"YYYY", kNewYear2000, false, u"生于2000"},
-        {u"D-MMM-YY", kNewYear2000, false, u"1-Jan-00"},
-        {u"MMMM D, YYYY", kNewYear2000, false, u"January 1, 2000"},
-        {u"MMMM D, YYYY", kNewYear2000, true, u"一月 1, 2000"},
-        {u"MMM", kNewYear2000 + 335, true, u"12月"},
-        {u"DDDD DDD", kNewYear2000, false, u"Saturday Sat"},
-        {u"DDDD DDD", kNewYear2000, true, u"星期六 周六"},
-        {u"NNN", kNewYear2000 + 1, false, u"Sunday"},
-        {u"AAAA AAA", kNewYear2000 + 2, false, u"星期一 一"},
-        {u"H:MM:SS", kFivePastOne, false, u"13:05:00"},
-        {u"HH:MM", 9 / 24.0 + 5 / 1440.0, false, u"09:05"},
-        {u"H:M", kFivePastOne, false, u"13:5"},                 // m after h is the minute
-        {u"M:SS", kFivePastOne, false, u"5:00"},                // and before s too
-        {u"H:MM AM/PM", kFivePastOne, false, u"1:05 PM"},
-        {u"H:MM AM/PM", 0.5 / 24, false, u"12:30 AM"},
-        {u"H:MM A/P", kFivePastOne, false, u"1:05 P"},
-        {u"H:MM AM/PM", kFivePastOne, true, u"1:05 下午"},
-        {u"AM/PMH\"时\"MM\"分\"", kFivePastOne, false, u"下午1时05分"},  // Chinese words: Chinese designators
-        {u"M/D/YYYY H:MM", kNewYear2000 + kFivePastOne, false, u"1/1/2000 13:05"},
-        {u"[$-F800]DDDD\\, MMMM DD\\, YYYY", kNewYear2000, false, u"2000年1月1日"},
-        {u"[$-F400]H:MM:SS AM/PM", kFivePastOne, false, u"13:05:00"},
-        {u"[$-804]YYYY\"年\"M\"月\"", kNewYear2000, true, u"2000年1月"},
-        {u"[H]:MM:SS", 1.5, false, u"36:00:00"},
-        {u"[MM]:SS", 1.5 / 24, false, u"90:00"},
-        {u"MM:SS.0", 62.5 / 86400, false, u"01:02.5"},
-        {u"H:MM:SS", 23 / 24.0 + 59 / 1440.0 + 59.4 / 86400, false, u"23:59:59"},  // rounded to the second
-        {u"YYYY/M/D H:MM", kNewYear2000 + 0.9999999, false, u"2000/1/2 0:00"},     // rounds into the next day
-        {u"YYYY/M/D;@", kNewYear2000, false, u"2000/1/1"},                        // the first section
+        {u"YYYY/M/D", kNewYear2000, u"2000/1/1"},
+        {u"YYYY-MM-DD", kNewYear2000 + 40, u"2000-02-10"},
+        {u"YY.M.D", kNewYear2000, u"00.1.1"},
+        {u"YYYY\"年\"M\"月\"D\"日\"", kNewYear2000, u"2000年1月1日"},
+        {u"YYYY\\年M\\月", kNewYear2000, u"2000年1月"},
+        {u"[RED]\"生于\"YYYY", kNewYear2000, u"生于2000"},
+        {u"D-MMM-YY", kNewYear2000, u"1-Jan-00"},
+        {u"MMMM D, YYYY", kNewYear2000, u"January 1, 2000"},
+        {u"MMM MMMMM", kNewYear2000 + 335, u"Dec D"},
+        {u"DDDD DDD", kNewYear2000, u"Saturday Sat"},
+        {u"NNN", kNewYear2000 + 1, u"Sunday"},
+        {u"AAAA AAA", kNewYear2000 + 2, u"星期一 一"},
+        {u"H:MM:SS", kFivePastOne, u"13:05:00"},
+        {u"HH:MM", 9 / 24.0 + 5 / 1440.0, u"09:05"},
+        {u"H:M", kFivePastOne, u"13:5"},                 // m after h is the minute
+        {u"M:SS", kFivePastOne, u"5:00"},                // and before s too
+        {u"H:MM AM/PM", kFivePastOne, u"1:05 PM"},
+        {u"H:MM AM/PM", 0.5 / 24, u"12:30 AM"},
+        {u"H:MM A/P", kFivePastOne, u"1:05 P"},
+        {u"AM/PMH\"时\"MM\"分\"", kFivePastOne, u"下午1时05分"},  // Chinese words: Chinese designators
+        {u"M/D/YYYY H:MM", kNewYear2000 + kFivePastOne, u"1/1/2000 13:05"},
+        {u"[$-F800]DDDD\\, MMMM DD\\, YYYY", kNewYear2000, u"2000年1月1日"},
+        {u"[$-F400]H:MM:SS AM/PM", kFivePastOne, u"13:05:00"},
+        {u"[$-804]YYYY\"年\"M\"月\"", kNewYear2000, u"2000年1月"},
+        {u"[H]:MM:SS", 1.5, u"36:00:00"},
+        {u"[MM]:SS", 1.5 / 24, u"90:00"},
+        {u"MM:SS.0", 62.5 / 86400, u"01:02.5"},
+        {u"H:MM:SS", 23 / 24.0 + 59 / 1440.0 + 59.4 / 86400, u"23:59:59"},  // rounded to the second
+        {u"YYYY/M/D H:MM", kNewYear2000 + 0.9999999, u"2000/1/2 0:00"},     // rounds into the next day
+        // Just under half a second after midnight, a value whose product with
+        // 86400 comes out as exactly .5: the time of day is taken apart first.
+        {u"YYYY-M-DD HH:MM:SS", 44927.000005787035, u"2023-1-01 00:00:00"},
+        {u"YYYY-M-DD HH:MM:SS", 44927.000005798611, u"2023-1-01 00:00:01"},
+        {u"YYYY/M/D;@", kNewYear2000, u"2000/1/1"},                        // the first section
     };
     for (const auto& c : cases) {
         const QString code = QString::fromUtf16(c.code);
-        EXPECT_EQ(dateTimeText(c.days, kExcelDayZero, code, c.chineseFormat), QString::fromUtf16(c.expected)) << code.toStdString();
+        EXPECT_EQ(dateTimeText(c.days, kExcelDayZero, code), QString::fromUtf16(c.expected)) << code.toStdString();
     }
-    EXPECT_EQ(dateTimeText(0, QDate(1904, 1, 1), u"YYYY/M/D", false), QStringLiteral("1904/1/1")) << "1904 date system";
+    EXPECT_EQ(dateTimeText(0, QDate(1904, 1, 1), u"YYYY/M/D"), QStringLiteral("1904/1/1")) << "1904 date system";
 }
 
 TEST(DateTimeText, LeavesWhatItDoesNotKnowToTheSpreadsheet)
@@ -120,7 +120,7 @@ TEST(DateTimeText, LeavesWhatItDoesNotKnowToTheSpreadsheet)
         {u"0.00", kNewYear2000},                // no date format at all
     };
     for (const auto& c : cases)
-        EXPECT_EQ(dateTimeText(c.days, kExcelDayZero, c.code, false), std::nullopt) << QString::fromUtf16(c.code).toStdString();
+        EXPECT_EQ(dateTimeText(c.days, kExcelDayZero, c.code), std::nullopt) << QString::fromUtf16(c.code).toStdString();
 }
 
 namespace {
@@ -195,10 +195,18 @@ TEST(CellText, ReadsAsAChineseExcelShowsTheCell)
         {"Excel's short date read in Chinese", numberCell(kNewYear2000, dateCode(u"YYYY-M-D"), u"2000-1-1"), u"2000/1/1"},
         {"Excel's short date and time read in English", numberCell(kNewYear2000 + kFivePastOne, dateCode(u"M/D/YYYY H:MM")),
          u"2000/1/1 13:05"},
-        {"an English date format of its own", numberCell(kNewYear2000, dateCode(u"M/D/YYYY", u"en-US"), u"1/1/2000"), u"1/1/2000"},
+        {"Excel's short date from an .xls read in English", numberCell(kNewYear2000, dateCode(u"M/D/YYYY", u"en-US"), u"1/1/2000"),
+         u"2000/1/1"},
+        {"Excel's short date from an .xls read in Chinese", numberCell(kNewYear2000, dateCode(u"YYYY-M-D", u"zh-CN"), u"2000-1-1"),
+         u"2000/1/1"},
+        {"an English date format of the sheet's own", numberCell(kNewYear2000, dateCode(u"MM/DD/YYYY", u"en-US"), u"01/01/2000"),
+         u"01/01/2000"},
+        {"a German date that only looks like Excel's", numberCell(kNewYear2000, dateCode(u"M/D/YYYY", u"de-DE"), u"1/1/2000"),
+         u"1/1/2000"},
         {"Excel's long date", numberCell(kNewYear2000, dateCode(u"[$-F800]DDDD\\, MMMM DD\\, YYYY"), u"Saturday, January 1, 2000"),
          u"2000年1月1日"},
-        {"Chinese month names", numberCell(kNewYear2000, dateCode(u"MMMM", u"zh-CN"), u"一月"), u"一月"},
+        {"month names in English, whatever the format's language", numberCell(kNewYear2000, dateCode(u"MMMM", u"zh-CN"), u"一月"),
+         u"January"},
         {"date format it does not know", numberCell(kNewYear2000, dateCode(u"[NatNum1]YYYY"), u" 二〇〇〇 "), u"二〇〇〇"},
         {"accounting with a yuan sign", numberCell(1000.3, numberCode(u"_ \\¥* #,##0.00_ "), u" ¥1,000.30 "), u"¥1,000.30"},
         {"accounting with a euro sign", numberCell(1000.3, numberCode(u"_-* #,##0.00 [$€-407]_-"), u" 1,000.30 € "), u"1,000.30 €"},
