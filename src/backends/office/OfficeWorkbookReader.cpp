@@ -73,9 +73,11 @@ struct OfficeWorkbookReader::Private {
     template <typename Call>
     bool guarded(const QString& what, Call call);
     void forgetWorkbook();
+    WorkbookCells& cells();
 
     OfficeConnection connection;
     Reference<frame::XModel> workbook;
+    std::unique_ptr<WorkbookCells> workbookCells;  // made at the first read
     QString workbookPath;
     int sheetIndex = 0;
     QString lastError;
@@ -124,8 +126,16 @@ bool OfficeWorkbookReader::Private::guarded(const QString& what, Call call)
     return false;
 }
 
+WorkbookCells& OfficeWorkbookReader::Private::cells()
+{
+    if (!workbookCells)
+        workbookCells = std::make_unique<WorkbookCells>(workbook);
+    return *workbookCells;
+}
+
 void OfficeWorkbookReader::Private::forgetWorkbook()
 {
+    workbookCells.reset();
     if (!workbookPath.isEmpty())
         connection.clients().remove(workbookPath);
     workbook.clear();
@@ -247,7 +257,7 @@ std::optional<platform::SheetCell> OfficeWorkbookReader::readCell(const QString&
         const sal_Int32 row = position->row - 1;
         const Reference<table::XCellRange> range = d->currentSheet()->getCellRangeByPosition(column, row, column, row);
         const Reference<text::XTextRange> text(d->currentSheet()->getCellByPosition(column, row), UNO_QUERY_THROW);
-        cell = sheetCells(d->workbook, range, {{toQString(text->getString())}}).value(0).value(0);
+        cell = d->cells().read(range, {{toQString(text->getString())}}).value(0).value(0);
         return true;
     });
     return cell;
@@ -295,7 +305,7 @@ std::optional<platform::SheetCells> OfficeWorkbookReader::readUsedArea()
         const table::CellRangeAddress end = Reference<sheet::XCellRangeAddressable>(cursor, UNO_QUERY_THROW)->getRangeAddress();
         const sal_Int32 lastColumn = std::max<sal_Int32>(end.EndColumn, sal_Int32(shown.front().size()) - 1);
         const sal_Int32 lastRow = std::max<sal_Int32>(end.EndRow, sal_Int32(shown.size()) - 1);
-        rows = sheetCells(d->workbook, d->currentSheet()->getCellRangeByPosition(0, 0, lastColumn, lastRow), shown);
+        rows = d->cells().read(d->currentSheet()->getCellRangeByPosition(0, 0, lastColumn, lastRow), shown);
         return true;
     });
     return rows;

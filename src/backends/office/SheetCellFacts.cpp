@@ -40,6 +40,8 @@ QString languageTag(const lang::Locale& locale)
     return locale.Country.isEmpty() ? toQString(locale.Language) : toQString(locale.Language) + u'-' + toQString(locale.Country);
 }
 
+}  // namespace
+
 // The facts of each number format key, asked once per key.
 class NumberFormatFacts {
 public:
@@ -106,6 +108,8 @@ private:
     QHash<QString, std::vector<std::pair<sal_Int32, NumberFormat::Predefined>>> m_predefinedKeys;
 };
 
+namespace {
+
 // The number format key of every cell of the range, one group of cells
 // formatted alike at a time.
 std::vector<std::vector<sal_Int32>> formatKeys(const Reference<table::XCellRange>& range, const table::CellRangeAddress& area)
@@ -164,16 +168,21 @@ QDate nullDateOf(const Reference<frame::XModel>& workbook)
 
 }  // namespace
 
-platform::SheetCells sheetCells(const Reference<frame::XModel>& workbook, const Reference<table::XCellRange>& range,
-                                const platform::SheetTexts& shown)
+WorkbookCells::WorkbookCells(const Reference<frame::XModel>& workbook)
+    : m_formats(std::make_unique<NumberFormatFacts>(workbook))
+    , m_nullDate(nullDateOf(workbook))
+{
+}
+
+WorkbookCells::~WorkbookCells() = default;
+
+platform::SheetCells WorkbookCells::read(const Reference<table::XCellRange>& range, const platform::SheetTexts& shown)
 {
     using platform::SheetCell;
     const table::CellRangeAddress area = Reference<sheet::XCellRangeAddressable>(range, UNO_QUERY_THROW)->getRangeAddress();
     const uno::Sequence<uno::Sequence<Any>> values = Reference<sheet::XCellRangeData>(range, UNO_QUERY_THROW)->getDataArray();
     const std::vector<std::vector<sal_Int32>> keys = formatKeys(range, area);
     const std::vector<std::vector<bool>> logical = logicalCells(range, area, shown);
-    const QDate nullDate = nullDateOf(workbook);
-    NumberFormatFacts formats(workbook);
 
     platform::SheetCells cells;
     cells.reserve(values.getLength());
@@ -184,7 +193,7 @@ platform::SheetCells sheetCells(const Reference<frame::XModel>& workbook, const 
         for (sal_Int32 c = 0; c < rowValues.getLength(); ++c) {
             SheetCell cell;
             cell.shown = shown.value(r).value(c);
-            cell.nullDate = nullDate;
+            cell.nullDate = m_nullDate;
             const Any& value = rowValues[c];
             rtl::OUString text;
             if (value >>= cell.number) {
@@ -196,7 +205,7 @@ platform::SheetCells sheetCells(const Reference<frame::XModel>& workbook, const 
                 cell.kind = SheetCell::Kind::Error;  // a formula whose result is an error
             }
             if (cell.kind != SheetCell::Kind::Empty)
-                cell.format = formats.of(keys.at(r).at(c));
+                cell.format = m_formats->of(keys.at(r).at(c));
             row.append(cell);
         }
         cells.append(row);
