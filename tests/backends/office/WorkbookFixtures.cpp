@@ -52,6 +52,29 @@ QString cell(const QString& content, const QString& attributes = QStringLiteral(
     return QStringLiteral("<table:table-cell %1>%2</table:table-cell>").arg(attributes, content);
 }
 
+// A flat ODF spreadsheet: settings, automatic styles and the tables.
+QString spreadsheetFods(const QString& settings, const QString& styles, const QString& tables)
+{
+    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:config="urn:oasis:names:tc:opendocument:xmlns:config:1.0"
+ xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+%1
+ <office:automatic-styles>
+%2
+ </office:automatic-styles>
+ <office:body><office:spreadsheet>
+%3
+ </office:spreadsheet></office:body>
+</office:document>
+)").arg(settings, styles, tables);
+}
+
 QString formatsFods()
 {
     const QString p = QStringLiteral("<text:p>%1</text:p>");
@@ -72,16 +95,7 @@ QString formatsFods()
                           QStringLiteral(R"(table:style-name="ce1" office:value-type="date" office:date-value="2026-12-31")"))
                    + cell(p.arg(QStringLiteral("0.50")), QStringLiteral(R"(table:style-name="ce2" office:value-type="float" office:value="0.5")"))
                    + cell(p.arg(QStringLiteral("带&quot;引号&quot;的"))) + cell(QString()));
-    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:config="urn:oasis:names:tc:opendocument:xmlns:config:1.0"
- xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
- office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
- <office:settings>
+    const QString settings = QStringLiteral(R"( <office:settings>
   <config:config-item-set config:name="ooo:view-settings">
    <config:config-item-map-indexed config:name="Views">
     <config:config-item-map-entry>
@@ -90,19 +104,16 @@ QString formatsFods()
     </config:config-item-map-entry>
    </config:config-item-map-indexed>
   </config:config-item-set>
- </office:settings>
- <office:automatic-styles>
+ </office:settings>)");
+    const QString styles = QStringLiteral(R"(
   <number:date-style style:name="N1"><number:year number:style="long"/><number:text>年</number:text><number:month/><number:text>月</number:text><number:day/><number:text>日</number:text></number:date-style>
   <number:number-style style:name="N2"><number:number number:decimal-places="2" number:min-integer-digits="1" number:grouping="true"/></number:number-style>
   <style:style style:name="ce1" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N1"/>
-  <style:style style:name="ce2" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N2"/>
- </office:automatic-styles>
- <office:body><office:spreadsheet>
-  <table:table table:name="名单">%1</table:table>
-  <table:table table:name="第二页"><table:table-row>%2</table:table-row></table:table>
- </office:spreadsheet></office:body>
-</office:document>
-)").arg(rows, cell(p.arg(QStringLiteral("不该读到"))));
+  <style:style style:name="ce2" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N2"/>)");
+    const QString tables = QStringLiteral(R"(  <table:table table:name="名单">%1</table:table>
+  <table:table table:name="第二页"><table:table-row>%2</table:table-row></table:table>)")
+                               .arg(rows, cell(p.arg(QStringLiteral("不该读到"))));
+    return spreadsheetFods(settings, styles, tables);
 }
 
 // Cells as a roster holds them, in the formats whose look the import
@@ -135,15 +146,7 @@ QString displayFods()
         + number("1000.3", "ce5") + number("0.5", "ce6")
         + cell(QString(), QStringLiteral(R"(table:style-name="ce7" office:value-type="boolean" office:boolean-value="true")"))
         + cell(QString(), QStringLiteral(R"(table:formula="of:=1/0" office:value-type="float" office:value="0")"));
-    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
- office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
- <office:automatic-styles>
+    const QString styles = QStringLiteral(R"(
   <number:date-style style:name="N1"><number:year number:style="long"/><number:text>年</number:text><number:month/><number:text>月</number:text><number:day/><number:text>日</number:text></number:date-style>
   <number:date-style style:name="N3"><number:year number:style="long"/><number:text>-</number:text><number:month number:style="long"/><number:text>-</number:text><number:day number:style="long"/></number:date-style>
   <number:time-style style:name="N4"><number:hours/><number:text>:</number:text><number:minutes number:style="long"/><number:text> </number:text><number:am-pm/></number:time-style>
@@ -155,13 +158,11 @@ QString displayFods()
   <style:style style:name="ce4" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N4"/>
   <style:style style:name="ce5" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N5"/>
   <style:style style:name="ce6" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N6"/>
-  <style:style style:name="ce7" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N7"/>
- </office:automatic-styles>
- <office:body><office:spreadsheet>
-  <table:table table:name="名单"><table:table-row>%1</table:table-row><table:table-row>%2</table:table-row></table:table>
- </office:spreadsheet></office:body>
-</office:document>
-)").arg(header, record);
+  <style:style style:name="ce7" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N7"/>)");
+    const QString tables =
+        QStringLiteral(R"(  <table:table table:name="名单"><table:table-row>%1</table:table-row><table:table-row>%2</table:table-row></table:table>)")
+            .arg(header, record);
+    return spreadsheetFods(QString(), styles, tables);
 }
 
 // Excel's built-in formats by id, as Excel writes them, and its own codes
