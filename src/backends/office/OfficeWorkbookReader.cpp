@@ -1,8 +1,8 @@
 #include "OfficeWorkbookReader.h"
 
 #include "OfficeConnection.h"
-#include "SheetCellFacts.h"
 #include "SheetCsv.h"
+#include "WorkbookCells.h"
 #include "CloseModel.h"
 #include "UnoBridge.h"
 #include "core/platform/CellAddress.h"

@@ -1,4 +1,4 @@
-#include "SheetCellFacts.h"
+#include "WorkbookCells.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
