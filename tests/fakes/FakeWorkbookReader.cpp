@@ -16,7 +16,27 @@ bool FakeWorkbookReader::begin(const QString& operation, const QString& argument
     return true;
 }
 
-const platform::SheetTexts* FakeWorkbookReader::sheet() const
+platform::SheetCells FakeWorkbookReader::textCells(const platform::SheetTexts& texts)
+{
+    platform::SheetCells cells;
+    for (const QStringList& row : texts) {
+        QList<platform::SheetCell> cellRow;
+        for (const QString& text : row) {
+            platform::SheetCell cell;
+            if (!text.isEmpty()) {
+                cell.kind = platform::SheetCell::Kind::Text;
+                cell.text = text;
+                cell.shown = text;
+            }
+            cell.format.predefined = platform::NumberFormat::Predefined::General;
+            cellRow.append(cell);
+        }
+        cells.append(cellRow);
+    }
+    return cells;
+}
+
+const platform::SheetCells* FakeWorkbookReader::sheet() const
 {
     const auto book = workbooks.constFind(m_open);
     if (book == workbooks.cend() || m_sheet < 0 || m_sheet >= book->size())
@@ -61,11 +81,11 @@ bool FakeWorkbookReader::selectWorksheet(int number)
     return true;
 }
 
-std::optional<QString> FakeWorkbookReader::readCell(const QString& address)
+std::optional<platform::SheetCell> FakeWorkbookReader::readCell(const QString& address)
 {
     if (!begin(QStringLiteral("readCell"), address))
         return std::nullopt;
-    const platform::SheetTexts* rows = sheet();
+    const platform::SheetCells* rows = sheet();
     const std::optional<CellPosition> at = parseCellAddress(address);
     if (!rows || !at) {
         m_lastError = QStringLiteral("cannot read %1").arg(address);
@@ -74,11 +94,11 @@ std::optional<QString> FakeWorkbookReader::readCell(const QString& address)
     return rows->value(at->row - 1).value(at->column - 1);
 }
 
-std::optional<platform::SheetTexts> FakeWorkbookReader::readUsedArea()
+std::optional<platform::SheetCells> FakeWorkbookReader::readUsedArea()
 {
     if (!begin(QStringLiteral("readUsedArea")))
         return std::nullopt;
-    const platform::SheetTexts* rows = sheet();
+    const platform::SheetCells* rows = sheet();
     if (!rows) {
         m_lastError = QStringLiteral("no workbook");
         return std::nullopt;

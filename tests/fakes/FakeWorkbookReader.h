@@ -16,8 +16,8 @@ public:
     bool start() override;
     bool openWorkbook(const QString& path) override;
     bool selectWorksheet(int number) override;
-    std::optional<QString> readCell(const QString& address) override;
-    std::optional<platform::SheetTexts> readUsedArea() override;
+    std::optional<platform::SheetCell> readCell(const QString& address) override;
+    std::optional<platform::SheetCells> readUsedArea() override;
     void closeWorkbook() override;
     void quit() override;
     QString lastError() const override { return m_lastError; }
@@ -25,8 +25,11 @@ public:
     bool isRunning() const { return m_running; }
     bool hasOpenWorkbook() const { return !m_open.isEmpty(); }
 
-    // Sheets of each workbook by its path; each sheet's rows of cell texts.
-    QMap<QString, QList<platform::SheetTexts>> workbooks;
+    // Sheets of each workbook by its path; each sheet's rows of cells.
+    QMap<QString, QList<platform::SheetCells>> workbooks;
+
+    // Cells holding these texts as stored, in the General format.
+    static platform::SheetCells textCells(const platform::SheetTexts& texts);
     // Operations (the member's name) that fail, with the reason they give.
     QMap<QString, QString> failures;
     // "operation" or "operation argument", in the order of the calls.
@@ -34,7 +37,7 @@ public:
 
 private:
     bool begin(const QString& operation, const QString& argument = {});
-    const platform::SheetTexts* sheet() const;
+    const platform::SheetCells* sheet() const;
 
     bool m_running = false;
     QString m_open;

@@ -280,7 +280,7 @@ TEST_F(MainWindowTest, ImportButtonPutsTheChosenWorkbookIntoTheGrid)
 {
     start();
     const QString path = QStringLiteral("/srv/名册/三年级.xls");
-    workbooks->workbooks[path] = {{{QStringLiteral("班级"), QStringLiteral("姓名")}, {QStringLiteral("一班"), QStringLiteral("张三")}}};
+    workbooks->workbooks[path] = {test::FakeWorkbookReader::textCells({{QStringLiteral("班级"), QStringLiteral("姓名")}, {QStringLiteral("一班"), QStringLiteral("张三")}})};
     dialogs->fileAnswers.push_back(path);
     QTest::mouseClick(control<QAbstractButton>(u"按钮6"), Qt::LeftButton);
 

@@ -2,6 +2,7 @@
 
 #include "OfficeConnection.h"
 #include "SheetCsv.h"
+#include "WorkbookCells.h"
 #include "CloseModel.h"
 #include "UnoBridge.h"
 #include "core/platform/CellAddress.h"
@@ -15,9 +16,12 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XSheetCellCursor.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
+#include <com/sun/star/sheet/XUsedAreaCursor.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/util/CloseVetoException.hpp>
@@ -27,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -68,9 +73,11 @@ struct OfficeWorkbookReader::Private {
     template <typename Call>
     bool guarded(const QString& what, Call call);
     void forgetWorkbook();
+    WorkbookCells& cells();
 
     OfficeConnection connection;
     Reference<frame::XModel> workbook;
+    std::unique_ptr<WorkbookCells> workbookCells;  // made at the first read
     QString workbookPath;
     int sheetIndex = 0;
     QString lastError;
@@ -119,8 +126,16 @@ bool OfficeWorkbookReader::Private::guarded(const QString& what, Call call)
     return false;
 }
 
+WorkbookCells& OfficeWorkbookReader::Private::cells()
+{
+    if (!workbookCells)
+        workbookCells = std::make_unique<WorkbookCells>(workbook);
+    return *workbookCells;
+}
+
 void OfficeWorkbookReader::Private::forgetWorkbook()
 {
+    workbookCells.reset();
     if (!workbookPath.isEmpty())
         connection.clients().remove(workbookPath);
     workbook.clear();
@@ -226,7 +241,7 @@ bool OfficeWorkbookReader::selectWorksheet(int number)
     });
 }
 
-std::optional<QString> OfficeWorkbookReader::readCell(const QString& address)
+std::optional<platform::SheetCell> OfficeWorkbookReader::readCell(const QString& address)
 {
     d->lastError.clear();
     if (!d->needWorkbook())
@@ -236,17 +251,19 @@ std::optional<QString> OfficeWorkbookReader::readCell(const QString& address)
         d->lastError = QStringLiteral("单元格地址无效：%1").arg(address);
         return std::nullopt;
     }
-    std::optional<QString> text;
+    std::optional<platform::SheetCell> cell;
     d->guarded(QStringLiteral("无法读取单元格 %1").arg(address), [&] {
-        const Reference<text::XTextRange> cell(d->currentSheet()->getCellByPosition(position->column - 1, position->row - 1),
-                                               UNO_QUERY_THROW);
-        text = toQString(cell->getString());
+        const sal_Int32 column = position->column - 1;
+        const sal_Int32 row = position->row - 1;
+        const Reference<table::XCellRange> range = d->currentSheet()->getCellRangeByPosition(column, row, column, row);
+        const Reference<text::XTextRange> text(d->currentSheet()->getCellByPosition(column, row), UNO_QUERY_THROW);
+        cell = d->cells().read(range, {{toQString(text->getString())}}).value(0).value(0);
         return true;
     });
-    return text;
+    return cell;
 }
 
-std::optional<platform::SheetTexts> OfficeWorkbookReader::readUsedArea()
+std::optional<platform::SheetCells> OfficeWorkbookReader::readUsedArea()
 {
     d->lastError.clear();
     if (!d->needWorkbook())
@@ -256,7 +273,7 @@ std::optional<platform::SheetTexts> OfficeWorkbookReader::readUsedArea()
         d->lastError = QStringLiteral("无法建立临时文件夹：%1").arg(folder.errorString());
         return std::nullopt;
     }
-    std::optional<platform::SheetTexts> rows;
+    std::optional<platform::SheetCells> rows;
     d->guarded(QStringLiteral("无法读取工作表"), [&] {
         const Reference<frame::XStorable> storable(d->workbook, UNO_QUERY_THROW);
         storable->storeToURL(fileUrl(folder.filePath(QStringLiteral("sheet.csv"))),
@@ -276,7 +293,19 @@ std::optional<platform::SheetTexts> OfficeWorkbookReader::readUsedArea()
             d->lastError = QStringLiteral("无法读取工作表：%1").arg(file.errorString());
             return false;
         }
-        rows = csv::parse(QString::fromUtf8(file.readAll()));
+        // The texts as the office shows them, and beside them what the cells
+        // hold, from A1 to the end of the used area.
+        const platform::SheetTexts shown = csv::parse(QString::fromUtf8(file.readAll()));
+        if (shown.isEmpty()) {
+            rows = platform::SheetCells();  // a sheet without cells
+            return true;
+        }
+        const Reference<sheet::XSheetCellCursor> cursor = d->currentSheet()->createCursor();
+        Reference<sheet::XUsedAreaCursor>(cursor, UNO_QUERY_THROW)->gotoEndOfUsedArea(false);
+        const table::CellRangeAddress end = Reference<sheet::XCellRangeAddressable>(cursor, UNO_QUERY_THROW)->getRangeAddress();
+        const sal_Int32 lastColumn = std::max<sal_Int32>(end.EndColumn, sal_Int32(shown.front().size()) - 1);
+        const sal_Int32 lastRow = std::max<sal_Int32>(end.EndRow, sal_Int32(shown.size()) - 1);
+        rows = d->cells().read(d->currentSheet()->getCellRangeByPosition(0, 0, lastColumn, lastRow), shown);
         return true;
     });
     return rows;

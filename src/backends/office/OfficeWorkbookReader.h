@@ -20,8 +20,8 @@ public:
     bool start() override;
     bool openWorkbook(const QString& path) override;
     bool selectWorksheet(int number) override;
-    std::optional<QString> readCell(const QString& address) override;
-    std::optional<platform::SheetTexts> readUsedArea() override;
+    std::optional<platform::SheetCell> readCell(const QString& address) override;
+    std::optional<platform::SheetCells> readUsedArea() override;
     void closeWorkbook() override;
     void quit() override;
     QString lastError() const override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SheetCell.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,8 +9,8 @@
 
 namespace vorvel::platform {
 
-// The texts of a worksheet's cells as the sheet shows them, row by row from
-// row 1, each row from column A. Rows are as long as the widest one.
+// The texts of a worksheet's cells, row by row from row 1, each row from
+// column A. Rows are as long as the widest one.
 using SheetTexts = QList<QStringList>;
 
 // The spreadsheet program that reads roster workbooks. The logic does not
@@ -25,13 +27,13 @@ public:
     virtual bool openWorkbook(const QString& path) = 0;
     // Makes the sheet at this position (1 = the first) the one read from.
     virtual bool selectWorksheet(int number) = 0;
-    // One cell by its A1 address, letters in either case, as the sheet shows
-    // it; the empty text for an empty cell, nothing when it cannot be read.
-    virtual std::optional<QString> readCell(const QString& address) = 0;
-    // The sheet's used area from A1 to its last used row and column, as the
-    // sheet shows the cells; no rows for an empty sheet. One call, so it
-    // stays fast for large sheets where readCell costs a round trip per cell.
-    virtual std::optional<SheetTexts> readUsedArea() = 0;
+    // One cell by its A1 address, letters in either case; an empty cell for
+    // an empty one, nothing when it cannot be read.
+    virtual std::optional<SheetCell> readCell(const QString& address) = 0;
+    // The cells of the sheet's used area from A1 to its last used row and
+    // column; no rows for an empty sheet. One call, so it stays fast for
+    // large sheets where readCell costs a round trip per cell.
+    virtual std::optional<SheetCells> readUsedArea() = 0;
     // Closes the workbook without saving; nothing when none is open.
     virtual void closeWorkbook() = 0;
     // Lets go of the spreadsheet program. An open workbook is closed first.

@@ -1,5 +1,6 @@
 #include "ExcelRosterImporter.h"
 
+#include "CellText.h"
 #include "RosterGrid.h"
 #include "RosterModel.h"
 #include "core/platform/Progress.h"
@@ -48,19 +49,19 @@ void ExcelRosterImporter::importRoster()
         return;
     QString error;
     m_progress.startBusy(QStringLiteral("正在读取名册 %1").arg(path));
-    const std::optional<platform::SheetTexts> sheet = m_office.run([&] { return readFirstSheet(path, &error); });
+    const std::optional<platform::SheetCells> sheet = m_office.run([&] { return readFirstSheet(path, &error); });
     m_progress.finish();
     if (!sheet) {
         m_dialogs.information(failureMessage(path, error));
         return;
     }
-    fillGrid(rosterFromSheet(*sheet));
+    fillGrid(rosterFromSheet(cellTexts(*sheet)));
     m_grid.fitColumns();
 }
 
-std::optional<platform::SheetTexts> ExcelRosterImporter::readFirstSheet(const QString& path, QString* error)
+std::optional<platform::SheetCells> ExcelRosterImporter::readFirstSheet(const QString& path, QString* error)
 {
-    std::optional<platform::SheetTexts> sheet;
+    std::optional<platform::SheetCells> sheet;
     if (!m_reader.start()) {
         *error = m_reader.lastError();
     } else if (!m_reader.openWorkbook(path)) {

@@ -25,7 +25,8 @@ struct SheetRoster {
 };
 
 // The command behind 导入名册...: replaces the roster with the first
-// worksheet of a workbook the operator picks. The sheet is read whole before
+// worksheet of a workbook the operator picks, each cell as a Chinese Excel
+// shows it (see CellText.h). The sheet is read whole before
 // the grid changes, so a workbook that cannot be read leaves the roster as it
 // was. Nothing is saved: no snapshot, no setting.
 class ExcelRosterImporter {
@@ -47,7 +48,7 @@ public:
     static QString failureMessage(const QString& path, const QString& reason);
 
 private:
-    std::optional<platform::SheetTexts> readFirstSheet(const QString& path, QString* error);
+    std::optional<platform::SheetCells> readFirstSheet(const QString& path, QString* error);
     void fillGrid(const SheetRoster& roster);
 
     RosterModel& m_model;

@@ -2,6 +2,9 @@
 
 #include "AnsiText.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 namespace vorvel {
 
 namespace {
@@ -84,18 +87,35 @@ ProfileText ProfileText::parse(const QByteArray& bytes)
 {
     ProfileText profile;
     QByteArrayView rest(bytes);
-    if (rest.startsWith("\xEF\xBB\xBF")) {
-        profile.m_utf8 = true;
-        profile.m_bom = rest.first(3).toByteArray();
-        rest = rest.sliced(3);
+    const struct {
+        QByteArrayView bom;
+        Encoding encoding;
+    } marks[] = {
+        {"\xEF\xBB\xBF", Encoding::Utf8},
+        {"\xFF\xFE", Encoding::Utf16LE},
+        {"\xFE\xFF", Encoding::Utf16BE},
+    };
+    for (const auto& mark : marks) {
+        if (rest.startsWith(mark.bom)) {
+            profile.m_encoding = mark.encoding;
+            profile.m_bom = mark.bom.toByteArray();
+            rest = rest.sliced(mark.bom.size());
+            break;
+        }
     }
+    // Lines end at CR LF, LF or CR, counted in whole code units; an odd last
+    // byte of a UTF-16 file stays with the last line.
+    const qsizetype unit = profile.unitSize();
     while (!rest.isEmpty()) {
         qsizetype end = 0;
-        while (end < rest.size() && rest.at(end) != '\r' && rest.at(end) != '\n')
-            ++end;
+        while (end + unit <= rest.size() && !profile.isUnit(rest, end, u'\r') && !profile.isUnit(rest, end, u'\n'))
+            end += unit;
+        if (end + unit > rest.size())
+            end = rest.size();
         Line line{rest.first(end).toByteArray(), {}};
         if (end < rest.size()) {
-            const qsizetype termLength = (rest.at(end) == '\r' && end + 1 < rest.size() && rest.at(end + 1) == '\n') ? 2 : 1;
+            const bool crLf = profile.isUnit(rest, end, u'\r') && profile.isUnit(rest, end + unit, u'\n');
+            const qsizetype termLength = crLf ? 2 * unit : unit;
             line.terminator = rest.sliced(end, termLength).toByteArray();
             end += termLength;
         }
@@ -105,14 +125,55 @@ ProfileText ProfileText::parse(const QByteArray& bytes)
     return profile;
 }
 
+qsizetype ProfileText::unitSize() const
+{
+    return m_encoding == Encoding::Utf16LE || m_encoding == Encoding::Utf16BE ? 2 : 1;
+}
+
+bool ProfileText::isUnit(QByteArrayView bytes, qsizetype at, char16_t unit) const
+{
+    if (at + unitSize() > bytes.size())
+        return false;
+    switch (m_encoding) {
+    case Encoding::Utf16LE:
+        return bytes.at(at) == char(unit) && bytes.at(at + 1) == 0;
+    case Encoding::Utf16BE:
+        return bytes.at(at) == 0 && bytes.at(at + 1) == char(unit);
+    case Encoding::Ansi:
+    case Encoding::Utf8:
+        break;
+    }
+    return bytes.at(at) == char(unit);
+}
+
 QString ProfileText::decodeLine(const QByteArray& text) const
 {
-    return m_utf8 ? QString::fromUtf8(text) : ansi::decode(text);
+    switch (m_encoding) {
+    case Encoding::Utf8:
+        return QString::fromUtf8(text);
+    case Encoding::Utf16LE:
+        return QStringDecoder(QStringDecoder::Utf16LE, QStringConverter::Flag::Stateless).decode(text);
+    case Encoding::Utf16BE:
+        return QStringDecoder(QStringDecoder::Utf16BE, QStringConverter::Flag::Stateless).decode(text);
+    case Encoding::Ansi:
+        break;
+    }
+    return ansi::decode(text);
 }
 
 QByteArray ProfileText::encodeLine(const QString& text) const
 {
-    return m_utf8 ? text.toUtf8() : ansi::encode(text);
+    switch (m_encoding) {
+    case Encoding::Utf8:
+        return text.toUtf8();
+    case Encoding::Utf16LE:
+        return QStringEncoder(QStringEncoder::Utf16LE, QStringConverter::Flag::Stateless).encode(text);
+    case Encoding::Utf16BE:
+        return QStringEncoder(QStringEncoder::Utf16BE, QStringConverter::Flag::Stateless).encode(text);
+    case Encoding::Ansi:
+        break;
+    }
+    return ansi::encode(text);
 }
 
 ProfileText::Location ProfileText::locate(const QString& section, const QString& key) const
@@ -158,7 +219,7 @@ QByteArray ProfileText::newLineBytes() const
     for (const Line& line : m_lines)
         if (!line.terminator.isEmpty())
             return line.terminator;
-    return "\r\n";
+    return encodeLine(QStringLiteral("\r\n"));
 }
 
 void ProfileText::insertLine(qsizetype before, const QByteArray& text)

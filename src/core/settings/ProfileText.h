@@ -14,8 +14,13 @@ namespace vorvel {
 // Reading follows the rules of the Windows profile functions: section and key
 // names compare without regard to ASCII letter case, blanks around names and
 // values are ignored, a value enclosed in a pair of quotes loses them, the
-// first of duplicate sections and keys wins. Files with LF-only lines, no
-// final newline or a UTF-8 byte-order mark (then the file is UTF-8) are read.
+// first of duplicate sections and keys wins. Files with LF-only lines or no
+// final newline are read.
+//
+// The file's encoding follows its byte-order mark and stays what it was, so
+// a file is never written in a mix of encodings: FF FE is UTF-16LE and FE FF
+// UTF-16BE (as the Windows profile functions read and write them; Notepad
+// saves "Unicode" that way), EF BB BF is UTF-8, anything else GBK.
 class ProfileText {
 public:
     static ProfileText parse(const QByteArray& bytes);
@@ -27,9 +32,10 @@ public:
     QByteArray bytes() const;
 
 private:
+    enum class Encoding { Ansi, Utf8, Utf16LE, Utf16BE };
     struct Line {
         QByteArray text;        // without its end-of-line bytes
-        QByteArray terminator;  // "\r\n", "\n", "\r" or empty for a last line
+        QByteArray terminator;  // CR LF, LF, CR in the file's encoding, or empty for a last line
     };
     struct Location {
         qsizetype sectionLine = -1;
@@ -43,8 +49,11 @@ private:
     QByteArray newLineBytes() const;
     void insertLine(qsizetype before, const QByteArray& text);
 
+    qsizetype unitSize() const;
+    bool isUnit(QByteArrayView bytes, qsizetype at, char16_t unit) const;
+
     QList<Line> m_lines;
-    bool m_utf8 = false;
+    Encoding m_encoding = Encoding::Ansi;
     QByteArray m_bom;
 };
 

@@ -1,5 +1,6 @@
 #include "WorkbookFixtures.h"
 
+#include "ExcelXlsx.h"
 #include "Fixtures.h"
 #include "OfficeTestRun.h"
 
@@ -51,6 +52,29 @@ QString cell(const QString& content, const QString& attributes = QStringLiteral(
     return QStringLiteral("<table:table-cell %1>%2</table:table-cell>").arg(attributes, content);
 }
 
+// A flat ODF spreadsheet: settings, automatic styles and the tables.
+QString spreadsheetFods(const QString& settings, const QString& styles, const QString& tables)
+{
+    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:config="urn:oasis:names:tc:opendocument:xmlns:config:1.0"
+ xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+%1
+ <office:automatic-styles>
+%2
+ </office:automatic-styles>
+ <office:body><office:spreadsheet>
+%3
+ </office:spreadsheet></office:body>
+</office:document>
+)").arg(settings, styles, tables);
+}
+
 QString formatsFods()
 {
     const QString p = QStringLiteral("<text:p>%1</text:p>");
@@ -71,16 +95,7 @@ QString formatsFods()
                           QStringLiteral(R"(table:style-name="ce1" office:value-type="date" office:date-value="2026-12-31")"))
                    + cell(p.arg(QStringLiteral("0.50")), QStringLiteral(R"(table:style-name="ce2" office:value-type="float" office:value="0.5")"))
                    + cell(p.arg(QStringLiteral("带&quot;引号&quot;的"))) + cell(QString()));
-    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:config="urn:oasis:names:tc:opendocument:xmlns:config:1.0"
- xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
- office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
- <office:settings>
+    const QString settings = QStringLiteral(R"( <office:settings>
   <config:config-item-set config:name="ooo:view-settings">
    <config:config-item-map-indexed config:name="Views">
     <config:config-item-map-entry>
@@ -89,19 +104,98 @@ QString formatsFods()
     </config:config-item-map-entry>
    </config:config-item-map-indexed>
   </config:config-item-set>
- </office:settings>
- <office:automatic-styles>
+ </office:settings>)");
+    const QString styles = QStringLiteral(R"(
   <number:date-style style:name="N1"><number:year number:style="long"/><number:text>年</number:text><number:month/><number:text>月</number:text><number:day/><number:text>日</number:text></number:date-style>
   <number:number-style style:name="N2"><number:number number:decimal-places="2" number:min-integer-digits="1" number:grouping="true"/></number:number-style>
   <style:style style:name="ce1" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N1"/>
-  <style:style style:name="ce2" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N2"/>
- </office:automatic-styles>
- <office:body><office:spreadsheet>
-  <table:table table:name="名单">%1</table:table>
-  <table:table table:name="第二页"><table:table-row>%2</table:table-row></table:table>
- </office:spreadsheet></office:body>
-</office:document>
-)").arg(rows, cell(p.arg(QStringLiteral("不该读到"))));
+  <style:style style:name="ce2" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N2"/>)");
+    const QString tables = QStringLiteral(R"(  <table:table table:name="名单">%1</table:table>
+  <table:table table:name="第二页"><table:table-row>%2</table:table-row></table:table>)")
+                               .arg(rows, cell(p.arg(QStringLiteral("不该读到"))));
+    return spreadsheetFods(settings, styles, tables);
+}
+
+// Cells as a roster holds them, in the formats whose look the import
+// decides: General numbers, texts that look like numbers, dates in formats
+// of the sheet's own, a 12-hour time, blanks around a number, a logical
+// value and an error.
+QString displayFods()
+{
+    const QString p = QStringLiteral("<text:p>%1</text:p>");
+    const auto text = [&](const QString& value) { return cell(p.arg(value)); };
+    const auto number = [&](const char* value, const char* style = nullptr) {
+        const QString styleAttribute = style ? QStringLiteral(R"(table:style-name="%1" )").arg(QLatin1String(style)) : QString();
+        return cell(QString(), styleAttribute + QStringLiteral(R"(office:value-type="float" office:value="%1")").arg(QLatin1String(value)));
+    };
+    const auto date = [&](const char* value, const char* style) {
+        return cell(QString(), QStringLiteral(R"(table:style-name="%1" office:value-type="date" office:date-value="%2")")
+                                   .arg(QLatin1String(style), QLatin1String(value)));
+    };
+    const QStringList headers = {QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("平均分"), QStringLiteral("用时"),
+                                 QStringLiteral("系数"), QStringLiteral("编号"), QStringLiteral("身份证号"), QStringLiteral("生日"),
+                                 QStringLiteral("报到"), QStringLiteral("时间"), QStringLiteral("奖金"), QStringLiteral("比例"),
+                                 QStringLiteral("获奖"), QStringLiteral("错误")};
+    QString header;
+    for (const QString& name : headers)
+        header += text(name);
+    const QString record = text(QStringLiteral("007")) + text(QStringLiteral("刘䶮")) + number("85.3333333333333")
+        + number("0.000462963333326857") + number("1.2345678912") + number("110101200001011000")
+        + text(QStringLiteral("110101200901010011")) + date("2000-01-01", "ce1") + date("2026-09-01", "ce3")
+        + cell(QString(), QStringLiteral(R"(table:style-name="ce4" office:value-type="time" office:time-value="PT13H05M00S")"))
+        + number("1000.3", "ce5") + number("0.5", "ce6")
+        + cell(QString(), QStringLiteral(R"(table:style-name="ce7" office:value-type="boolean" office:boolean-value="true")"))
+        + cell(QString(), QStringLiteral(R"(table:formula="of:=1/0" office:value-type="float" office:value="0")"));
+    const QString styles = QStringLiteral(R"(
+  <number:date-style style:name="N1"><number:year number:style="long"/><number:text>年</number:text><number:month/><number:text>月</number:text><number:day/><number:text>日</number:text></number:date-style>
+  <number:date-style style:name="N3"><number:year number:style="long"/><number:text>-</number:text><number:month number:style="long"/><number:text>-</number:text><number:day number:style="long"/></number:date-style>
+  <number:time-style style:name="N4"><number:hours/><number:text>:</number:text><number:minutes number:style="long"/><number:text> </number:text><number:am-pm/></number:time-style>
+  <number:number-style style:name="N5"><number:text> </number:text><number:number number:decimal-places="2" number:min-integer-digits="1" number:grouping="true"/><number:text> </number:text></number:number-style>
+  <number:percentage-style style:name="N6"><number:number number:decimal-places="2" number:min-integer-digits="1"/><number:text>%</number:text></number:percentage-style>
+  <number:boolean-style style:name="N7"><number:boolean/></number:boolean-style>
+  <style:style style:name="ce1" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N1"/>
+  <style:style style:name="ce3" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N3"/>
+  <style:style style:name="ce4" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N4"/>
+  <style:style style:name="ce5" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N5"/>
+  <style:style style:name="ce6" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N6"/>
+  <style:style style:name="ce7" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N7"/>)");
+    const QString tables =
+        QStringLiteral(R"(  <table:table table:name="名单"><table:table-row>%1</table:table-row><table:table-row>%2</table:table-row></table:table>)")
+            .arg(header, record);
+    return spreadsheetFods(QString(), styles, tables);
+}
+
+// Excel's built-in formats by id, as Excel writes them, and its own codes
+// for the long date, the system time and accounting.
+QList<QList<XlsxCell>> builtInFormatRows()
+{
+    using T = XlsxCell::Type;
+    const QString newYear = QStringLiteral("36526");          // 2000-01-01
+    const QString fivePastOne = QStringLiteral("0.5451388888888889");  // 13:05
+    QList<XlsxCell> header;
+    const QList<XlsxCell> record = {
+        {0, {}, T::Number, QStringLiteral("85.3333333333333")},
+        {14, {}, T::Number, newYear},
+        {22, {}, T::Number, newYear + QStringLiteral(".5451388888888889")},
+        {15, {}, T::Number, newYear},
+        {18, {}, T::Number, fivePastOne},
+        {20, {}, T::Number, fivePastOne},
+        {21, {}, T::Number, fivePastOne},
+        {46, {}, T::Number, QStringLiteral("1.5")},
+        {164, QStringLiteral(R"([$-F800]dddd\,\ mmmm\ dd\,\ yyyy)"), T::Number, newYear},
+        {165, QStringLiteral(R"([$-F400]h:mm:ss\ AM/PM)"), T::Number, fivePastOne},
+        {166, QStringLiteral(R"(yyyy"年"m"月"d"日";@)"), T::Number, newYear},
+        {167, QStringLiteral(R"(_ \¥* #,##0.00_ ;_ \¥* \-#,##0.00_ ;_ \¥* "-"??_ ;_ @_ )"), T::Number, QStringLiteral("1000.3")},
+        {167, QStringLiteral(R"(_ \¥* #,##0.00_ ;_ \¥* \-#,##0.00_ ;_ \¥* "-"??_ ;_ @_ )"), T::Text, QStringLiteral("张三")},
+        {10, {}, T::Number, QStringLiteral("0.5")},
+        {49, {}, T::Text, QStringLiteral("007")},
+        {49, {}, T::Number, QStringLiteral("12.5")},
+        {0, {}, T::Boolean, QStringLiteral("0")},
+        {0, {}, T::Error, QStringLiteral("#N/A")},
+    };
+    for (qsizetype k = 0; k < record.size(); ++k)
+        header.append({0, {}, T::Text, QStringLiteral("列%1").arg(k + 1)});
+    return {header, record};
 }
 
 void convert(const QString& profile, const QStringList& inputs, const QString& format, const QString& outDir,
@@ -144,8 +238,11 @@ void makeWorkbooks(const QString& fixtures)
     convert(profile, csvFiles, QStringLiteral("xls"), out, QStringLiteral("Text - txt - csv (StarCalc):44,34,76,1,,0,false,true"));
     const QString fods = source + QStringLiteral("/formats.fods");
     writeText(fods, formatsFods());
+    const QString display = source + QStringLiteral("/display.fods");
+    writeText(display, displayFods());
     for (const QString& format : {QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("ods")})
-        convert(profile, {fods}, format, out);
+        convert(profile, {fods, display}, format, out);
+    writeXlsx(out + QStringLiteral("/builtin.xlsx"), builtInFormatRows());
 
     QDir().mkpath(fixtures);
     for (const QString& name : QDir(out).entryList(QDir::Files)) {

@@ -14,6 +14,14 @@ namespace vorvel::test {
 // - formats.xls / .xlsx / .ods: a Chinese date format, grouped decimals, a
 //   formula, cells with a line break and with quotes; a second sheet,
 //   which is the active one
+// - display.xls / .xlsx / .ods: a header and one record of General numbers
+//   (85.3333333333333, 110101200001011000), texts that look like numbers
+//   ("007", an 18-digit identity number), dates and a time in formats of
+//   the sheet's own, a number with blanks around it, a percentage, TRUE and
+//   an error
+// - builtin.xlsx: a header and one record in Excel's built-in formats by id
+//   (14 short date, 22, 15, 18, 20, 21, 46, 10, 49), its long date and
+//   system time codes and an accounting format, written as Excel writes them
 QString workbookFixture(const QString& name);
 
 }  // namespace vorvel::test

@@ -8,6 +8,7 @@
 #include "backends/office/OfficeProcess.h"
 #include "backends/office/OfficeWorkbookReader.h"
 #include "core/platform/CellAddress.h"
+#include "core/roster/CellText.h"
 #include "core/roster/ExcelRosterImporter.h"
 #include "core/worker/OfficeThread.h"
 #include "fakes/FakeProgress.h"
@@ -66,14 +67,28 @@ class WorkbookReaderTest : public ::testing::Test {
 protected:
     std::unique_ptr<OfficeWorkbookReader> makeReader() { return std::make_unique<OfficeWorkbookReader>(run.settings()); }
 
+    // The first sheet's cells as the roster reads them.
     SheetTexts readFirstSheet(OfficeWorkbookReader& reader, const QString& path)
     {
         EXPECT_TRUE(reader.start()) << reader.lastError().toStdString();
         EXPECT_TRUE(reader.openWorkbook(path)) << reader.lastError().toStdString();
         EXPECT_TRUE(reader.selectWorksheet(1)) << reader.lastError().toStdString();
-        const std::optional<SheetTexts> rows = reader.readUsedArea();
+        const std::optional<platform::SheetCells> rows = reader.readUsedArea();
         EXPECT_TRUE(rows.has_value()) << reader.lastError().toStdString();
-        return rows.value_or(SheetTexts());
+        return cellTexts(rows.value_or(platform::SheetCells()));
+    }
+
+    // The same cell read on its own reads the same.
+    void expectCellByCellTheSame(OfficeWorkbookReader& reader, const SheetTexts& rows)
+    {
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int c = 0; c < rows.at(r).size(); ++c) {
+                const QString address = cellAddress(c + 1, r + 1);
+                const std::optional<platform::SheetCell> cell = reader.readCell(r == 0 && c == 0 ? address.toLower() : address);
+                ASSERT_TRUE(cell.has_value()) << address.toStdString() << reader.lastError().toStdString();
+                EXPECT_EQ(cellText(*cell), rows.at(r).at(c)) << address.toStdString();
+            }
+        }
     }
 
     OfficeTestRun& run = OfficeTestRun::instance();
@@ -121,24 +136,56 @@ TEST_F(WorkbookReaderTest, CellsReadAsTheSheetShowsThemFromTheFirstSheetInEveryF
         SCOPED_TRACE(name.toStdString());
         const SheetTexts rows = readFirstSheet(*reader, test::workbookFixture(name));
         EXPECT_EQ(rows, expected) << "the first sheet by position, though the second is the active one";
-        // Cell by cell, as the sheet shows them, gives the same texts.
-        for (int r = 0; r < expected.size(); ++r) {
-            for (int c = 0; c < expected.at(r).size(); ++c) {
-                const QString address = cellAddress(c + 1, r + 1);
-                EXPECT_EQ(reader->readCell(r == 0 && c == 0 ? address.toLower() : address), expected.at(r).at(c)) << address.toStdString();
-            }
-        }
-        EXPECT_EQ(reader->readCell(QStringLiteral("AA1")), QString()) << "an empty cell is the empty text";
+        expectCellByCellTheSame(*reader, expected);
+        EXPECT_EQ(reader->readCell(QStringLiteral("AA1")), platform::SheetCell()) << "an empty cell";
         EXPECT_FALSE(reader->readCell(QStringLiteral("A1:B2")).has_value());
         EXPECT_FALSE(reader->readCell(QStringLiteral("名单.A1")).has_value());
         EXPECT_FALSE(reader->lastError().isEmpty());
         ASSERT_TRUE(reader->selectWorksheet(2));
-        EXPECT_EQ(reader->readUsedArea(), SheetTexts({texts({u"不该读到"})}));
+        EXPECT_EQ(cellTexts(reader->readUsedArea().value_or(platform::SheetCells())), SheetTexts({texts({u"不该读到"})}));
         EXPECT_FALSE(reader->selectWorksheet(3));
         EXPECT_EQ(reader->lastError(), QStringLiteral("工作簿中没有第 3 个工作表"));
         reader->closeWorkbook();
         EXPECT_FALSE(reader->readUsedArea().has_value()) << "closed";
     }
+    reader->quit();
+}
+
+TEST_F(WorkbookReaderTest, NumbersDatesAndTextsReadAsAChineseExcelShowsThem)
+{
+    // Whatever the office's locale: the tests run it under C.UTF-8.
+    const QList<QStringList> display = {
+        texts({u"序号", u"学号", u"姓名", u"平均分", u"用时", u"系数", u"编号", u"身份证号", u"生日", u"报到", u"时间", u"奖金",
+               u"比例", u"获奖", u"错误"}),
+        texts({u"1", u"007", u"刘䶮", u"85.33333333", u"0.000462963", u"1.234567891", u"1.10101E+17", u"110101200901010011",
+               u"2000年1月1日", u"2026-09-01", u"1:05 PM", u"1,000.30", u"50.00%", u"TRUE", u"#DIV/0!"}),
+    };
+    QStringList builtInHeader = {QStringLiteral("序号")};
+    for (int k = 1; k <= 18; ++k)
+        builtInHeader.append(QStringLiteral("列%1").arg(k));
+    const QList<QStringList> builtIn = {
+        builtInHeader,
+        texts({u"1", u"85.33333333", u"2000/1/1", u"2000/1/1 13:05", u"1-Jan-00", u"1:05 PM", u"13:05", u"13:05:00", u"36:00:00",
+               u"2000年1月1日", u"13:05:00", u"2000年1月1日", u"¥1,000.30", u"张三", u"50.00%", u"007", u"12.5", u"FALSE", u"#N/A"}),
+    };
+    const struct {
+        const char* name;
+        const QList<QStringList>& grid;
+    } cases[] = {
+        {"display.xls", display},
+        {"display.xlsx", display},
+        {"display.ods", display},
+        {"builtin.xlsx", builtIn},
+    };
+    Import import(run.settings());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        import.importFile(test::workbookFixture(QString::fromLatin1(c.name)));
+        EXPECT_TRUE(import.dialogs.messages.isEmpty()) << import.dialogs.messages.join(u'\n').toStdString();
+        EXPECT_EQ(import.grid(), c.grid);
+    }
+    auto reader = makeReader();
+    expectCellByCellTheSame(*reader, readFirstSheet(*reader, test::workbookFixture(QStringLiteral("builtin.xlsx"))));
     reader->quit();
 }
 

@@ -39,7 +39,7 @@ struct ImportFixture : ::testing::Test {
 
     void importSheet(const SheetTexts& sheet)
     {
-        reader.workbooks[kBook] = {sheet};
+        reader.workbooks[kBook] = {FakeWorkbookReader::textCells(sheet)};
         dialogs.fileAnswers.push_back(kBook);
         importer.importRoster();
     }
@@ -189,4 +189,26 @@ TEST_F(ImportFixture, FailuresKeepTheRosterAndTellTheFileAndTheReason)
         EXPECT_FALSE(reader.hasOpenWorkbook());
         EXPECT_FALSE(reader.isRunning());
     }
+}
+
+TEST_F(ImportFixture, CellsReadAsAChineseExcelShowsThem)
+{
+    using platform::NumberFormat;
+    using platform::SheetCell;
+    platform::SheetCells sheet = FakeWorkbookReader::textCells({texts({u"学号", u"姓名", u"平均分", u"生日"}), texts({u"007", u"张三"})});
+    SheetCell average;
+    average.kind = SheetCell::Kind::Number;
+    average.number = 85.3333333333333;
+    average.shown = QStringLiteral("85.3333333333333");
+    average.format.predefined = NumberFormat::Predefined::General;
+    SheetCell birthday = average;
+    birthday.number = 36526;
+    birthday.shown = QStringLiteral("1/1/2000");
+    birthday.format = {QStringLiteral("M/D/YYYY"), {}, NumberFormat::Predefined::None, true};
+    sheet[1] << average << birthday;
+    reader.workbooks[kBook] = {sheet};
+    dialogs.fileAnswers.push_back(kBook);
+    importer.importRoster();
+    EXPECT_EQ(gridCells(), QList<QStringList>({texts({u"序号", u"学号", u"姓名", u"平均分", u"生日"}),
+                                               texts({u"1", u"007", u"张三", u"85.33333333", u"2000/1/1"})}));
 }

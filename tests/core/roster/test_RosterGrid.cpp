@@ -62,6 +62,24 @@ TEST_F(GridFixture, PasteFillsRowsWritesTheSnapshotAndNamesIt)
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
+TEST_F(GridFixture, RareCharactersInNamesComeBackFromTheSnapshot)
+{
+    // 䶮 (as in 刘䶮) and 𬌗 lack GBK codes; the snapshot stays GBK and a
+    // restart reads them back.
+    const QString roster = QStringLiteral("一班\t刘䶮\r\n二班\t王") + QString::fromUcs4(U"\U0002C317") + QStringLiteral("\r\n");
+    clipboard.content = roster;
+    grid.pasteFromClipboard();
+    const QByteArray bytes = folder.readBytes(QDir(folder.path()).relativeFilePath(lastDataFile()));
+    EXPECT_TRUE(bytes.startsWith("\xD2\xBB\xB0\xE0\t\xC1\xF5\x83\x36\xCF\x39\r\n")) << bytes.toHex(' ').toStdString();
+    RosterModel restarted;
+    PrintRange restartedRange;
+    RosterGrid again(restarted, settings, clipboard, dialogs, restartedRange);
+    again.reloadLast();
+    ASSERT_EQ(restarted.rowCount(), 3);
+    EXPECT_EQ(restarted.cell(1, 2), QStringLiteral("刘䶮"));
+    EXPECT_EQ(restarted.cell(2, 2), QStringLiteral("王") + QString::fromUcs4(U"\U0002C317"));
+}
+
 TEST_F(GridFixture, PasteReplacesTheRosterAndKeepsRecordKInRowK)
 {
     clipboard.content = QStringLiteral("a\r\nb\r\nc\r\n");

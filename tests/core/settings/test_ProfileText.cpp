@@ -1,6 +1,7 @@
 #include "core/settings/AnsiText.h"
 #include "core/settings/ProfileText.h"
 
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 using namespace vorvel;
@@ -66,4 +67,66 @@ TEST(ProfileText, LfFileKeepsLfAndBadBytesSurviveAWrite)
     ProfileText profile = ProfileText::parse(before);
     profile.setValue(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("2"));
     EXPECT_EQ(profile.bytes(), QByteArray("[s]\nbad=\xFF\xD5\nk=2\n"));
+}
+
+namespace {
+
+QByteArray utf16(const char16_t* text, QStringConverter::Encoding encoding)
+{
+    const QByteArray bom = encoding == QStringConverter::Utf16LE ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    return bom + QStringEncoder(encoding).encode(QString::fromUtf16(text));
+}
+
+}  // namespace
+
+TEST(ProfileText, UnicodeFileIsReadAndWrittenAsUnicode)
+{
+    // Notepad's "Unicode" is UTF-16LE with FF FE; the Windows profile
+    // functions read such a file as UTF-16 and write it back that way.
+    for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        SCOPED_TRACE(encoding == QStringConverter::Utf16LE ? "UTF-16LE" : "UTF-16BE");
+        const QByteArray before = utf16(u"[模板]\r\n路径=C:\\证书\\刘䶮.doc\r\n[照片设置]\r\n左边=120\r\n", encoding);
+        ProfileText profile = ProfileText::parse(before);
+        EXPECT_EQ(profile.value(QStringLiteral("模板"), QStringLiteral("路径")), QStringLiteral("C:\\证书\\刘䶮.doc"));
+        EXPECT_EQ(profile.value(QStringLiteral("照片设置"), QStringLiteral("左边")), QStringLiteral("120"));
+
+        profile.setValue(QStringLiteral("照片设置"), QStringLiteral("左边"), QStringLiteral("90"));
+        profile.setValue(QStringLiteral("照片设置"), QStringLiteral("顶边"), QStringLiteral("0"));
+        profile.setValue(QStringLiteral("记录"), QStringLiteral("最后打铃条目"), QStringLiteral("7"));
+        EXPECT_EQ(profile.bytes(), utf16(u"[模板]\r\n路径=C:\\证书\\刘䶮.doc\r\n[照片设置]\r\n左边=90\r\n顶边=0\r\n"
+                                         u"[记录]\r\n最后打铃条目=7\r\n",
+                                         encoding));
+    }
+}
+
+TEST(ProfileText, UnicodeFileWithoutFinalNewlineOrWithAnOddByteKeepsItsForm)
+{
+    const auto le = QStringConverter::Utf16LE;
+    const struct {
+        const char* name;
+        QByteArray before;
+        const char16_t* value;
+        QByteArray after;
+    } cases[] = {
+        {"no final newline", utf16(u"[s]\r\nk=1", le), u"1", utf16(u"[s]\r\nk=1\r\nj=2\r\n", le)},
+        {"LF only", utf16(u"[s]\nk=1\n", le), u"1", utf16(u"[s]\nk=1\nj=2\n", le)},
+        // The bytes of CR and LF inside other characters (U+0A0D, U+0D0A) end no line.
+        {"CR and LF bytes inside characters", utf16(u"[s]\r\nk=\u0A0D\u0D0A\r\n", le), u"\u0A0D\u0D0A",
+         utf16(u"[s]\r\nk=\u0A0D\u0D0A\r\nj=2\r\n", le)},
+        {"cut off after an odd byte", utf16(u"[s]\r\nk=1\r\n", le) + "x", u"1", utf16(u"[s]\r\nk=1\r\nj=2\r\n", le) + "x"},
+    };
+    for (const auto& c : cases) {
+        ProfileText profile = ProfileText::parse(c.before);
+        EXPECT_EQ(profile.value(QStringLiteral("s"), QStringLiteral("k")), QString::fromUtf16(c.value)) << c.name;
+        profile.setValue(QStringLiteral("s"), QStringLiteral("j"), QStringLiteral("2"));
+        EXPECT_EQ(profile.bytes(), c.after) << c.name;
+    }
+}
+
+TEST(ProfileText, Utf8FileStaysUtf8)
+{
+    const QByteArray before = QByteArray("\xEF\xBB\xBF") + QStringLiteral("[模板]\r\n路径=甲\r\n").toUtf8();
+    ProfileText profile = ProfileText::parse(before);
+    profile.setValue(QStringLiteral("模板"), QStringLiteral("路径"), QStringLiteral("刘䶮.doc"));
+    EXPECT_EQ(profile.bytes(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("[模板]\r\n路径=刘䶮.doc\r\n").toUtf8());
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 
@@ -98,4 +99,27 @@ TEST(SettingsFile, FileWithAUtf8MarkIsWrittenBackInUtf8)
     const SettingsFile again(folder.path());
     EXPECT_EQ(again.read(QStringLiteral("模板"), QStringLiteral("路径")), path);
     EXPECT_EQ(again.read(QStringLiteral("照片设置"), QStringLiteral("照片目录")), QStringLiteral("D:\\照片"));
+}
+
+TEST(SettingsFile, NotepadUnicodeFileKeepsEverySettingAndStaysUnicode)
+{
+    // set.ini saved by Notepad as "Unicode": UTF-16LE after FF FE, CR LF.
+    TempProgramFolder folder;
+    const QString text = QStringLiteral(
+        "[模板]\r\n路径=D:\\奖状\\刘䶮.doc\r\n[模板所用打印机]\r\n0123456789abcdef0123456789abcdef=证书打印机\r\n"
+        "[记录]\r\n最后数据文件=D:\\历史数据\\1数据.dat\r\n[照片设置]\r\n添加照片=真\r\n照片目录=D:\\照片\r\n");
+    const auto unicode = [](const QString& content) { return QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE).encode(content); };
+    folder.writeBytes(QStringLiteral("set.ini"), unicode(text));
+    SettingsFile settings(folder.path());
+    EXPECT_EQ(settings.read(QStringLiteral("模板"), QStringLiteral("路径")), QStringLiteral("D:\\奖状\\刘䶮.doc"));
+    EXPECT_EQ(settings.read(QStringLiteral("模板所用打印机"), QStringLiteral("0123456789abcdef0123456789abcdef")), QStringLiteral("证书打印机"));
+    EXPECT_EQ(settings.read(QStringLiteral("记录"), QStringLiteral("最后数据文件")), QStringLiteral("D:\\历史数据\\1数据.dat"));
+    EXPECT_EQ(settings.read(QStringLiteral("照片设置"), QStringLiteral("添加照片")), QStringLiteral("真"));
+
+    ASSERT_TRUE(settings.write(QStringLiteral("记录"), QStringLiteral("最后打铃条目"), QStringLiteral("12")));
+    ASSERT_TRUE(settings.write(QStringLiteral("照片设置"), QStringLiteral("照片目录"), QStringLiteral("E:\\照片")));
+    QString expected = text;
+    expected.replace(QStringLiteral("1数据.dat\r\n"), QStringLiteral("1数据.dat\r\n最后打铃条目=12\r\n"));
+    expected.replace(QStringLiteral("D:\\照片"), QStringLiteral("E:\\照片"));
+    EXPECT_EQ(folder.readBytes(QStringLiteral("set.ini")), unicode(expected));
 }

@@ -1,0 +1,118 @@
+#include "GeneralNumber.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace vorvel {
+
+namespace {
+
+constexpr int kWidth = 11;
+constexpr int kSignificantDigits = 15;
+// The smallest exponent shown in plain decimals (0.0001 and up).
+constexpr int kSmallestPlainExponent = -4;
+
+// A positive number as d1.d2d3... × 10^exponent; digits has no trailing zeros.
+struct Decimal {
+    QString digits;
+    int exponent = 0;
+};
+
+Decimal withoutTrailingZeros(Decimal d)
+{
+    while (d.digits.size() > 1 && d.digits.endsWith(u'0'))
+        d.digits.chop(1);
+    return d;
+}
+
+Decimal decimalOf(double positive)
+{
+    // "d.dddddddddddddde±x": the value rounded to 15 significant digits.
+    const QString text = QString::number(positive, 'e', kSignificantDigits - 1);
+    const qsizetype e = text.indexOf(u'e');
+    Decimal d;
+    d.digits = text.left(e).remove(u'.');
+    d.exponent = text.mid(e + 1).toInt();
+    return withoutTrailingZeros(d);
+}
+
+// Rounded half away from zero to this many significant digits (at least one).
+Decimal roundedTo(Decimal d, int significant)
+{
+    significant = std::max(1, significant);
+    if (d.digits.size() <= significant)
+        return d;
+    const bool up = d.digits.at(significant) >= u'5';
+    d.digits.truncate(significant);
+    if (up) {
+        qsizetype i = significant - 1;
+        while (i >= 0 && d.digits.at(i) == u'9')
+            d.digits[i--] = u'0';
+        if (i >= 0) {
+            d.digits[i] = QChar(d.digits.at(i).unicode() + 1);
+        } else {
+            d.digits = QStringLiteral("1");
+            ++d.exponent;
+        }
+    }
+    return withoutTrailingZeros(d);
+}
+
+int integerDigits(const Decimal& d)
+{
+    return std::max(1, d.exponent + 1);
+}
+
+QString plain(const Decimal& d)
+{
+    QString integer;
+    QString fraction;
+    if (d.exponent >= 0) {
+        integer = d.digits.left(d.exponent + 1);
+        integer += QString(d.exponent + 1 - integer.size(), u'0');
+        fraction = d.digits.mid(d.exponent + 1);
+    } else {
+        integer = QStringLiteral("0");
+        fraction = QString(-d.exponent - 1, u'0') + d.digits;
+    }
+    return fraction.isEmpty() ? integer : integer + u'.' + fraction;
+}
+
+QString scientific(const Decimal& d)
+{
+    QString mantissa = d.digits.left(1);
+    if (d.digits.size() > 1)
+        mantissa += u'.' + d.digits.mid(1);
+    return mantissa + (d.exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+"))
+        + QStringLiteral("%1").arg(std::abs(d.exponent), 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+QString generalNumberText(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    if (!std::isfinite(value))
+        return QString::number(value);
+    const QString sign = value < 0 ? QStringLiteral("-") : QString();
+    const int room = kWidth - int(sign.size());
+    Decimal d = decimalOf(std::abs(value));
+
+    if (d.exponent >= kSmallestPlainExponent && integerDigits(d) <= room) {
+        const int decimals = std::max(0, room - integerDigits(d) - 1);  // one place for the point
+        const Decimal rounded = roundedTo(d, d.exponent + 1 + decimals);
+        if (integerDigits(rounded) <= room)
+            return sign + plain(rounded);
+        d = rounded;  // rounding carried it past the room
+    }
+    const int exponentDigits = std::abs(d.exponent) >= 100 ? 3 : 2;
+    // "d." + decimals + "E+" + exponent digits
+    const Decimal rounded = roundedTo(d, room - 3 - exponentDigits);
+    if (rounded.exponent == kSmallestPlainExponent)
+        return sign + plain(rounded);  // 0.0000999999 rounds up to 0.0001
+    return sign + scientific(rounded);
+}
+
+}  // namespace vorvel
