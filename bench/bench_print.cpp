@@ -77,6 +77,10 @@ public:
     {
         return timed(replaceNs, [&] { return m_inner.replaceText(document, find, replacement); });
     }
+    std::optional<QString> readText(platform::DocumentRef document) override
+    {
+        return timed(otherNs, [&] { return m_inner.readText(document); });
+    }
     bool saveActiveDocument() override { return timed(saveNs, [&] { return m_inner.saveActiveDocument(); }); }
     bool exportPdf(const QString& pdf) override { return timed(printNs, [&] { return m_inner.exportPdf(pdf); }); }
     bool closeDocument(platform::DocumentRef document) override
@@ -92,6 +96,10 @@ public:
         return timed(otherNs, [&] { return m_inner.renderFirstPage(png, width); });
     }
     QString lastError() const override { return m_inner.lastError(); }
+    void abort() override { m_inner.abort(); }
+
+    // The longest single call apart from connect, against the watchdog's limit.
+    qint64 maxCallNs = 0;
 
 private:
     template <typename Call>
@@ -100,7 +108,10 @@ private:
         QElapsedTimer timer;
         timer.start();
         auto result = call();
-        sum += timer.nsecsElapsed();
+        const qint64 ns = timer.nsecsElapsed();
+        sum += ns;
+        if (&sum != &connectNs)
+            maxCallNs = std::max(maxCallNs, ns);
         return result;
     }
     platform::DocumentEngine& m_inner;
@@ -204,6 +215,7 @@ int main(int argc, char** argv)
     commands.printRange();
     const double officeStart = residentMb(office.officePid());
     const double programStart = residentMb(::getpid());
+    const double coldConnectMs = engine.connectNs / 1e6;
     engine.openNs = engine.replaceNs = engine.saveNs = engine.printNs = engine.connectNs = engine.closeNs = engine.otherNs = 0;
 
     const QDateTime started = QDateTime::currentDateTime();
@@ -227,6 +239,10 @@ int main(int argc, char** argv)
     print("print_ms", engine.printNs * perRecordMs);
     print("connect_ms", engine.connectNs * perRecordMs);
     print("close_ms", engine.closeNs * perRecordMs);
+    // Against the watchdog's limits: the office's start, and the longest
+    // single call of any record (the first one's cold load included).
+    print("cold_connect_ms", coldConnectMs);
+    print("max_call_ms", engine.maxCallNs / 1e6);
     print("office_rss_start_mb", officeStart);
     print("office_rss_end_mb", residentMb(office.officePid()));
     print("program_rss_start_mb", programStart);

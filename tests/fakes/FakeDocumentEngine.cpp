@@ -21,6 +21,11 @@ bool FakeDocumentEngine::begin(const QString& operation, const QStringList& argu
 {
     calls.append({operation, arguments});
     m_lastError.clear();
+    const HangingCall::Outcome hang = m_hang.pass(operation);
+    if (hang != HangingCall::Outcome::Ran)
+        killOffice();
+    if (hang == HangingCall::Outcome::EndedDuring)
+        return fail(QStringLiteral("the office was ended during %1").arg(operation));
     if (!m_dieDuring.isEmpty() && m_dieDuring == operation) {
         m_dieDuring.clear();
         killOffice();
@@ -127,6 +132,16 @@ std::optional<bool> FakeDocumentEngine::replaceText(platform::DocumentRef docume
         return false;
     d->text.replace(findText, replacement);
     return true;
+}
+
+std::optional<QString> FakeDocumentEngine::readText(platform::DocumentRef document)
+{
+    if (!begin(QStringLiteral("readText"), {}))
+        return std::nullopt;
+    const Document* open = find(document);
+    if (!open)
+        return std::nullopt;
+    return open->text;
 }
 
 bool FakeDocumentEngine::saveActiveDocument()
