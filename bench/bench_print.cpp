@@ -26,6 +26,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <csignal>
 #include <QUrl>
 #include <cstdio>
 #include <pwd.h>
@@ -115,6 +117,43 @@ private:
         return result;
     }
     platform::DocumentEngine& m_inner;
+};
+
+// Stops the office process (SIGSTOP) as record `at` begins and asks to stop
+// `delayMs` later; measures from that request to the end of the run.
+class HangAndStopProgress : public test::FakeProgress {
+public:
+    HangAndStopProgress(office::OfficeDocumentEngine& office, int at, int delayMs)
+        : m_office(office)
+        , m_at(at)
+        , m_delayMs(delayMs)
+    {
+    }
+    bool advance(int index, const QString& name) override
+    {
+        if (index == m_at && m_office.officePid() > 0) {
+            ::kill(pid_t(m_office.officePid()), SIGSTOP);
+            QTimer::singleShot(m_delayMs, [this] {
+                stopped = true;
+                m_sinceStop.start();
+            });
+        }
+        return FakeProgress::advance(index, name);
+    }
+    void finish() override
+    {
+        if (m_sinceStop.isValid())
+            m_stopToEndMs = m_sinceStop.elapsed();
+        FakeProgress::finish();
+    }
+    qint64 stopToEndMs() const { return m_stopToEndMs; }
+
+private:
+    office::OfficeDocumentEngine& m_office;
+    int m_at;
+    int m_delayMs;
+    QElapsedTimer m_sinceStop;
+    qint64 m_stopToEndMs = -1;
 };
 
 QString certificateFodt()
@@ -266,6 +305,22 @@ int main(int argc, char** argv)
     print("pdfs_done_s", started.msecsTo(QDateTime::currentDateTime()) / 1000.0);
     for (const QString& pdf : pdfs)
         QFile::remove(pdf);
+
+    // 停止 while the office hangs: it is stopped (SIGSTOP) as record 2 of a
+    // run starts, and 停止 is pressed half a second later.
+    officeThread.watchdog().setEndOffice([&] { engine.abort(); });
+    HangAndStopProgress stopping(office, 2, 500);
+    PrintCommands stoppedCommands({roster, range, binding, merger, settings, dialogs, stopping, officeThread, printJobs});
+    const QDateTime stopRun = QDateTime::currentDateTime().addSecs(-1);
+    range.setFirstText(QStringLiteral("1"));
+    range.setLastText(QStringLiteral("5"));
+    stoppedCommands.printRange();
+    print("stop_hung_office_ms", double(stopping.stopToEndMs()));
+    // The one record printed before the stop.
+    QThread::msleep(2000);
+    for (const QFileInfo& file : QDir(pdfFolder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+        if (file.lastModified() >= stopRun)
+            QFile::remove(file.filePath());
     officeThread.run([&] { office.terminateOffice(); });
     return pdfs.size() >= kRecords ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "FakeDocumentEngine.h"
 
+#include "core/platform/OfficeTimeLimits.h"
+
 #include <QFile>
 
 namespace vorvel::test {
@@ -21,6 +23,9 @@ bool FakeDocumentEngine::begin(const QString& operation, const QStringList& argu
 {
     calls.append({operation, arguments});
     m_lastError.clear();
+    // A connect that finds no office starts one, which has the longer limit.
+    if (operation == QLatin1String("connect") && !m_running)
+        platform::officeStartBegins();
     const HangingCall::Outcome hang = m_hang.pass(operation);
     if (hang != HangingCall::Outcome::Ran)
         killOffice();

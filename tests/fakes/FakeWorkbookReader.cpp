@@ -1,6 +1,7 @@
 #include "FakeWorkbookReader.h"
 
 #include "core/platform/CellAddress.h"
+#include "core/platform/OfficeTimeLimits.h"
 
 namespace vorvel::test {
 
@@ -8,6 +9,8 @@ bool FakeWorkbookReader::begin(const QString& operation, const QString& argument
 {
     calls.append(argument.isEmpty() ? operation : operation + u' ' + argument);
     m_lastError.clear();
+    if (operation == QLatin1String("start") && !m_running)
+        platform::officeStartBegins();
     const HangingCall::Outcome hang = m_hang.pass(operation);
     if (hang != HangingCall::Outcome::Ran) {
         m_running = false;

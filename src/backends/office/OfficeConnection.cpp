@@ -2,6 +2,7 @@
 
 #include "OfficeProcess.h"
 #include "UnoBridge.h"
+#include "core/platform/OfficeTimeLimits.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
@@ -148,6 +149,8 @@ bool OfficeConnection::startAndResolve()
         m_lastError = QStringLiteral("LibreOffice 没有响应，已被结束");
         return false;
     }
+    // A start has a longer time limit than a call.
+    platform::officeStartBegins();
     if (!process::startOffice(m_settings, &m_lastError))
         return false;
     ++m_starts;

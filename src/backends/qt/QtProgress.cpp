@@ -69,7 +69,8 @@ void QtProgress::open(int maximum, const QString& text)
     m_stopRequested = false;
     // 停止 does not close the box: it stays, modal, saying that the run is
     // stopping, until the run has ended (within a second).
-    QObject::disconnect(m_dialog, &QProgressDialog::canceled, m_dialog, &QProgressDialog::cancel);
+    // The dialog makes that connection by name, so it is undone by name.
+    QObject::disconnect(m_dialog, SIGNAL(canceled()), m_dialog, SLOT(cancel()));
     QObject::connect(m_dialog, &QProgressDialog::canceled, m_dialog, [this] { requestStop(); });
     m_dialog->installEventFilter(new StopInsteadOfClosing(m_dialog, [this] { requestStop(); }));
     m_dialog->show();

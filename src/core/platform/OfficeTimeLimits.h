@@ -22,4 +22,9 @@ struct OfficeTimeLimits {
     int tickMs = 50;
 };
 
+// Called by the office back end, on the thread of the call in hand, when it
+// starts an office process: that call then has the start limit, counted
+// from now. Does nothing on a thread no watchdog watches.
+void officeStartBegins();
+
 }  // namespace vorvel::platform

@@ -7,15 +7,14 @@ namespace vorvel {
 
 namespace {
 
-// A hung office: the record is reported as such, with what the call said;
-// one that hung while starting cannot be had for the records after either.
+// A hung office: the record is reported as such, with what the call said.
+// One that hung while starting cannot be had for the records after either
+// (the watchdog's kind says so); otherwise a fresh office takes the next.
 Failure hungFailure(const Failure& cut, const Failure& call)
 {
     Failure failure = cut;
     if (!call.detail.isEmpty())
         failure.detail += QStringLiteral("；") + call.detail;
-    if (call.officeDown())
-        failure.kind = Failure::Kind::OfficeDown;
     return failure;
 }
 

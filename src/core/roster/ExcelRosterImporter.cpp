@@ -75,12 +75,12 @@ void ExcelRosterImporter::importRoster()
 std::optional<platform::SheetTexts> ExcelRosterImporter::readFirstSheet(const QString& path, QString* error)
 {
     // Each call is timed: one that hangs ends the office.
-    const auto call = [](auto&& step, OfficeCall::Kind kind = OfficeCall::Kind::Call) {
-        const OfficeCall timed(kind);
+    const auto call = [](auto&& step) {
+        const OfficeCall timed;
         return step();
     };
     std::optional<platform::SheetTexts> sheet;
-    if (!call([&] { return m_reader.start(); }, OfficeCall::Kind::Start)) {
+    if (!call([&] { return m_reader.start(); })) {
         *error = m_reader.lastError();
     } else if (!call([&] { return m_reader.openWorkbook(path); })) {
         *error = m_reader.lastError();

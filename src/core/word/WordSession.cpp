@@ -61,8 +61,6 @@ Result<> WordSession::needDocument(platform::DocumentRef document) const
 Result<> WordSession::connect()
 {
     m_connected = true;
-    // A connect may start the office, which has the longer limit.
-    const OfficeCall timed(OfficeCall::Kind::Start);
     Result<> connected = run<void>(QStringLiteral("无法启动办公软件"), [&] { return m_engine.connect(); });
     if (!connected) {
         m_connected = false;

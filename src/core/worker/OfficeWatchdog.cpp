@@ -28,12 +28,21 @@ platform::OfficeTimeLimits OfficeWatchdog::limits() const
     return m_limits;
 }
 
-void OfficeWatchdog::callBegins(bool start)
+void OfficeWatchdog::callBegins()
 {
     std::lock_guard lock(m_mutex);
     if (m_depth++ > 0)
         return;
-    m_startCall = start;
+    m_startCall = false;
+    m_callSince = Clock::now();
+}
+
+void OfficeWatchdog::callBecomesStart()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_depth == 0)
+        return;
+    m_startCall = true;
     m_callSince = Clock::now();
 }
 
@@ -62,7 +71,7 @@ void OfficeWatchdog::tick()
         const Clock::time_point now = Clock::now();
         const int limitMs = m_startCall ? m_limits.startMs : m_limits.callMs;
         if (m_depth > 0 && now - m_callSince > std::chrono::milliseconds(limitMs)) {
-            m_cut = hungFailure(limitMs);
+            m_cut = hungFailure(limitMs, m_startCall);
         } else if (m_stop && m_stop->stopRequested()) {
             if (!m_stopSeen)
                 m_stopSeen = now;
@@ -85,11 +94,13 @@ std::optional<Failure> OfficeWatchdog::jobEnded()
     return std::exchange(m_cut, std::nullopt);
 }
 
-Failure OfficeWatchdog::hungFailure(int limitMs)
+Failure OfficeWatchdog::hungFailure(int limitMs, bool starting)
 {
     return {QStringLiteral("办公软件没有响应"),
-            QStringLiteral("一次调用超过 %1 秒没有返回，已结束办公软件").arg(limitMs / 1000.0),
-            Failure::Kind::OfficeHung};
+            QStringLiteral("%1超过 %2 秒没有完成，已结束办公软件")
+                .arg(starting ? QStringLiteral("启动") : QStringLiteral("一次调用"))
+                .arg(limitMs / 1000.0),
+            starting ? Failure::Kind::OfficeDown : Failure::Kind::OfficeHung};
 }
 
 Failure OfficeWatchdog::stoppedFailure()
@@ -98,11 +109,11 @@ Failure OfficeWatchdog::stoppedFailure()
             Failure::Kind::Stopped};
 }
 
-OfficeCall::OfficeCall(Kind kind)
+OfficeCall::OfficeCall()
     : m_watchdog(t_current)
 {
     if (m_watchdog)
-        m_watchdog->callBegins(kind == Kind::Start);
+        m_watchdog->callBegins();
 }
 
 OfficeCall::~OfficeCall()
@@ -122,3 +133,9 @@ void OfficeCall::setCurrent(OfficeWatchdog* watchdog)
 }
 
 }  // namespace vorvel
+
+void vorvel::platform::officeStartBegins()
+{
+    if (OfficeWatchdog* watchdog = OfficeCall::current())
+        watchdog->callBecomesStart();
+}

@@ -32,9 +32,11 @@ public:
     void setLimits(const platform::OfficeTimeLimits& limits);
     platform::OfficeTimeLimits limits() const;
 
-    // Office thread: one call into the office begins and ends. A start
-    // (connect) has the longer limit. Nested marks count as the outer call.
-    void callBegins(bool start);
+    // Office thread: one call into the office begins and ends; nested marks
+    // count as the outer call. A call that turns out to start the office has
+    // the start limit from then on.
+    void callBegins();
+    void callBecomesStart();
     void callEnds();
 
     // GUI thread: a job begins (stop: where the operator asks to stop, or
@@ -44,8 +46,9 @@ public:
     void tick();
     std::optional<Failure> jobEnded();
 
-    // The failures a cut job is reported with.
-    static Failure hungFailure(int limitMs);
+    // The failures a cut job is reported with. An office that hung while it
+    // started is one that cannot be had.
+    static Failure hungFailure(int limitMs, bool starting);
     static Failure stoppedFailure();
 
 private:
@@ -67,8 +70,7 @@ private:
 // nothing on any other thread.
 class OfficeCall {
 public:
-    enum class Kind { Start, Call };
-    explicit OfficeCall(Kind kind = Kind::Call);
+    OfficeCall();
     ~OfficeCall();
     OfficeCall(const OfficeCall&) = delete;
     OfficeCall& operator=(const OfficeCall&) = delete;

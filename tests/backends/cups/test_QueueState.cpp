@@ -79,8 +79,9 @@ TEST_F(QueueStateTest, PausedRefusingAndRemovedQueuesAreToldApart)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.command.isEmpty())
+        if (!c.command.isEmpty()) {
             ASSERT_TRUE(run(c.command, {queue.name()}));
+        }
         const platform::PrinterQueueState state = printers.queueState(queue.name());
         EXPECT_EQ(state.exists, c.exists);
         EXPECT_EQ(state.stopped, c.stopped);

@@ -86,7 +86,9 @@ TEST_F(GuardTest, StopAnswersWithinASecondWhileTheOfficeHangs)
 TEST_F(GuardTest, AnOfficeThatHangsWhileStartingEndsTheRun)
 {
     prepare(kFour);
-    // The check of the template connects first; the first record's connect starts the office.
+    // The office dies as the check of the template ends; the first record's
+    // connect (the second) starts a fresh one, which hangs.
+    engine.dieDuring(QStringLiteral("closeDocument"));
     engine.hangDuring(QStringLiteral("connect"), 1);
     printRecords(1, 4);
     EXPECT_TRUE(printers.jobs.isEmpty());

@@ -85,19 +85,25 @@ struct WatchdogTest : ::testing::Test {
 TEST_F(WatchdogTest, ACallPastItsLimitEndsTheOfficeAndTheNextRecordGetsAFreshOne)
 {
     struct Case {
+        const char* name;
         const char* operation;
+        bool officeGone;  // the office died before: the connect starts one
         int limitMs;
+        Failure::Kind kind;
     };
     const Case cases[] = {
-        {"connect", kStartMs},  // a start has the longer limit
-        {"openDocument", kCallMs},
-        {"replaceText", kCallMs},
-        {"saveActiveDocument", kCallMs},
-        {"exportPdf", kCallMs},
+        {"a start has the longer limit and ends the run", "connect", true, kStartMs, Failure::Kind::OfficeDown},
+        {"a connect to a running office", "connect", false, kCallMs, Failure::Kind::OfficeHung},
+        {"open", "openDocument", false, kCallMs, Failure::Kind::OfficeHung},
+        {"replace", "replaceText", false, kCallMs, Failure::Kind::OfficeHung},
+        {"save", "saveActiveDocument", false, kCallMs, Failure::Kind::OfficeHung},
+        {"PDF", "exportPdf", false, kCallMs, Failure::Kind::OfficeHung},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.operation);
+        SCOPED_TRACE(c.name);
         ASSERT_TRUE(timedMerge().result) << "a healthy office first";
+        if (c.officeGone)
+            engine.killOffice();
         const int starts = engine.officeStarts;
         const int aborts = engine.aborts();
 
@@ -105,7 +111,7 @@ TEST_F(WatchdogTest, ACallPastItsLimitEndsTheOfficeAndTheNextRecordGetsAFreshOne
         const Timed hung = timedMerge();
         EXPECT_FALSE(hung.result);
         ASSERT_TRUE(hung.cut);
-        EXPECT_EQ(hung.cut->kind, Failure::Kind::OfficeHung);
+        EXPECT_EQ(hung.cut->kind, c.kind);
         EXPECT_EQ(hung.cut->reason, QStringLiteral("办公软件没有响应"));
         EXPECT_EQ(engine.aborts(), aborts + 1);
         EXPECT_GE(hung.elapsedMs, c.limitMs);
