@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
@@ -28,6 +29,8 @@ const QString kPrinter = QStringLiteral("证书打印机");
 const QString kSecondPrinter = QStringLiteral("vorvel-pdf-2");
 // The second program of the two-folder test runs as a child of this one.
 const char* const kChildVariable = "VORVEL_E2E_SECOND_PROGRAM";
+// Enough records for the two runs to overlap for seconds.
+constexpr int kRecordsEach = 40;
 
 QTemporaryDir& cupsHome()
 {
@@ -76,18 +79,17 @@ QString rosterText(const QString& prefix, int count)
     return text;
 }
 
-// The printer each finished job went to, by job id.
-QMap<QString, QString> completedJobPrinters(const QStringList& printers)
+// The printer each finished job went to, by job id, from the print system's
+// history of finished jobs (queue names come percent-encoded there).
+QMap<QString, QString> completedJobPrinters()
 {
     QMap<QString, QString> byJob;
-    for (const QString& printer : printers) {
-        QProcess lpstat;
-        lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), printer});
-        lpstat.waitForFinished(10000);
-        for (const QString& line : QString::fromUtf8(lpstat.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
-            const QString job = line.section(u' ', 0, 0);
-            byJob.insert(job.section(u'-', -1), printer);
-        }
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o")});
+    lpstat.waitForFinished(10000);
+    for (const QString& line : QString::fromUtf8(lpstat.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QString job = QUrl::fromPercentEncoding(line.section(u' ', 0, 0).toUtf8());
+        byJob.insert(job.section(u'-', -1), job.section(u'-', 0, -2));
     }
     return byJob;
 }
@@ -176,6 +178,7 @@ TEST_F(GuardRunTest, AStoppedOfficeCostsItsRecordAndAFreshOnePrintsTheRest)
     const QString told = rig->dialogs.messages.join(u'\n');
     ASSERT_GT(hanging.stoppedOffice(), 0);
     EXPECT_TRUE(told.contains(QStringLiteral("第3条 学生3：办公软件没有响应"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("共 5 条中有 1 条没有完成"))) << told.toStdString();
     EXPECT_EQ(rig->dialogs.messages.size(), 1) << told.toStdString();
     EXPECT_GT(guiTicks, int(runMs / 50 / 2)) << "the GUI thread answered while the office hung";
     const QStringList pdfs = pdfsSince(kPrinter, start, 4);
@@ -255,10 +258,15 @@ TEST(SecondProgram, PrintsItsRecordsOnItsOwnPrinter)
     settings.profileFolder = args.at(3);
     PrintRig second(args.at(0), settings);
     second.useTemplate(args.at(5), kSecondPrinter);
-    second.setRoster(rosterText(args.at(1), 12));
+    second.setRoster(rosterText(args.at(1), kRecordsEach));
     second.range.setFirstText(QStringLiteral("1"));
-    second.range.setLastText(QStringLiteral("12"));
+    second.range.setLastText(QString::number(kRecordsEach));
+    const qint64 began = QDateTime::currentMSecsSinceEpoch();
+    std::printf("second run begins\n");
+    std::fflush(stdout);
     second.commands.printRange();
+    std::printf("second run: %lld %lld\n", static_cast<long long>(began),
+                static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
     EXPECT_TRUE(second.dialogs.messages.isEmpty()) << second.dialogs.messages.join(u'\n').toStdString();
 }
 
@@ -284,34 +292,46 @@ TEST_F(GuardRunTest, TwoProgramFoldersPrintAtOnceEachOnItsOwnPrinter)
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SecondProgram.*")});
     ASSERT_TRUE(child.waitForStarted());
-    // One second apart, as two teachers would.
-    QThread::msleep(1000);
-    rig->setRoster(rosterText(first, 12));
+    // Started while the other runs, as two teachers would.
+    QByteArray childOutput;
+    while (!childOutput.contains("second run begins") && child.waitForReadyRead(120000))
+        childOutput += child.readAll();
+    ASSERT_TRUE(childOutput.contains("second run begins")) << childOutput.toStdString();
+    QThread::msleep(300);
+    rig->setRoster(rosterText(first, kRecordsEach));
     rig->range.setFirstText(QStringLiteral("1"));
-    rig->range.setLastText(QStringLiteral("12"));
+    rig->range.setLastText(QString::number(kRecordsEach));
+    const qint64 began = QDateTime::currentMSecsSinceEpoch();
     rig->commands.printRange();
+    const qint64 ended = QDateTime::currentMSecsSinceEpoch();
     EXPECT_TRUE(rig->dialogs.messages.isEmpty()) << rig->dialogs.messages.join(u'\n').toStdString();
-    ASSERT_TRUE(child.waitForFinished(300000));
-    const QString childOutput = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << childOutput.toStdString();
-    EXPECT_TRUE(childOutput.contains(QStringLiteral("[  PASSED  ] 1 test"))) << childOutput.toStdString();
+    // (It may have ended already, which waitForFinished() counts as failing.)
+    child.waitForFinished(300000);
+    ASSERT_EQ(child.state(), QProcess::NotRunning);
+    const QString childSaid = QString::fromUtf8(childOutput + child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << childSaid.toStdString();
+    EXPECT_TRUE(childSaid.contains(QStringLiteral("[  PASSED  ] 1 test"))) << childSaid.toStdString();
+    const QRegularExpressionMatch times = QRegularExpression(QStringLiteral("second run: (\\d+) (\\d+)")).match(childSaid);
+    ASSERT_TRUE(times.hasMatch());
+    EXPECT_TRUE(times.captured(1).toLongLong() < ended && began < times.captured(2).toLongLong())
+        << "the two runs overlapped: " << began << "-" << ended << " and " << times.captured(0).toStdString();
 
-    const QStringList pdfs = pdfsSince(kPrinter, start, 24);
-    const QMap<QString, QString> printerOf = completedJobPrinters({kPrinter, kSecondPrinter});
+    const QStringList pdfs = pdfsSince(kPrinter, start, 2 * kRecordsEach);
+    const QMap<QString, QString> printerOf = completedJobPrinters();
     QMap<QString, int> printedOn;  // "mark@printer" → copies
     for (const QString& pdf : pdfs) {
         const QString job = QRegularExpression(QStringLiteral("job_(\\d+)\\.pdf$")).match(pdf).captured(1);
         const QString text = pdfText(pdf);
         for (const QString& prefix : {first, second})
-            for (int record = 1; record <= 12; ++record)
+            for (int record = 1; record <= kRecordsEach; ++record)
                 if (text.contains(QRegularExpression(QStringLiteral("\\b%1x%2\\b").arg(prefix).arg(record))))
                     ++printedOn[QStringLiteral("%1x%2@%3").arg(prefix).arg(record).arg(printerOf.value(job))];
     }
-    for (int record = 1; record <= 12; ++record) {
+    for (int record = 1; record <= kRecordsEach; ++record) {
         EXPECT_EQ(printedOn.value(QStringLiteral("%1x%2@%3").arg(first).arg(record).arg(kPrinter)), 1) << record;
         EXPECT_EQ(printedOn.value(QStringLiteral("%1x%2@%3").arg(second).arg(record).arg(kSecondPrinter)), 1) << record;
     }
-    EXPECT_EQ(printedOn.size(), 24) << "each record once, on its own program's printer";
+    EXPECT_EQ(printedOn.size(), 2 * kRecordsEach) << "each record once, on its own program's printer";
     EXPECT_EQ(systemDefaultPrinter(), defaultBefore) << "the default is back once both runs have ended";
     removePdfs(pdfs);
 }

@@ -52,7 +52,11 @@ TEST_F(RefusedFilesTest, ATemplateThatIsNoWordDocumentOrHasAPasswordIsRefusedWit
         {"a Word 97 template", plain, {}},
         {"password-protected", protectedCopy(QStringLiteral("protected.doc"), plain, QStringLiteral("MS Word 97"), QStringLiteral("有密码.doc")),
          QStringLiteral("文件有密码保护，请先在 Word 中去掉密码")},
-        {"random bytes", bytesFile(QStringLiteral("乱码.doc"), QByteArray(4000, '\x9c') + QByteArray("\x01\x02 junk")),
+        {"a cut-off Word file", bytesFile(QStringLiteral("半截.doc"), [&] {
+             QFile file(plain);
+             return file.open(QIODevice::ReadOnly) ? file.read(3000) : QByteArray();
+         }()), QStringLiteral("不是 Word 文档，或者已经损坏")},
+        {"lines of text, placeholder and all", bytesFile(QStringLiteral("文本.doc"), QByteArray("证书 |1| |2|\r\n")),
          QStringLiteral("不是 Word 文档，或者已经损坏")},
         {"a workbook", [&] {
              const QString copy = run.folder() + QStringLiteral("/表格.doc");
