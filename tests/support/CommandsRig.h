@@ -20,8 +20,8 @@
 
 namespace vorvel::test {
 
-// The print commands on fakes: a template printing "|1|:|2|" bound to
-// 证书打印机, the default printer 办公室, and a roster of the given names.
+// The print commands on fakes, with the printers 办公室 (the default) and
+// 证书打印机 (the template's, once prepared).
 struct CommandsRig {
     TempProgramFolder folder;
     SettingsFile settings{folder.path()};
@@ -48,13 +48,16 @@ struct CommandsRig {
         office.watchdog().setEndOffice([this] { engine.abort(); });
     }
 
-    void prepare(const QStringList& names, const QByteArray& templateBytes = QByteArrayLiteral("|1|:|2|"))
+    // A template printing "|2|" and the roster with the given 姓名 cells.
+    void prepare(const QStringList& names, bool withTemplate = true)
     {
-        folder.writeBytes(QStringLiteral("t.doc"), templateBytes);
-        settings.write(QStringLiteral("模板"), QStringLiteral("路径"), folder.file(QStringLiteral("t.doc")));
+        folder.writeBytes(QStringLiteral("t.doc"), QByteArrayLiteral("|1|:|2|"));
+        if (withTemplate)
+            settings.write(QStringLiteral("模板"), QStringLiteral("路径"), folder.file(QStringLiteral("t.doc")));
         binding.readStartupDefaultPrinter();
         binding.loadTemplateBinding();
-        binding.rememberPrinter(1);
+        if (withTemplate)
+            binding.rememberPrinter(1);
         QString text;
         for (int i = 0; i < names.size(); ++i)
             text += QStringLiteral("%1班\t%2\r\n").arg(i + 1).arg(names.at(i));

@@ -518,20 +518,12 @@ std::optional<bool> OfficeDocumentEngine::replaceText(platform::DocumentRef ref,
 std::optional<QString> OfficeDocumentEngine::readText(platform::DocumentRef ref)
 {
     d->lastError.clear();
-    if (!d->needConnection())
-        return std::nullopt;
-    Document* document = d->find(ref);
-    if (!document)
+    const QList<TextPart> parts = documentText(ref);
+    if (!d->lastError.isEmpty())
         return std::nullopt;
     QStringList pieces;
-    const bool read = d->guarded(QStringLiteral("无法读取文档文字"), [&] {
-        d->settle(*document);
-        for (const TextPart& part : collectTextParts(document->model))
-            pieces.append(part.text);
-        return true;
-    });
-    if (!read)
-        return std::nullopt;
+    for (const TextPart& part : parts)
+        pieces.append(part.text);
     return pieces.join(u'\n');
 }
 

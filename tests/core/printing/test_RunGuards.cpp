@@ -1,4 +1,5 @@
 #include "support/CommandsRig.h"
+#include "support/ShortOfficeLimits.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,15 +17,7 @@ const QStringList kFour = {QStringLiteral("甲"), QStringLiteral("乙"), QString
 
 // The print commands with short time limits on the office.
 struct GuardedRig : CommandsRig {
-    GuardedRig()
-    {
-        platform::OfficeTimeLimits limits;
-        limits.startMs = 500;
-        limits.callMs = 300;
-        limits.stopGraceMs = 200;
-        limits.tickMs = 20;
-        office.watchdog().setLimits(limits);
-    }
+    GuardedRig() { office.watchdog().setLimits(shortOfficeLimits()); }
     QString told() const { return dialogs.messages.join(u'\n'); }
     // Calls `then` on the GUI thread once a call of the office hangs.
     void whenHanging(std::function<void()> then)
@@ -137,7 +130,8 @@ TEST_F(GuardTest, ATemplateThatCannotBePrintedIsRefusedBeforeTheFirstRecord)
 
 TEST_F(GuardTest, ATemplateWithoutPlaceholdersAsksOnce)
 {
-    prepare(kFour, QByteArrayLiteral("荣誉证书 |12| ｜3| 2|"));
+    prepare(kFour);
+    folder.writeBytes(QStringLiteral("t.doc"), QByteArrayLiteral("荣誉证书 |12| ｜3| 2|"));
     printRecords(1, 4);
     EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("模板中没有任何占位符（如 |2|），4 张证书将完全相同。\n仍要打印吗？")});
     EXPECT_TRUE(printers.jobs.isEmpty()) << "No prints nothing";
@@ -150,7 +144,8 @@ TEST_F(GuardTest, ATemplateWithoutPlaceholdersAsksOnce)
     // Any spelling of a column's placeholder is one, and a preview never asks.
     for (const char16_t* text : {u"｜２｜", u"|２|", u"｜2｜", u"|1|"}) {
         CommandsRig rig;
-        rig.prepare(kFour, QString::fromUtf16(text).toUtf8());
+        rig.prepare(kFour);
+        rig.folder.writeBytes(QStringLiteral("t.doc"), QString::fromUtf16(text).toUtf8());
         rig.printRecords(1, 1);
         rig.range.setSingle(QStringLiteral("2"));
         rig.commands.previewRange();

@@ -2,6 +2,7 @@
 #include "core/worker/OfficeThread.h"
 #include "fakes/FakeDocumentEngine.h"
 #include "fakes/FakeProgress.h"
+#include "support/ShortOfficeLimits.h"
 #include "support/TempProgramFolder.h"
 
 #include <QElapsedTimer>
@@ -14,9 +15,9 @@ using namespace vorvel::test;
 
 namespace {
 
-constexpr int kStartMs = 600;
-constexpr int kCallMs = 300;
-constexpr int kGraceMs = 200;
+const int kStartMs = shortOfficeLimits().startMs;
+const int kCallMs = shortOfficeLimits().callMs;
+const int kGraceMs = shortOfficeLimits().stopGraceMs;
 // What a tick and a loaded machine may add to a limit.
 constexpr int kSlackMs = 400;
 
@@ -30,12 +31,7 @@ struct WatchdogTest : ::testing::Test {
 
     WatchdogTest()
     {
-        platform::OfficeTimeLimits limits;
-        limits.startMs = kStartMs;
-        limits.callMs = kCallMs;
-        limits.stopGraceMs = kGraceMs;
-        limits.tickMs = 20;
-        office.watchdog().setLimits(limits);
+        office.watchdog().setLimits(shortOfficeLimits());
         office.watchdog().setEndOffice([this] { engine.abort(); });
         folder.writeBytes(QStringLiteral("copy.doc"), QByteArrayLiteral("|1|"));
         copy = folder.file(QStringLiteral("copy.doc"));
