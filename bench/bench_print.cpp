@@ -26,6 +26,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <csignal>
 #include <QUrl>
 #include <cstdio>
 #include <pwd.h>
@@ -77,6 +79,10 @@ public:
     {
         return timed(replaceNs, [&] { return m_inner.replaceText(document, find, replacement); });
     }
+    std::optional<QString> readText(platform::DocumentRef document) override
+    {
+        return timed(otherNs, [&] { return m_inner.readText(document); });
+    }
     bool saveActiveDocument() override { return timed(saveNs, [&] { return m_inner.saveActiveDocument(); }); }
     bool exportPdf(const QString& pdf) override { return timed(printNs, [&] { return m_inner.exportPdf(pdf); }); }
     bool closeDocument(platform::DocumentRef document) override
@@ -92,6 +98,10 @@ public:
         return timed(otherNs, [&] { return m_inner.renderFirstPage(png, width); });
     }
     QString lastError() const override { return m_inner.lastError(); }
+    void abort() override { m_inner.abort(); }
+
+    // The longest single call apart from connect, against the watchdog's limit.
+    qint64 maxCallNs = 0;
 
 private:
     template <typename Call>
@@ -100,10 +110,50 @@ private:
         QElapsedTimer timer;
         timer.start();
         auto result = call();
-        sum += timer.nsecsElapsed();
+        const qint64 ns = timer.nsecsElapsed();
+        sum += ns;
+        if (&sum != &connectNs)
+            maxCallNs = std::max(maxCallNs, ns);
         return result;
     }
     platform::DocumentEngine& m_inner;
+};
+
+// Stops the office process (SIGSTOP) as record `at` begins and asks to stop
+// `delayMs` later; measures from that request to the end of the run.
+class HangAndStopProgress : public test::FakeProgress {
+public:
+    HangAndStopProgress(office::OfficeDocumentEngine& office, int at, int delayMs)
+        : m_office(office)
+        , m_at(at)
+        , m_delayMs(delayMs)
+    {
+    }
+    bool advance(int index, const QString& name) override
+    {
+        if (index == m_at && m_office.officePid() > 0) {
+            ::kill(pid_t(m_office.officePid()), SIGSTOP);
+            QTimer::singleShot(m_delayMs, [this] {
+                stopped = true;
+                m_sinceStop.start();
+            });
+        }
+        return FakeProgress::advance(index, name);
+    }
+    void finish() override
+    {
+        if (m_sinceStop.isValid())
+            m_stopToEndMs = m_sinceStop.elapsed();
+        FakeProgress::finish();
+    }
+    qint64 stopToEndMs() const { return m_stopToEndMs; }
+
+private:
+    office::OfficeDocumentEngine& m_office;
+    int m_at;
+    int m_delayMs;
+    QElapsedTimer m_sinceStop;
+    qint64 m_stopToEndMs = -1;
 };
 
 QString certificateFodt()
@@ -204,6 +254,7 @@ int main(int argc, char** argv)
     commands.printRange();
     const double officeStart = residentMb(office.officePid());
     const double programStart = residentMb(::getpid());
+    const double coldConnectMs = engine.connectNs / 1e6;
     engine.openNs = engine.replaceNs = engine.saveNs = engine.printNs = engine.connectNs = engine.closeNs = engine.otherNs = 0;
 
     const QDateTime started = QDateTime::currentDateTime();
@@ -227,6 +278,10 @@ int main(int argc, char** argv)
     print("print_ms", engine.printNs * perRecordMs);
     print("connect_ms", engine.connectNs * perRecordMs);
     print("close_ms", engine.closeNs * perRecordMs);
+    // Against the watchdog's limits: the office's start, and the longest
+    // single call of any record (the first one's cold load included).
+    print("cold_connect_ms", coldConnectMs);
+    print("max_call_ms", engine.maxCallNs / 1e6);
     print("office_rss_start_mb", officeStart);
     print("office_rss_end_mb", residentMb(office.officePid()));
     print("program_rss_start_mb", programStart);
@@ -250,6 +305,22 @@ int main(int argc, char** argv)
     print("pdfs_done_s", started.msecsTo(QDateTime::currentDateTime()) / 1000.0);
     for (const QString& pdf : pdfs)
         QFile::remove(pdf);
+
+    // 停止 while the office hangs: it is stopped (SIGSTOP) as record 2 of a
+    // run starts, and 停止 is pressed half a second later.
+    officeThread.watchdog().setEndOffice([&] { engine.abort(); });
+    HangAndStopProgress stopping(office, 2, 500);
+    PrintCommands stoppedCommands({roster, range, binding, merger, settings, dialogs, stopping, officeThread, printJobs});
+    const QDateTime stopRun = QDateTime::currentDateTime().addSecs(-1);
+    range.setFirstText(QStringLiteral("1"));
+    range.setLastText(QStringLiteral("5"));
+    stoppedCommands.printRange();
+    print("stop_hung_office_ms", double(stopping.stopToEndMs()));
+    // The one record printed before the stop.
+    QThread::msleep(2000);
+    for (const QFileInfo& file : QDir(pdfFolder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+        if (file.lastModified() >= stopRun)
+            QFile::remove(file.filePath());
     officeThread.run([&] { office.terminateOffice(); });
     return pdfs.size() >= kRecords ? 0 : 1;
 }

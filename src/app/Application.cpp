@@ -14,6 +14,11 @@ Application::Application(const QString& programFolder, Backends backends)
     , m_commands({m_roster, m_range, m_binding, m_merger, m_settings, *m_backends.dialogs, *m_backends.progress,
                   m_office, m_printJobs})
 {
+    // Documents and workbooks share one office: a hung call of either ends it.
+    m_office.watchdog().setEndOffice([documents = m_backends.documents, workbooks = m_backends.workbooks] {
+        documents->abort();
+        workbooks->abort();
+    });
 }
 
 Application::~Application()
@@ -24,6 +29,10 @@ Application::~Application()
 
 void Application::startUp()
 {
+    // A set.ini that is not a file of settings is named once; every read
+    // then gives its default.
+    if (const std::optional<QString> problem = m_settings.startupProblem())
+        dialogs().information(*problem);
     m_binding.readStartupDefaultPrinter();
     m_rosterGrid.writeDefaultHeader();
     m_binding.loadTemplateBinding();

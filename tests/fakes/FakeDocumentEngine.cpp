@@ -1,5 +1,7 @@
 #include "FakeDocumentEngine.h"
 
+#include "core/platform/OfficeTimeLimits.h"
+
 #include <QFile>
 
 namespace vorvel::test {
@@ -17,37 +19,18 @@ const QByteArray kOnePixelPng = QByteArray::fromBase64(
 
 }  // namespace
 
-void FakeDocumentEngine::blockDuring(const QString& operation)
-{
-    std::lock_guard lock(m_blockMutex);
-    m_blockDuring = operation;
-    m_releasedFlag = false;
-}
-
-void FakeDocumentEngine::release()
-{
-    {
-        std::lock_guard lock(m_blockMutex);
-        m_releasedFlag = true;
-    }
-    m_released.notify_all();
-}
-
 bool FakeDocumentEngine::begin(const QString& operation, const QStringList& arguments)
 {
     calls.append({operation, arguments});
-    {
-        std::unique_lock lock(m_blockMutex);
-        if (!m_blockDuring.isEmpty() && m_blockDuring == operation) {
-            m_blockDuring.clear();
-            m_blocked = true;
-            // Released by the test; a test whose caller cannot release it
-            // (a window frozen by the call) fails instead of hanging.
-            m_released.wait_for(lock, std::chrono::seconds(10), [this] { return m_releasedFlag; });
-            m_blocked = false;
-        }
-    }
     m_lastError.clear();
+    // A connect that finds no office starts one, which has the longer limit.
+    if (operation == QLatin1String("connect") && !m_running)
+        platform::officeStartBegins();
+    const HangingCall::Outcome hang = m_hang.pass(operation);
+    if (hang != HangingCall::Outcome::Ran)
+        killOffice();
+    if (hang == HangingCall::Outcome::EndedDuring)
+        return fail(QStringLiteral("the office was ended during %1").arg(operation));
     if (!m_dieDuring.isEmpty() && m_dieDuring == operation) {
         m_dieDuring.clear();
         killOffice();
@@ -154,6 +137,16 @@ std::optional<bool> FakeDocumentEngine::replaceText(platform::DocumentRef docume
         return false;
     d->text.replace(findText, replacement);
     return true;
+}
+
+std::optional<QString> FakeDocumentEngine::readText(platform::DocumentRef document)
+{
+    if (!begin(QStringLiteral("readText"), {}))
+        return std::nullopt;
+    const Document* open = find(document);
+    if (!open)
+        return std::nullopt;
+    return open->text;
 }
 
 bool FakeDocumentEngine::saveActiveDocument()

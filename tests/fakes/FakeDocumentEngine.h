@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HangingCall.h"
 #include "core/platform/DocumentEngine.h"
 
 #include <QList>
@@ -43,12 +44,16 @@ public:
     bool activateDocument(platform::DocumentRef document) override;
     std::optional<bool> replaceText(platform::DocumentRef document, const QString& findText,
                                     const QString& replacement) override;
+    std::optional<QString> readText(platform::DocumentRef document) override;
     bool saveActiveDocument() override;
     bool exportPdf(const QString& pdfPath) override;
     bool closeDocument(platform::DocumentRef document) override;
     bool addPictureShape(const platform::PictureShape& shape) override;
     bool renderFirstPage(const QString& pngPath, int widthPixels) override;
     QString lastError() const override { return m_lastError; }
+    // Ends the "office": a hanging call fails, as does the next call, which
+    // finds the office gone.
+    void abort() override { m_hang.end(); }
 
     // The next `times` calls of the operation fail (-1: every call).
     void failCall(const QString& operation, int times = 1) { m_failures[operation] = times; }
@@ -57,12 +62,13 @@ public:
     void killOffice();
     // The office dies during the next call of the operation.
     void dieDuring(const QString& operation) { m_dieDuring = operation; }
-    // The next call of the operation does not return until release() (or
-    // ten seconds), as a busy or hung office. blocked() tells, from any
-    // thread, that it waits.
-    void blockDuring(const QString& operation);
-    bool blocked() const { return m_blocked; }
-    void release();
+    // The next call of the operation (or the one after `skip` more) hangs
+    // until abort() or releaseHang().
+    void hangDuring(const QString& operation, int skip = 0) { m_hang.arm(operation, skip); }
+    bool hanging() const { return m_hang.hanging(); }
+    void releaseHang() { m_hang.release(); }
+    // How often the office was ended by abort().
+    int aborts() const { return m_hang.ends(); }
 
     // The documents open now, in the order they were opened.
     const QList<Document>& openDocuments() const { return m_documents; }
@@ -82,18 +88,13 @@ private:
     Document* find(platform::DocumentRef document);
     Document* active();
 
-    std::mutex m_blockMutex;
-    std::condition_variable m_released;
-    QString m_blockDuring;
-    std::atomic<bool> m_blocked = false;
-    bool m_releasedFlag = false;
-
     QList<Document> m_documents;
     quint64 m_activeId = 0;
     quint64 m_nextId = 1;
     bool m_running = false;
     QMap<QString, int> m_failures;
     QString m_dieDuring;
+    HangingCall m_hang;
     QString m_lastError;
 };
 

@@ -30,7 +30,8 @@ public:
     bool printFile(const QString& printer, const QString& path, const QString& title) override
     {
         std::lock_guard lock(m_mutex);
-        if (refused.contains(printer) || !installed.contains(printer)) {
+        if (refused.contains(printer) || rejecting.contains(printer) || !installed.contains(printer)
+            || removed.contains(printer)) {
             error = QStringLiteral("no printer %1 in the fake").arg(printer);
             return false;
         }
@@ -38,6 +39,25 @@ public:
         const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
         jobs.append({printer, path, title, text});
         return true;
+    }
+    platform::PrinterQueueState queueState(const QString& printer) const override
+    {
+        platform::PrinterQueueState state;
+        state.exists = installed.contains(printer) && !removed.contains(printer);
+        state.stopped = stopped.contains(printer);
+        state.acceptingJobs = !rejecting.contains(printer);
+        return state;
+    }
+    // Every job sent to a stopped printer waits there.
+    QStringList heldJobs(const QString& printer) const override
+    {
+        std::lock_guard lock(m_mutex);
+        QStringList titles;
+        if (stopped.contains(printer))
+            for (const Job& job : jobs)
+                if (job.printer == printer)
+                    titles.append(job.title);
+        return titles;
     }
     QString lastError() const override
     {
@@ -66,6 +86,9 @@ public:
     QString current;      // the default printer now
     QStringList switches; // every setDefaultPrinter call, in order
     QStringList refused;
+    QStringList stopped;    // paused queues: they take jobs and hold them
+    QStringList rejecting;  // queues that refuse new jobs
+    QStringList removed;    // gone from the system since the list was read
     QString error;
 
 private:

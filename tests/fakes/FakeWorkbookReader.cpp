@@ -1,6 +1,7 @@
 #include "FakeWorkbookReader.h"
 
 #include "core/platform/CellAddress.h"
+#include "core/platform/OfficeTimeLimits.h"
 
 namespace vorvel::test {
 
@@ -8,6 +9,17 @@ bool FakeWorkbookReader::begin(const QString& operation, const QString& argument
 {
     calls.append(argument.isEmpty() ? operation : operation + u' ' + argument);
     m_lastError.clear();
+    if (operation == QLatin1String("start") && !m_running)
+        platform::officeStartBegins();
+    const HangingCall::Outcome hang = m_hang.pass(operation);
+    if (hang != HangingCall::Outcome::Ran) {
+        m_running = false;
+        m_open.clear();
+    }
+    if (hang == HangingCall::Outcome::EndedDuring) {
+        m_lastError = QStringLiteral("the office was ended during %1").arg(operation);
+        return false;
+    }
     const auto failure = failures.constFind(operation);
     if (failure != failures.cend()) {
         m_lastError = failure.value();

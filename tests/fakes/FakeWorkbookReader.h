@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HangingCall.h"
 #include "core/platform/WorkbookReader.h"
 
 #include <QMap>
@@ -21,6 +22,13 @@ public:
     void closeWorkbook() override;
     void quit() override;
     QString lastError() const override { return m_lastError; }
+    void abort() override { m_hang.end(); }
+    // The next call of the operation (or the one after `skip` more) hangs
+    // until abort() or releaseHang().
+    void hangDuring(const QString& operation, int skip = 0) { m_hang.arm(operation, skip); }
+    bool hanging() const { return m_hang.hanging(); }
+    void releaseHang() { m_hang.release(); }
+    int aborts() const { return m_hang.ends(); }
 
     bool isRunning() const { return m_running; }
     bool hasOpenWorkbook() const { return !m_open.isEmpty(); }
@@ -43,6 +51,7 @@ private:
     QString m_open;
     int m_sheet = 0;
     QString m_lastError;
+    HangingCall m_hang;
 };
 
 }  // namespace vorvel::test

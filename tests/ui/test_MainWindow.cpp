@@ -373,12 +373,12 @@ TEST_F(MainWindowTest, WindowPaintsAndStopAnswersWhileTheOfficeIsBusy)
 
     PaintCounter counter;
     window->installEventFilter(&counter);
-    engine->blockDuring(QStringLiteral("saveActiveDocument"));
+    engine->hangDuring(QStringLiteral("saveActiveDocument"));
     bool sawBusyOffice = false;
     int paintsWhileBusy = 0;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (!engine->blocked())
+        if (!engine->hanging())
             return;
         watcher.stop();
         sawBusyOffice = true;
@@ -396,7 +396,7 @@ TEST_F(MainWindowTest, WindowPaintsAndStopAnswersWhileTheOfficeIsBusy)
             if (stop && stop->text() == QStringLiteral("停止"))
                 QTest::mouseClick(stop, Qt::LeftButton);
         }
-        engine->release();
+        engine->releaseHang();
     });
     watcher.start(5);
     QTest::mouseClick(control<QAbstractButton>(u"按钮3"), Qt::LeftButton);

@@ -35,6 +35,16 @@ QString fullName(const cups_dest_t& dest)
     return name;
 }
 
+// "printer/instance" as the queue's name and the instance, if any (queue
+// names cannot hold a slash).
+std::pair<QByteArray, QByteArray> queueAndInstance(const QString& printer)
+{
+    const qsizetype slash = printer.indexOf(u'/');
+    if (slash < 0)
+        return {printer.toUtf8(), QByteArray()};
+    return {printer.left(slash).toUtf8(), printer.mid(slash + 1).toUtf8()};
+}
+
 QString cupsError()
 {
     return QString::fromUtf8(cupsLastErrorString());
@@ -68,9 +78,7 @@ QString CupsPrinters::defaultPrinter() const
 bool CupsPrinters::setDefaultPrinter(const QString& name)
 {
     const Destinations dests;
-    const qsizetype slash = name.indexOf(u'/');  // queue names cannot hold one
-    const QByteArray printer = (slash < 0 ? name : name.left(slash)).toUtf8();
-    const QByteArray instance = slash < 0 ? QByteArray() : name.mid(slash + 1).toUtf8();
+    const auto [printer, instance] = queueAndInstance(name);
 
     const cups_dest_t* target = nullptr;
     if (!name.isEmpty()) {
@@ -104,9 +112,7 @@ bool CupsPrinters::setDefaultPrinter(const QString& name)
 bool CupsPrinters::printFile(const QString& printer, const QString& path, const QString& title)
 {
     const Destinations dests;
-    const qsizetype slash = printer.indexOf(u'/');
-    const QByteArray queue = (slash < 0 ? printer : printer.left(slash)).toUtf8();
-    const QByteArray instance = slash < 0 ? QByteArray() : printer.mid(slash + 1).toUtf8();
+    const auto [queue, instance] = queueAndInstance(printer);
     const cups_dest_t* dest = cupsGetDest(queue.constData(), instance.isEmpty() ? nullptr : instance.constData(),
                                           dests.count(), dests.list());
     if (!dest) {
@@ -121,6 +127,39 @@ bool CupsPrinters::printFile(const QString& printer, const QString& path, const 
         return false;
     }
     return true;
+}
+
+PrinterQueueState CupsPrinters::queueState(const QString& printer) const
+{
+    const auto [queue, instance] = queueAndInstance(printer);
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), instance.isEmpty() ? nullptr : instance.constData());
+    PrinterQueueState state;
+    if (!dest)
+        return state;
+    state.exists = true;
+    // IPP printer-state 5 is "stopped" (cupsdisable, or a fault).
+    const char* printerState = cupsGetOption("printer-state", dest->num_options, dest->options);
+    state.stopped = printerState && QByteArray(printerState).toInt() == IPP_PSTATE_STOPPED;
+    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    state.acceptingJobs = !accepting || QByteArray(accepting) != "false";
+    cupsFreeDests(1, dest);
+    return state;
+}
+
+QStringList CupsPrinters::heldJobs(const QString& printer) const
+{
+    const auto [queue, instance] = queueAndInstance(printer);
+    const bool printerStopped = queueState(printer).stopped;
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
+    QStringList titles;
+    for (int i = 0; i < count; ++i) {
+        const ipp_jstate_t state = jobs[i].state;
+        if (state == IPP_JSTATE_HELD || state == IPP_JSTATE_STOPPED || printerStopped)
+            titles.append(QString::fromUtf8(jobs[i].title));
+    }
+    cupsFreeJobs(count, jobs);
+    return titles;
 }
 
 }  // namespace vorvel::platform

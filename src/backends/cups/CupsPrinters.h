@@ -14,6 +14,8 @@ public:
     QString defaultPrinter() const override;
     bool setDefaultPrinter(const QString& name) override;
     bool printFile(const QString& printer, const QString& path, const QString& title) override;
+    PrinterQueueState queueState(const QString& printer) const override;
+    QStringList heldJobs(const QString& printer) const override;
     QString lastError() const override { return m_lastError; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "OfficeProcess.h"
 #include "UnoBridge.h"
+#include "core/platform/OfficeTimeLimits.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
@@ -51,12 +52,14 @@ Reference<uno::XComponentContext> localContext(const QString& programFolder, QSt
 
 constexpr int kPollMs = 50;
 constexpr int kQuitWaitMs = 10000;
+constexpr int kKillWaitMs = 2000;
 
 }  // namespace
 
 OfficeConnection::OfficeConnection(OfficeSettings settings)
     : m_settings(std::move(settings))
     , m_clients(m_settings.profileFolder + QStringLiteral("/vorvel-clients"))
+    , m_abortPipe(m_settings.pipeName)
 {
 }
 
@@ -97,6 +100,7 @@ bool OfficeConnection::confirmAlive()
 bool OfficeConnection::connect()
 {
     m_lastError.clear();
+    m_aborted = false;
     if (m_desktop.is() && confirmAlive())
         return restartIfGrown();
     drop();
@@ -141,6 +145,12 @@ bool OfficeConnection::resolve(bool* noOffice)
 
 bool OfficeConnection::startAndResolve()
 {
+    if (m_aborted) {
+        m_lastError = QStringLiteral("LibreOffice 没有响应，已被结束");
+        return false;
+    }
+    // A start has a longer time limit than a call.
+    platform::officeStartBegins();
     if (!process::startOffice(m_settings, &m_lastError))
         return false;
     ++m_starts;
@@ -148,6 +158,10 @@ bool OfficeConnection::startAndResolve()
     timer.start();
     while (timer.elapsed() < m_settings.startTimeoutMs) {
         QThread::msleep(kPollMs);
+        if (m_aborted) {
+            m_lastError = QStringLiteral("LibreOffice 启动时没有响应，已被结束");
+            return false;
+        }
         bool noOffice = false;
         if (resolve(&noOffice))
             return true;
@@ -203,6 +217,20 @@ bool OfficeConnection::restartIfGrown()
     if (resolve(&noOffice))
         return true;
     return noOffice && startAndResolve();
+}
+
+void OfficeConnection::abort()
+{
+    m_aborted = true;
+    QString pipe;
+    {
+        std::lock_guard lock(m_abortMutex);
+        pipe = m_abortPipe;
+    }
+    // Found afresh: the process on our pipe is the one that hangs, whatever
+    // the connection last knew.
+    if (const qint64 pid = process::findOffice(pipe))
+        process::kill(pid, kKillWaitMs);
 }
 
 void OfficeConnection::terminateOffice()

@@ -8,6 +8,8 @@
 #include <com/sun/star/uno/XComponentContext.hpp>
 
 #include <QString>
+#include <atomic>
+#include <mutex>
 
 namespace vorvel::office {
 
@@ -53,6 +55,10 @@ public:
 
     // Ends the office (asks it to quit, then kills it) and drops the connection.
     void terminateOffice();
+    // Kills the office on our pipe now, from any thread, without a word to
+    // it: for an office that no longer answers. The call in flight then
+    // fails, a start under way gives up, and the next connect() starts afresh.
+    void abort();
 
     const OfficeSettings& settings() const { return m_settings; }
     QString lastError() const { return m_lastError; }
@@ -72,6 +78,10 @@ private:
     int m_generation = 0;
     int m_orphansClosed = 0;
     QString m_lastError;
+    std::atomic<bool> m_aborted = false;
+    // The pipe, for abort() on another thread.
+    mutable std::mutex m_abortMutex;
+    QString m_abortPipe;
 };
 
 }  // namespace vorvel::office

@@ -2,6 +2,7 @@
 
 #include "DocumentReuse.h"
 #include "DocumentTexts.h"
+#include "LoadChecks.h"
 #include "OfficeConnection.h"
 #include "PictureShapeInserter.h"
 #include "ShapeTextReplacer.h"
@@ -434,11 +435,16 @@ platform::DocumentRef OfficeDocumentEngine::openDocument(const QString& path)
             d->connection.clients().remove(absolute);
             throw;
         }
-        if (!model.is() || !Reference<text::XTextDocument>(model, UNO_QUERY).is()) {
+        // What the office cannot recognise it reads as plain text; a damaged
+        // file must not be printed as lines of its bytes.
+        if (!model.is() || !Reference<text::XTextDocument>(model, UNO_QUERY).is() || loadedAsPlainText(model)) {
             if (model.is())
                 closeModel(model);
             d->connection.clients().remove(absolute);
-            d->lastError = QStringLiteral("无法作为文字文档打开：%1").arg(path);
+            if (!model.is() && asksForPassword(loader, fileUrl(absolute)))
+                d->lastError = QStringLiteral("文件有密码保护，请先在 Word 中去掉密码：%1").arg(path);
+            else
+                d->lastError = QStringLiteral("无法作为文字文档打开（不是 Word 文档，或者已经损坏）：%1").arg(path);
             return false;
         }
         auto document = std::make_unique<Document>();
@@ -507,6 +513,18 @@ std::optional<bool> OfficeDocumentEngine::replaceText(platform::DocumentRef ref,
     if (!done)
         return std::nullopt;
     return count > 0;
+}
+
+std::optional<QString> OfficeDocumentEngine::readText(platform::DocumentRef ref)
+{
+    d->lastError.clear();
+    const QList<TextPart> parts = documentText(ref);
+    if (!d->lastError.isEmpty())
+        return std::nullopt;
+    QStringList pieces;
+    for (const TextPart& part : parts)
+        pieces.append(part.text);
+    return pieces.join(u'\n');
 }
 
 bool OfficeDocumentEngine::saveActiveDocument()
@@ -649,6 +667,13 @@ bool OfficeDocumentEngine::renderFirstPage(const QString& pngPath, int widthPixe
 QString OfficeDocumentEngine::lastError() const
 {
     return d->lastError;
+}
+
+void OfficeDocumentEngine::abort()
+{
+    // Only the connection's thread-safe part: the engine's own state belongs
+    // to the thread inside the call, which finds the office gone.
+    d->connection.abort();
 }
 
 QList<TextPart> OfficeDocumentEngine::documentText(platform::DocumentRef ref)

@@ -46,12 +46,14 @@ public:
     bool activateDocument(platform::DocumentRef document) override;
     std::optional<bool> replaceText(platform::DocumentRef document, const QString& findText,
                                     const QString& replacement) override;
+    std::optional<QString> readText(platform::DocumentRef document) override;
     bool saveActiveDocument() override;
     bool exportPdf(const QString& pdfPath) override;
     bool closeDocument(platform::DocumentRef document) override;
     bool addPictureShape(const platform::PictureShape& shape) override;
     bool renderFirstPage(const QString& pngPath, int widthPixels) override;
     QString lastError() const override;
+    void abort() override;
 
     // Every piece of the document's text, read from the office.
     QList<TextPart> documentText(platform::DocumentRef document);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/OfficeTimeLimits.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -12,7 +14,7 @@ struct OfficeSettings {
     QString programFolder;        // LibreOffice's program folder (soffice, fundamentalrc)
     QString pipeName;             // vorvel-<uid>
     QString profileFolder;        // $XDG_CACHE_HOME/vorvel/office-profile
-    int startTimeoutMs = 60000;   // how long a starting office may take to answer
+    int startTimeoutMs = platform::OfficeTimeLimits{}.startMs;  // how long a starting office may take to answer
     qint64 restartAboveBytes = qint64(800) * 1024 * 1024;  // 0: never restart
 
     // The settings of the running user.

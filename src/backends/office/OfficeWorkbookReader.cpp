@@ -4,6 +4,7 @@
 #include "SheetCsv.h"
 #include "WorkbookCells.h"
 #include "CloseModel.h"
+#include "LoadChecks.h"
 #include "UnoBridge.h"
 #include "core/platform/CellAddress.h"
 
@@ -44,16 +45,6 @@ using css::uno::UNO_QUERY_THROW;
 namespace vorvel::office {
 
 namespace {
-
-rtl::OUString filterOf(const Reference<frame::XModel>& model)
-{
-    rtl::OUString name;
-    for (const beans::PropertyValue& entry : model->getArgs()) {
-        if (entry.Name == ascii("FilterName"))
-            entry.Value >>= name;
-    }
-    return name;
-}
 
 bool isCsvPath(const QString& path)
 {
@@ -209,12 +200,15 @@ bool OfficeWorkbookReader::openWorkbook(const QString& path)
         // What the office cannot recognise it takes for lines of text; a
         // damaged workbook must not become a roster of its bytes.
         const bool workbook = model.is() && Reference<sheet::XSpreadsheetDocument>(model, UNO_QUERY).is()
-            && (csvFile || filterOf(model) != toOUString(csv::filterName()));
+            && (csvFile || loadFilterOf(model) != toOUString(csv::filterName()));
         if (!workbook) {
             if (model.is())
                 closeModel(model);
             d->connection.clients().remove(absolute);
-            d->lastError = QStringLiteral("文件不是工作簿，或者已经损坏");
+            if (!model.is() && asksForPassword(loader, fileUrl(absolute)))
+                d->lastError = QStringLiteral("文件有密码保护，请先在 Excel 中去掉密码再导入");
+            else
+                d->lastError = QStringLiteral("文件不是工作簿，或者已经损坏");
             return false;
         }
         d->workbook = model;
@@ -336,6 +330,13 @@ void OfficeWorkbookReader::quit()
 QString OfficeWorkbookReader::lastError() const
 {
     return d->lastError;
+}
+
+void OfficeWorkbookReader::abort()
+{
+    // Only the connection's thread-safe part: the engine's own state belongs
+    // to the thread inside the call, which finds the office gone.
+    d->connection.abort();
 }
 
 qint64 OfficeWorkbookReader::officePid() const

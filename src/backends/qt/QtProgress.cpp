@@ -1,8 +1,42 @@
 #include "QtProgress.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <functional>
 
 namespace vorvel::platform {
+
+namespace {
+
+// Escape and the window's close button ask to stop, like 停止, instead of
+// hiding the box while the run goes on.
+class StopInsteadOfClosing : public QObject {
+public:
+    StopInsteadOfClosing(QObject* parent, std::function<void()> stop)
+        : QObject(parent)
+        , m_stop(std::move(stop))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool escape = event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        if (escape || event->type() == QEvent::Close) {
+            event->ignore();
+            m_stop();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_stop;
+};
+
+}  // namespace
 
 void QtProgress::start(int total)
 {
@@ -14,9 +48,8 @@ void QtProgress::start(int total)
 void QtProgress::startBusy(const QString& what)
 {
     m_total = 0;
+    // The step can be stopped: the office is ended if it does not finish.
     open(0, what);
-    // One step cannot be stopped halfway; a button would promise that.
-    m_dialog->setCancelButton(nullptr);
 }
 
 void QtProgress::open(int maximum, const QString& text)
@@ -33,6 +66,13 @@ void QtProgress::open(int maximum, const QString& text)
     m_dialog->setAutoReset(false);
     m_dialog->setMinimumWidth(360);
     m_dialog->setValue(0);
+    m_stopRequested = false;
+    // 停止 does not close the box: it stays, modal, saying that the run is
+    // stopping, until the run has ended (within a second).
+    // The dialog makes that connection by name, so it is undone by name.
+    QObject::disconnect(m_dialog, SIGNAL(canceled()), m_dialog, SLOT(cancel()));
+    QObject::connect(m_dialog, &QProgressDialog::canceled, m_dialog, [this] { requestStop(); });
+    m_dialog->installEventFilter(new StopInsteadOfClosing(m_dialog, [this] { requestStop(); }));
     m_dialog->show();
     QCoreApplication::processEvents();
 }
@@ -41,22 +81,35 @@ bool QtProgress::advance(int index, const QString& name)
 {
     if (!m_dialog)
         return true;
+    if (m_stopRequested)
+        return false;
     m_dialog->setLabelText(QStringLiteral("第 %1 条，共 %2 条：%3").arg(index).arg(m_total).arg(name));
     m_dialog->setValue(index - 1);
     // Let the dialog paint and see the cancel button between records.
     QCoreApplication::processEvents();
-    return !m_dialog->wasCanceled();
+    return !m_stopRequested;
 }
 
 bool QtProgress::stopRequested() const
 {
-    return m_dialog && m_dialog->wasCanceled();
+    return m_dialog && m_stopRequested;
+}
+
+void QtProgress::requestStop()
+{
+    if (!m_dialog || m_stopRequested)
+        return;
+    m_stopRequested = true;
+    m_dialog->setLabelText(QStringLiteral("正在停止……"));
+    if (auto* button = m_dialog->findChild<QPushButton*>())
+        button->setEnabled(false);
 }
 
 void QtProgress::finish()
 {
     if (m_dialog) {
-        m_dialog->close();
+        // Hidden, not closed: closing is how the operator asks to stop.
+        m_dialog->hide();
         m_dialog->deleteLater();
     }
     m_dialog = nullptr;

@@ -52,6 +52,9 @@ public:
     // the call failed. The replacement is taken literally, without formatting.
     virtual std::optional<bool> replaceText(DocumentRef document, const QString& findText,
                                             const QString& replacement) = 0;
+    // All the text replaceText() reaches, piece after piece with line
+    // breaks between; nothing when the call failed.
+    virtual std::optional<QString> readText(DocumentRef document) = 0;
     // Writes the active document back to the file it was opened from, as Word 97.
     virtual bool saveActiveDocument() = 0;
     // Draws the whole active document, as it is at this moment, into a PDF
@@ -66,6 +69,11 @@ public:
 
     // Why the last failing call failed; empty after a call that succeeded.
     virtual QString lastError() const = 0;
+
+    // Ends the word processor's process now. The one call that may come from
+    // another thread than the engine's: the watchdog's, while a call hangs.
+    // The call in flight then fails, and the next connect() starts afresh.
+    virtual void abort() = 0;
 };
 
 }  // namespace vorvel::platform

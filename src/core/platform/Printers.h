@@ -5,6 +5,13 @@
 
 namespace vorvel::platform {
 
+// A printer's queue as the print system sees it now.
+struct PrinterQueueState {
+    bool exists = false;        // the system knows a printer of that name
+    bool stopped = false;       // paused: jobs wait in the queue
+    bool acceptingJobs = true;  // false: new jobs are refused
+};
+
 // The installed printers and this user's default printer, the one print
 // clients (and the office) use when they are given no printer name.
 class Printers {
@@ -23,6 +30,11 @@ public:
     // when there is no such printer or the system refused the job. The file
     // may be removed as soon as this returns.
     virtual bool printFile(const QString& printer, const QString& path, const QString& title) = 0;
+    // The named printer's queue now.
+    virtual PrinterQueueState queueState(const QString& printer) const = 0;
+    // The titles of this user's jobs on the printer that are not printed and
+    // are not getting printed: held, stopped, or waiting on a stopped printer.
+    virtual QStringList heldJobs(const QString& printer) const = 0;
     // Why the last failing call failed, for the operator's message.
     virtual QString lastError() const = 0;
 };

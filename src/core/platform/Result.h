@@ -13,6 +13,8 @@ struct Failure {
     enum class Kind {
         Other,
         OfficeDown,  // the office could not be reached or started
+        OfficeHung,  // a call did not return in time; the office was ended
+        Stopped,     // the operator stopped the run while the office was at work
     };
 
     QString reason;

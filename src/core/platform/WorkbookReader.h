@@ -40,6 +40,11 @@ public:
     virtual void quit() = 0;
 
     virtual QString lastError() const = 0;
+
+    // Ends the spreadsheet program's process now, from any thread (see
+    // DocumentEngine::abort()); the call in flight fails, the next start()
+    // starts afresh.
+    virtual void abort() = 0;
 };
 
 }  // namespace vorvel::platform

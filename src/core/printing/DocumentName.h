@@ -11,7 +11,8 @@ namespace vorvel {
 // empty cell gives "临时" and the record number, and two records whose names
 // come out the same each get their record number in brackets ("张伟(12)"),
 // so no record's copy replaces another's and a record reprinted later gets
-// the name it had.
+// the name it had. A name too long for a file name keeps its start and ends
+// in "…" and the record number ("很长的名字…(37)").
 QStringList documentNames(const QStringList& nameCells);
 
 // A name made safe as a file name: every character a Windows file name

@@ -3,6 +3,7 @@
 #include "DocumentName.h"
 #include "PrintJobQueue.h"
 #include "PrintRange.h"
+#include "RunChecks.h"
 #include "RunLog.h"
 #include "RunReport.h"
 #include "core/options/PhotoSettings.h"
@@ -100,6 +101,9 @@ void PrintCommands::run(MergeMode mode)
 std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<RunRecord>& records)
 {
     const bool preview = mode == MergeMode::Preview;
+    RunChecks checks({m_.binding, m_.merger, m_.office, m_.dialogs, m_.progress});
+    if (!checks.beforeRun(mode, int(records.size()), m_.roster.columnCount() - 1))
+        return std::nullopt;
     const bool photo = preview && PhotoSettings(m_.settings).addPhoto();
     JobPrinterScope printer(m_.binding, m_.dialogs);
     // Printing on some other printer than the template's would waste the
@@ -129,6 +133,7 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
             outcome.done.removeIf([&](const RunRecord& done) { return done.row == record.row; });
             outcome.failed.append({record, Failure{QStringLiteral("打印机拒绝了任务"), refused.error}});
         }
+        checks.afterRun(jobPrinter, sent.keys());
     }
     if (const PrinterSwitch back = printer.restore(); !back.ok)
         m_.dialogs.information(back.message);

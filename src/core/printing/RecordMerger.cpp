@@ -68,6 +68,11 @@ void RecordMerger::closePreview()
     m_preview = {};
 }
 
+TemplateCheck RecordMerger::checkTemplate(int valueColumns)
+{
+    return vorvel::checkTemplate(m_session, m_templatePath(), valueColumns);
+}
+
 Result<MergedCopy> RecordMerger::mergeRecord(MergeMode mode, const QString& documentName,
                                              const QStringList& values, bool addPhoto)
 {

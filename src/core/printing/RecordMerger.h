@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TemplateCheck.h"
 #include "core/platform/DocumentEngine.h"
 #include "core/platform/Result.h"
 
@@ -40,6 +41,8 @@ public:
                                    bool addPhoto = false);
     // Closes the copy the last preview left open, if there is one.
     void closePreview();
+    // The template as it is now, looked at before a run (checkTemplate).
+    TemplateCheck checkTemplate(int valueColumns);
 
     // The print-record folder with a trailing "/", from 打印记录/历史文档.
     QString printRecordFolder() const;

@@ -4,6 +4,7 @@
 #include "RosterGrid.h"
 #include "RosterModel.h"
 #include "core/platform/Progress.h"
+#include "core/settings/RegularFile.h"
 #include "core/worker/OfficeThread.h"
 
 #include <algorithm>
@@ -47,10 +48,23 @@ void ExcelRosterImporter::importRoster()
     const QString path = m_dialogs.openFile(dialogTitle(), fileFilters(), QString());
     if (path.isEmpty())
         return;
+    // An empty file, or one that is no file at all, never reaches the office
+    // (which takes a pipe for a file and waits on it).
+    if (const std::optional<QString> refused = refusedBeforeOpening(path)) {
+        m_dialogs.information(failureMessage(path, *refused));
+        return;
+    }
     QString error;
     m_progress.startBusy(QStringLiteral("正在读取名册 %1").arg(path));
-    const std::optional<platform::SheetCells> sheet = m_office.run([&] { return readFirstSheet(path, &error); });
+    std::optional<platform::SheetCells> sheet = m_office.run([&] { return readFirstSheet(path, &error); }, &m_progress);
+    const bool stopped = m_progress.stopRequested();
     m_progress.finish();
+    if (stopped) {
+        m_dialogs.information(QStringLiteral("已停止导入 %1\n表格中的名册没有改变。").arg(path));
+        return;
+    }
+    if (const std::optional<Failure> cut = m_office.cutShort(); cut && !sheet)
+        error = cut->reason + QStringLiteral("（") + cut->detail + QStringLiteral("）");
     if (!sheet) {
         m_dialogs.information(failureMessage(path, error));
         return;
@@ -61,20 +75,38 @@ void ExcelRosterImporter::importRoster()
 
 std::optional<platform::SheetCells> ExcelRosterImporter::readFirstSheet(const QString& path, QString* error)
 {
+    // Each call is timed: one that hangs ends the office.
+    const auto call = [](auto&& step) {
+        const OfficeCall timed;
+        return step();
+    };
     std::optional<platform::SheetCells> sheet;
-    if (!m_reader.start()) {
+    if (!call([&] { return m_reader.start(); })) {
         *error = m_reader.lastError();
-    } else if (!m_reader.openWorkbook(path)) {
+    } else if (!call([&] { return m_reader.openWorkbook(path); })) {
         *error = m_reader.lastError();
     } else {
-        if (m_reader.selectWorksheet(1))
-            sheet = m_reader.readUsedArea();
+        if (call([&] { return m_reader.selectWorksheet(1); }))
+            sheet = call([&] { return m_reader.readUsedArea(); });
         if (!sheet)
             *error = m_reader.lastError();
-        m_reader.closeWorkbook();
+        call([&] { m_reader.closeWorkbook(); });
     }
-    m_reader.quit();
+    call([&] { m_reader.quit(); });
     return sheet;
+}
+
+std::optional<QString> ExcelRosterImporter::refusedBeforeOpening(const QString& path)
+{
+    const std::expected<qint64, FileReadError> size = checkRegularFile(path);
+    // A missing file is the reader's to report, as it reports any it cannot open.
+    if (!size && size.error().kind == FileReadError::Kind::Missing)
+        return std::nullopt;
+    if (!size)
+        return size.error().message;
+    if (*size == 0)
+        return QStringLiteral("文件是空的（0 字节）");
+    return std::nullopt;
 }
 
 SheetRoster ExcelRosterImporter::rosterFromSheet(const platform::SheetTexts& rows)

@@ -46,6 +46,9 @@ public:
     static QString dialogTitle();
     static QList<platform::FileFilter> fileFilters();
     static QString failureMessage(const QString& path, const QString& reason);
+    // Why a chosen file is refused before the office sees it: it is empty,
+    // unreadable, or no regular file.
+    static std::optional<QString> refusedBeforeOpening(const QString& path);
 
 private:
     std::optional<platform::SheetCells> readFirstSheet(const QString& path, QString* error);

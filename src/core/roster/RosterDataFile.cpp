@@ -47,14 +47,12 @@ bool RosterDataFile::write(const QString& path, const QString& text, QString* er
     return true;
 }
 
-QString RosterDataFile::read(const QString& path)
+std::expected<QString, FileReadError> RosterDataFile::read(const QString& path)
 {
-    if (path.isEmpty())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return ansi::decode(file.readAll());
+    const std::expected<QByteArray, FileReadError> bytes = readRegularFile(path, kMaxBytes);
+    if (!bytes)
+        return std::unexpected(bytes.error());
+    return ansi::decode(*bytes);
 }
 
 }  // namespace vorvel

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/settings/RegularFile.h"
+
 #include <QDateTime>
 #include <QString>
+#include <expected>
 
 namespace vorvel {
 
@@ -17,8 +20,12 @@ public:
     // failed write leaves no half-written snapshot. On failure the reason
     // goes to *error.
     static bool write(const QString& path, const QString& text, QString* error);
-    // The snapshot's text; empty when it is missing or unreadable.
-    static QString read(const QString& path);
+    // A snapshot this large is not one the program wrote: 64 MB hold far
+    // more records than a grid can show.
+    static constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
+    // The snapshot's text. Read only when it is a regular file of at most
+    // kMaxBytes, opened without blocking; otherwise why not.
+    static std::expected<QString, FileReadError> read(const QString& path);
 };
 
 }  // namespace vorvel

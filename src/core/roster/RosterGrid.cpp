@@ -81,7 +81,15 @@ void RosterGrid::clear()
 void RosterGrid::reloadLast()
 {
     const QString path = m_settings.read(settingKeys::lastDataFile);
-    appendRosterRows(m_model, RosterDataFile::read(path));
+    const std::expected<QString, FileReadError> text = RosterDataFile::read(path);
+    if (text) {
+        appendRosterRows(m_model, *text);
+    } else if (text.error().kind == FileReadError::Kind::NotRegular || text.error().kind == FileReadError::Kind::TooLarge) {
+        // Not a snapshot the program wrote; a missing or unreadable one
+        // simply gives no records.
+        m_dialogs.information(QStringLiteral("上次的名册 %1 没有载入：%2。\n名册是空的；set.ini 没有改动。")
+                                  .arg(path, text.error().message));
+    }
     m_range.setSingle(m_settings.read(settingKeys::lastRecord));
     fitColumns();
 }

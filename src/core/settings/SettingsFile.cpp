@@ -1,11 +1,18 @@
 #include "SettingsFile.h"
 
 #include "ProfileText.h"
+#include "RegularFile.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 namespace vorvel {
+
+namespace {
+
+// A set.ini holds a few dozen lines; one far larger is not one.
+constexpr qint64 kMaxSettingsBytes = 4 * 1024 * 1024;
+
+}  // namespace
 
 SettingsFile::SettingsFile(QString programFolder)
     : m_programFolder(std::move(programFolder))
@@ -19,10 +26,10 @@ QString SettingsFile::path() const
 
 QString SettingsFile::read(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly))
+    const std::expected<QByteArray, FileReadError> bytes = readRegularFile(path(), kMaxSettingsBytes);
+    if (!bytes)
         return defaultValue;
-    const ProfileText profile = ProfileText::parse(file.readAll());
+    const ProfileText profile = ProfileText::parse(*bytes);
     return profile.value(section, key).value_or(defaultValue);
 }
 
@@ -33,17 +40,14 @@ bool SettingsFile::write(const QString& section, const QString& key, const QStri
         m_lastError = QStringLiteral("设置值含有换行符或等号，不能保存");
         return false;
     }
-    QByteArray old;
-    QFile current(path());
-    if (current.exists()) {
-        if (!current.open(QIODevice::ReadOnly)) {
-            m_lastError = current.errorString();
-            return false;
-        }
-        old = current.readAll();
-        current.close();
+    // What is there is kept whole: a set.ini that cannot be read is not
+    // replaced by one holding this entry alone.
+    const std::expected<QByteArray, FileReadError> old = readRegularFile(path(), kMaxSettingsBytes);
+    if (!old && old.error().kind != FileReadError::Kind::Missing) {
+        m_lastError = old.error().message;
+        return false;
     }
-    ProfileText profile = ProfileText::parse(old);
+    ProfileText profile = ProfileText::parse(old.value_or(QByteArray()));
     profile.setValue(section, key, value);
 
     QSaveFile out(path());
@@ -65,6 +69,15 @@ bool SettingsFile::write(const QString& section, const QString& key, const QStri
     }
     m_lastError.clear();
     return true;
+}
+
+std::optional<QString> SettingsFile::startupProblem() const
+{
+    const std::expected<QByteArray, FileReadError> bytes = readRegularFile(path(), kMaxSettingsBytes);
+    if (bytes || bytes.error().kind == FileReadError::Kind::Missing)
+        return std::nullopt;
+    return QStringLiteral("没有读取设置文件 %1：%2。\n程序按没有设置的样子启动，这个文件没有改动。")
+        .arg(path(), bytes.error().message);
 }
 
 QString SettingsFile::writeFailedMessage() const

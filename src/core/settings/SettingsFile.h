@@ -3,6 +3,7 @@
 #include "SettingsKeys.h"
 
 #include <QString>
+#include <optional>
 
 namespace vorvel {
 
@@ -30,6 +31,12 @@ public:
     }
     bool write(const SettingKey& entry, const QString& value) { return write(entry.sectionName(), entry.keyName(), value); }
     QString lastError() const { return m_lastError; }
+
+    // Read at start: set.ini is read only when it is a regular file of
+    // sane size (a pipe or a device there must not hold the program). The
+    // operator's message when it is there but was not read; the program then
+    // runs on defaults and writes nothing over it.
+    std::optional<QString> startupProblem() const;
 
     // The operator's message for a write that failed.
     QString writeFailedMessage() const;

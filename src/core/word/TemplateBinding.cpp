@@ -116,7 +116,8 @@ PrinterSwitch TemplateBinding::activateJobPrinter()
 
 PrinterSwitch TemplateBinding::restoreDefaultPrinter()
 {
-    if (m_printers.defaultPrinter() == m_startupDefault)
+    const QString now = m_printers.defaultPrinter();
+    if (now == m_startupDefault || now != jobPrinter())
         return {};
     if (!m_printers.setDefaultPrinter(m_startupDefault)) {
         const QString name = m_startupDefault.isEmpty() ? QStringLiteral("（无）") : m_startupDefault;

@@ -70,9 +70,16 @@ public:
 
     // The printer a run prints on: the selected one, else the start-up default.
     QString jobPrinter() const;
+    // The printer set.ini binds to the current template, installed or not.
+    QString boundPrinter() const;
+    // The printers, for what a run asks of them beside the default.
+    platform::Printers& printers() const { return m_printers; }
     // Makes jobPrinter() the default printer for a run.
     PrinterSwitch activateJobPrinter();
-    // Makes the start-up default the default printer again after a run.
+    // Makes the start-up default the default printer again after a run, but
+    // only while the default is still the run's printer: when another
+    // program, the operator or a second window has made another one the
+    // default meanwhile, that choice stays.
     PrinterSwitch restoreDefaultPrinter();
 
 signals:
@@ -81,7 +88,6 @@ signals:
     void selectedPrinterChanged(int index);
 
 private:
-    QString boundPrinter() const;
     int indexOfPrinter(const QString& name) const;
     void setSelected(int index);
     void write(const QString& section, const QString& key, const QString& value);

@@ -1,5 +1,7 @@
 #include "WordSession.h"
 
+#include "core/worker/OfficeWatchdog.h"
+
 #include <exception>
 #include <optional>
 
@@ -11,8 +13,10 @@ namespace {
 bool worked(bool value) { return value; }
 bool worked(platform::DocumentRef value) { return !value.isEmpty(); }
 bool worked(const std::optional<bool>& value) { return value.has_value(); }
+bool worked(const std::optional<QString>& value) { return value.has_value(); }
 
 bool valueOf(const std::optional<bool>& value) { return *value; }
+QString valueOf(const std::optional<QString>& value) { return *value; }
 platform::DocumentRef valueOf(platform::DocumentRef value) { return value; }
 
 }  // namespace
@@ -30,6 +34,8 @@ Result<Value> WordSession::run(const QString& reason, Call call)
 {
     if (!m_connected)
         return failed(QStringLiteral("办公软件还没有连接"), {}, Failure::Kind::OfficeDown);
+    // Timed on the office thread, so a call that hangs ends the office.
+    const OfficeCall timed;
     try {
         const auto answer = call();
         if (!worked(answer))
@@ -82,6 +88,13 @@ Result<bool> WordSession::replaceText(platform::DocumentRef document, const QStr
         return failed(open.error());
     return run<bool>(QStringLiteral("无法填写证书内容"),
                      [&] { return m_engine.replaceText(document, findText, replacement); });
+}
+
+Result<QString> WordSession::readText(platform::DocumentRef document)
+{
+    if (Result<> open = needDocument(document); !open)
+        return failed(open.error());
+    return run<QString>(QStringLiteral("无法读取模板内容"), [&] { return m_engine.readText(document); });
 }
 
 Result<> WordSession::saveActiveDocument()

@@ -28,6 +28,8 @@ public:
     // Replaces every occurrence of findText in the document; true when
     // anything was replaced.
     Result<bool> replaceText(platform::DocumentRef document, const QString& findText, const QString& replacement);
+    // All of the document's text that replaceText() reaches.
+    Result<QString> readText(platform::DocumentRef document);
     // Writes the active document back to its file.
     Result<> saveActiveDocument();
     // The active document as it is now, drawn into a PDF file for a printer.

@@ -28,6 +28,8 @@ void OfficeThread::post(std::function<void()> task)
 
 void OfficeThread::work()
 {
+    // The calls into the office marked on this thread are this watchdog's.
+    OfficeCall::setCurrent(&m_watchdog);
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_queued.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "OfficeWatchdog.h"
+
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QTimer>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -12,6 +15,10 @@
 #include <type_traits>
 
 namespace vorvel {
+
+namespace platform {
+class Progress;
+}
 
 // The one thread that talks to the office. The office's client objects are
 // not made for several threads, and a call into the office can take seconds
@@ -27,10 +34,17 @@ public:
 
     // Runs job on the office thread and returns its result (or throws what
     // it threw). The calling thread handles its events meanwhile, so a
-    // window stays alive; called on the office thread itself, job runs
-    // directly.
+    // window stays alive, and the watchdog ends an office whose call takes
+    // too long — or, when `stop` is given, one still at work shortly after
+    // the operator asked to stop. cutShort() then tells which. Called on the
+    // office thread itself, job runs directly.
     template <typename Job>
-    std::invoke_result_t<Job> run(Job job);
+    std::invoke_result_t<Job> run(Job job, const platform::Progress* stop = nullptr);
+    // What cut the last job of run() short: the office hung, or 停止; nothing
+    // when the job ran its course.
+    std::optional<Failure> cutShort() const { return m_cutShort; }
+
+    OfficeWatchdog& watchdog() { return m_watchdog; }
 
     bool isCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
 
@@ -42,11 +56,13 @@ private:
     std::condition_variable m_queued;
     std::deque<std::function<void()>> m_tasks;
     bool m_stopping = false;
+    OfficeWatchdog m_watchdog;
+    std::optional<Failure> m_cutShort;
     std::thread m_thread;
 };
 
 template <typename Job>
-std::invoke_result_t<Job> OfficeThread::run(Job job)
+std::invoke_result_t<Job> OfficeThread::run(Job job, const platform::Progress* stop)
 {
     using Value = std::invoke_result_t<Job>;
     if (isCurrent())
@@ -55,6 +71,7 @@ std::invoke_result_t<Job> OfficeThread::run(Job job)
     std::conditional_t<std::is_void_v<Value>, bool, std::optional<Value>> result{};
     std::exception_ptr thrown;
     QEventLoop loop;
+    m_watchdog.jobBegins(stop);
     post([&] {
         try {
             if constexpr (std::is_void_v<Value>) {
@@ -69,7 +86,12 @@ std::invoke_result_t<Job> OfficeThread::run(Job job)
         // Queued, so the loop ends even when it starts after this.
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &loop, [this] { m_watchdog.tick(); });
+    watch.start(m_watchdog.limits().tickMs);
     loop.exec();
+    watch.stop();
+    m_cutShort = m_watchdog.jobEnded();
     if (thrown)
         std::rethrow_exception(thrown);
     if constexpr (!std::is_void_v<Value>)

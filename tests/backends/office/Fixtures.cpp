@@ -1,6 +1,8 @@
 #include "Fixtures.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <stdexcept>
 
@@ -70,6 +72,49 @@ void makeJpeg(const QString& path, const QString& colour)
                   {QStringLiteral("-size"), QStringLiteral("64x64"), QStringLiteral("xc:") + colour, path});
     if (!convert.waitForFinished(30000) || convert.exitCode() != 0)
         throw std::runtime_error("ImageMagick could not make the photo");
+}
+
+void makePasswordProtected(const QString& source, const QString& target, const QString& filter)
+{
+    // soffice --convert-to cannot set a password; the media descriptor can.
+    static const char* const script = R"(
+import os, subprocess, sys, time, uno
+from com.sun.star.beans import PropertyValue
+def prop(name, value):
+    p = PropertyValue(); p.Name = name; p.Value = value; return p
+source, target, filter_name, work = sys.argv[1:5]
+pipe = "vorvel-fixture-%d" % os.getpid()
+office = subprocess.Popen(["/usr/lib/libreoffice/program/soffice", "--headless", "--invisible", "--norestore",
+    "-env:UserInstallation=" + uno.systemPathToFileUrl(work), "--accept=pipe,name=%s;urp;" % pipe],
+    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+local = uno.getComponentContext()
+resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+for _ in range(600):
+    try:
+        context = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+        break
+    except Exception:
+        time.sleep(0.2)
+desktop = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
+document = desktop.loadComponentFromURL(uno.systemPathToFileUrl(source), "_blank", 0, (prop("Hidden", True),))
+document.storeToURL(uno.systemPathToFileUrl(target), (prop("FilterName", filter_name), prop("Password", "geheim")))
+document.close(True)
+try:
+    desktop.terminate()
+except Exception:
+    pass
+office.wait(60)
+)";
+    const QString work = QFileInfo(target).absolutePath() + QStringLiteral("/protect-profile");
+    QProcess python;
+    python.setProcessChannelMode(QProcess::MergedChannels);
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(script), QFileInfo(source).absoluteFilePath(),
+                  QFileInfo(target).absoluteFilePath(), filter, work});
+    const bool done = python.waitForFinished(240000) && python.exitCode() == 0 && QFileInfo(target).size() > 0;
+    QDir(work).removeRecursively();
+    if (!done)
+        throw std::runtime_error(("could not protect " + target + ": " + QString::fromUtf8(python.readAll())).toStdString());
 }
 
 bool isWord97File(const QString& path)

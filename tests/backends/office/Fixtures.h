@@ -14,6 +14,10 @@ QString blankPageFodt();
 void writeText(const QString& path, const QString& text);
 // A small one-colour JPEG made with ImageMagick.
 void makeJpeg(const QString& path, const QString& colour);
+// Saves the document or workbook at source as target, in the office's
+// format `filter` ("MS Word 97", "MS Excel 97") and protected by a password,
+// with a cold office of its own driven through Python (python3-uno).
+void makePasswordProtected(const QString& source, const QString& target, const QString& filter);
 // True when the file is an OLE compound file holding a Word document stream.
 bool isWord97File(const QString& path);
 

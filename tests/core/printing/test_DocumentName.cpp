@@ -75,3 +75,26 @@ TEST(DocumentName, PhotoNamesWithASeparatorAreNotLookedUp)
     for (const char16_t* name : {u"", u".", u"..", u"../x", u"a/b", u"a\\b"})
         EXPECT_FALSE(isPlainFileName(QString::fromUtf16(name))) << QString::fromUtf16(name).toStdString();
 }
+
+TEST(DocumentName, ANameTooLongForAFileKeepsItsStartAndItsRecordNumber)
+{
+    const QString hundred = QString(100, QChar(u'奖'));                 // 300 bytes in UTF-8
+    const QString rare = QString::fromUtf16(u"𠀀").repeated(80);        // four bytes each, two UTF-16 units
+    const QString latin = QString(300, u'a');
+    const QStringList names = documentNames({hundred, QStringLiteral("乙"), rare, latin, hundred});
+    ASSERT_EQ(names.size(), 5);
+    EXPECT_EQ(names.at(1), QStringLiteral("乙"));
+    for (int i : {0, 2, 3, 4}) {
+        SCOPED_TRACE(i);
+        const QString& name = names.at(i);
+        // The copy's file name, and the one it is written under first.
+        EXPECT_LE((name + QStringLiteral(".doc.part")).toUtf8().size(), 255);
+        EXPECT_LE((name + QStringLiteral(".doc.part")).size(), 255);
+        EXPECT_TRUE(name.endsWith(QStringLiteral("…(%1)").arg(i + 1))) << name.toStdString();
+        EXPECT_GE(name.toUtf8().size(), 150) << "as much of the start as fits";
+    }
+    EXPECT_TRUE(names.at(0).startsWith(QString(60, QChar(u'奖'))));
+    EXPECT_NE(names.at(0), names.at(4)) << "two long names alike still get two files";
+    EXPECT_FALSE(names.at(2).contains(QChar(QChar::ReplacementCharacter)));
+    EXPECT_TRUE(names.at(2).chopped(QStringLiteral("…(3)").size()).endsWith(QString::fromUtf16(u"𠀀"))) << "no character cut in half";
+}

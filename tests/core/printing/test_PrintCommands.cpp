@@ -11,6 +11,7 @@
 #include "core/roster/RosterModel.h"
 #include "core/roster/RosterText.h"
 #include "core/settings/SettingsFile.h"
+#include "support/CommandsRig.h"
 #include "support/TempProgramFolder.h"
 #include "core/word/TemplateBinding.h"
 #include "core/word/WordSession.h"
@@ -27,47 +28,7 @@ using namespace vorvel::test;
 
 namespace {
 
-struct CommandsTest : ::testing::Test {
-    TempProgramFolder folder;
-    SettingsFile settings{folder.path()};
-    FakeDialogs dialogs;
-    FakePrinters printers;
-    FakeShell shell;
-    FakeDocumentEngine engine;
-    FakePreview preview;
-    FakeProgress progress;
-    RosterModel roster;
-    PrintRange range;
-    WordSession session{engine};
-    TemplateBinding binding{settings, printers, dialogs, shell};
-    RecordMerger merger{settings, session, [this] { return binding.templatePath(); }};
-    OfficeThread office;
-    PrintJobQueue printJobs{printers};
-    PrintCommands commands{{roster, range, binding, merger, settings, dialogs, progress, office, printJobs}};
-
-    CommandsTest()
-    {
-        printers.installed = {QStringLiteral("办公室"), QStringLiteral("证书打印机")};
-        printers.current = QStringLiteral("办公室");
-        commands.setPreviewPresenter(&preview);
-    }
-
-    // A template printing "|2|" and the roster with the given 姓名 cells.
-    void prepare(const QStringList& names, bool withTemplate = true)
-    {
-        folder.writeBytes(QStringLiteral("t.doc"), QByteArrayLiteral("|1|:|2|"));
-        if (withTemplate)
-            settings.write(QStringLiteral("模板"), QStringLiteral("路径"), folder.file(QStringLiteral("t.doc")));
-        binding.readStartupDefaultPrinter();
-        binding.loadTemplateBinding();
-        if (withTemplate)
-            binding.rememberPrinter(1);
-        QString text;
-        for (int i = 0; i < names.size(); ++i)
-            text += QStringLiteral("%1班\t%2\r\n").arg(i + 1).arg(names.at(i));
-        appendRosterRows(roster, text);
-        dialogs.messages.clear();
-    }
+struct CommandsTest : ::testing::Test, CommandsRig {
     QStringList printedTexts() const { return printers.jobTexts(); }
     void setRange(const char16_t* first, const char16_t* last)
     {

@@ -374,8 +374,10 @@ TEST_F(TemplateBindingTest, StartUpDefaultIsKeptWhileTheDefaultChanges)
     printers.current = kCert;  // switched by someone else meanwhile
     EXPECT_EQ(binding.startupDefaultPrinter(), kOffice);
     EXPECT_EQ(binding.jobPrinter(), kOffice);
+    // The default is not the run's printer: another's choice, which stays.
     EXPECT_TRUE(binding.restoreDefaultPrinter().ok);
-    EXPECT_EQ(printers.current, kOffice);
+    EXPECT_EQ(printers.current, kCert);
+    EXPECT_TRUE(printers.switches.isEmpty());
 }
 
 TEST_F(TemplateBindingTest, EveryRunRestoresTheDefaultFoundAtStartUp)

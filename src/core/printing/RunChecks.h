@@ -1,0 +1,43 @@
+#pragma once
+
+#include "RecordMerger.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vorvel {
+
+class OfficeThread;
+class TemplateBinding;
+namespace platform {
+class Dialogs;
+class Progress;
+}  // namespace platform
+
+// What is looked at before the first record of a print or preview run —
+// the printer's queue and the template — and what is told after a print
+// run about jobs the printer still holds.
+class RunChecks {
+public:
+    struct Services {
+        TemplateBinding& binding;
+        RecordMerger& merger;
+        OfficeThread& office;
+        platform::Dialogs& dialogs;
+        platform::Progress& progress;
+    };
+
+    explicit RunChecks(Services services);
+
+    // False when the run must not start: the operator has been told why,
+    // or has answered No, or stopped the check.
+    bool beforeRun(MergeMode mode, int records, int valueColumns);
+    // After a print run: the run's jobs (by title) that still wait in the
+    // printer's queue are named.
+    void afterRun(const QString& printer, const QStringList& titles);
+
+private:
+    Services m_;
+};
+
+}  // namespace vorvel

@@ -1,0 +1,60 @@
+#include "TemplateCheck.h"
+
+#include "Placeholders.h"
+#include "core/settings/RegularFile.h"
+#include "core/word/WordSession.h"
+
+namespace vorvel {
+
+namespace {
+
+QString refused(const QString& templatePath, const QString& why)
+{
+    if (why.contains(templatePath))
+        return QStringLiteral("模板不能用来打印：%1").arg(why);
+    return QStringLiteral("模板不能用来打印：%1\n%2").arg(why, templatePath);
+}
+
+bool holdsPlaceholder(const QString& text, int valueColumns)
+{
+    for (int column = 1; column <= valueColumns; ++column)
+        for (const QString& form : placeholderForms(column))
+            if (text.contains(form))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+TemplateCheck checkTemplate(WordSession& session, const QString& templatePath, int valueColumns)
+{
+    TemplateCheck check;
+    const std::expected<qint64, FileReadError> size = checkRegularFile(templatePath);
+    if (!size) {
+        if (size.error().kind != FileReadError::Kind::Missing)
+            check.refusal = refused(templatePath, size.error().message);
+        return check;
+    }
+    if (*size == 0) {
+        check.refusal = refused(templatePath, QStringLiteral("模板文件是空的（0 字节）"));
+        return check;
+    }
+    if (Result<> connected = session.connect(); !connected) {
+        check.officeDown = connected.error();
+        return check;
+    }
+    const Result<platform::DocumentRef> document = session.openDocument(templatePath);
+    if (!document) {
+        // The office's words say which: a password, or no Word document.
+        if (!document.error().officeDown())
+            check.refusal = refused(templatePath, document.error().detail.isEmpty() ? document.error().reason : document.error().detail);
+        return check;
+    }
+    const Result<QString> text = session.readText(*document);
+    (void)session.closeDocument(*document);
+    if (text)
+        check.hasPlaceholder = holdsPlaceholder(*text, valueColumns);
+    return check;
+}
+
+}  // namespace vorvel

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/platform/OfficeTimeLimits.h"
+#include "core/platform/Result.h"
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+namespace vorvel {
+
+namespace platform {
+class Progress;
+}
+
+// Keeps a hung office from holding the program. The office thread marks
+// each call into the office (OfficeCall); the GUI thread, while it waits for
+// a job of the office thread, looks at the clock and at 停止 a few times a
+// second. A call past its time limit, or a job still running shortly after
+// the operator asked to stop, ends the office process: the call in flight
+// then fails at once, the job returns, and the next connect starts a fresh
+// office. What cut the job short is kept for the caller to report.
+class OfficeWatchdog {
+public:
+    // Ends the office process now; called on the GUI thread while the office
+    // thread may be inside a call.
+    using EndOffice = std::function<void()>;
+
+    // Without a way to end the office calls are timed but never cut.
+    void setEndOffice(EndOffice endOffice);
+    void setLimits(const platform::OfficeTimeLimits& limits);
+    platform::OfficeTimeLimits limits() const;
+
+    // Office thread: one call into the office begins and ends; nested marks
+    // count as the outer call. A call that turns out to start the office has
+    // the start limit from then on.
+    void callBegins();
+    void callBecomesStart();
+    void callEnds();
+
+    // GUI thread: a job begins (stop: where the operator asks to stop, or
+    // none), is looked at on every tick, and ends; jobEnded() tells what cut
+    // it short, if anything did.
+    void jobBegins(const platform::Progress* stop);
+    void tick();
+    std::optional<Failure> jobEnded();
+
+    // The failures a cut job is reported with. An office that hung while it
+    // started is one that cannot be had.
+    static Failure hungFailure(int limitMs, bool starting);
+    static Failure stoppedFailure();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    mutable std::mutex m_mutex;
+    platform::OfficeTimeLimits m_limits;
+    EndOffice m_endOffice;
+    int m_depth = 0;
+    bool m_startCall = false;
+    Clock::time_point m_callSince;
+
+    const platform::Progress* m_stop = nullptr;
+    std::optional<Clock::time_point> m_stopSeen;
+    std::optional<Failure> m_cut;
+};
+
+// Marks one call into the office on the office thread for its watchdog; does
+// nothing on any other thread.
+class OfficeCall {
+public:
+    OfficeCall();
+    ~OfficeCall();
+    OfficeCall(const OfficeCall&) = delete;
+    OfficeCall& operator=(const OfficeCall&) = delete;
+
+    // The watchdog of the office thread this code runs on; none elsewhere.
+    static OfficeWatchdog* current();
+    static void setCurrent(OfficeWatchdog* watchdog);
+
+private:
+    OfficeWatchdog* m_watchdog;
+};
+
+}  // namespace vorvel

@@ -1,0 +1,125 @@
+#include "backends/cups/CupsPrinters.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace vorvel;
+
+// Queue states on the real cupsd, on a PDF queue of the test's own: it is
+// paused, made to refuse jobs and removed here, never a queue of the machine.
+namespace {
+
+bool run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+class TestQueue {
+public:
+    TestQueue()
+        : m_name(QStringLiteral("vorvel-queue-test-%1").arg(QCoreApplication::applicationPid()))
+    {
+        m_added = run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), m_name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                                  QStringLiteral("cups-pdf:/"), QStringLiteral("-m"),
+                                                  QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")});
+    }
+    ~TestQueue() { remove(); }
+    TestQueue(const TestQueue&) = delete;
+    TestQueue& operator=(const TestQueue&) = delete;
+
+    bool added() const { return m_added; }
+    QString name() const { return m_name; }
+    void remove()
+    {
+        if (!m_added)
+            return;
+        run(QStringLiteral("cancel"), {QStringLiteral("-a"), m_name});
+        run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), m_name});
+        m_added = false;
+    }
+
+private:
+    QString m_name;
+    bool m_added = false;
+};
+
+class QueueStateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!run(QStringLiteral("lpstat"), {QStringLiteral("-r")}) || !queue.added())
+            GTEST_SKIP() << "no cupsd to add a queue to; start one with scripts/start-cups.sh";
+    }
+
+    TestQueue queue;
+    platform::CupsPrinters printers;
+};
+
+}  // namespace
+
+TEST_F(QueueStateTest, PausedRefusingAndRemovedQueuesAreToldApart)
+{
+    struct Case {
+        const char* name;
+        QString command;  // run with the queue's name
+        bool exists, stopped, accepting;
+    };
+    const Case cases[] = {
+        {"ready", {}, true, false, true},
+        {"paused", QStringLiteral("cupsdisable"), true, true, true},
+        {"paused and refusing", QStringLiteral("cupsreject"), true, true, false},
+        {"refusing", QStringLiteral("cupsenable"), true, false, false},
+        {"ready again", QStringLiteral("cupsaccept"), true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.command.isEmpty()) {
+            ASSERT_TRUE(run(c.command, {queue.name()}));
+        }
+        const platform::PrinterQueueState state = printers.queueState(queue.name());
+        EXPECT_EQ(state.exists, c.exists);
+        EXPECT_EQ(state.stopped, c.stopped);
+        EXPECT_EQ(state.acceptingJobs, c.accepting);
+    }
+    const QString name = queue.name();
+    queue.remove();
+    EXPECT_FALSE(printers.queueState(name).exists);
+    EXPECT_FALSE(printers.printFile(name, QStringLiteral("/dev/null"), QStringLiteral("x")));
+    EXPECT_TRUE(printers.lastError().contains(name)) << "the message names the printer";
+}
+
+TEST_F(QueueStateTest, JobsOnAPausedQueueAreHeldAndNamed)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[]/Count 0>>endobj\n"
+               "trailer<</Root 1 0 R>>\n%%EOF\n");
+    file.close();
+    const QString title = QStringLiteral("张三-%1.doc").arg(QCoreApplication::applicationPid());
+
+    EXPECT_TRUE(printers.heldJobs(queue.name()).isEmpty());
+    ASSERT_TRUE(run(QStringLiteral("cupsdisable"), {queue.name()}));
+    ASSERT_TRUE(printers.printFile(queue.name(), pdf, title)) << printers.lastError().toStdString();
+    EXPECT_EQ(printers.heldJobs(queue.name()), QStringList{title});
+
+    // Held by the operator on a queue that runs: held all the same. (The
+    // first job goes first, so nothing reaches the PDF folder.)
+    ASSERT_TRUE(run(QStringLiteral("cancel"), {QStringLiteral("-a"), queue.name()}));
+    ASSERT_TRUE(run(QStringLiteral("cupsenable"), {queue.name()}));
+    ASSERT_TRUE(run(QStringLiteral("lp"), {QStringLiteral("-d"), queue.name(), QStringLiteral("-H"), QStringLiteral("hold"),
+                                           QStringLiteral("-t"), title + QStringLiteral("-held"), pdf}));
+    QStringList held;
+    for (int i = 0; i < 50 && !held.contains(title + QStringLiteral("-held")); ++i) {
+        held = printers.heldJobs(queue.name());
+        QThread::msleep(100);
+    }
+    EXPECT_TRUE(held.contains(title + QStringLiteral("-held"))) << held.join(u',').toStdString();
+}
