@@ -89,7 +89,12 @@ public:
     {
         return timed(otherNs, [&] { return m_inner.renderFirstPage(png, width); });
     }
+    QStringList documentFontNames(platform::DocumentRef document) override
+    {
+        return timed(otherNs, [&] { return m_inner.documentFontNames(document); });
+    }
     QString lastError() const override { return m_inner.lastError(); }
+    QString takeNotice() override { return m_inner.takeNotice(); }
 
 private:
     template <typename Call>

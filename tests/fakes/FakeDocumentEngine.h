@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 namespace vorvel::test {
 
@@ -43,7 +44,10 @@ public:
     bool closeDocument(int index) override;
     bool addPictureShape(const platform::PictureShape& shape) override;
     bool renderFirstPage(const QString& pngPath, int widthPixels) override;
+    // The fonts a test gave the document's file in fontsOf.
+    QStringList documentFontNames(platform::DocumentRef document) override;
     QString lastError() const override { return m_lastError; }
+    QString takeNotice() override { return std::exchange(notice, QString()); }
 
     // The next `times` calls of the operation fail (-1: every call).
     void failCall(const QString& operation, int times = 1) { m_failures[operation] = times; }
@@ -62,6 +66,10 @@ public:
     // Called with (printer, job title) for every printed document, as an
     // engine that hands its pages to a print queue does.
     std::function<void(const QString&, const QString&)> submitPrinted;
+    // The font names of the documents, by the path of their file.
+    QMap<QString, QStringList> fontsOf;
+    // What the next takeNotice() gives, once.
+    QString notice;
     QList<Call> calls;
     QList<AddedShape> shapes;
     QList<Printed> printed;

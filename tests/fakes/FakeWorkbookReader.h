@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 namespace vorvel::test {
 
@@ -21,6 +22,7 @@ public:
     void closeWorkbook() override;
     void quit() override;
     QString lastError() const override { return m_lastError; }
+    QString takeNotice() override { return std::exchange(notice, QString()); }
 
     bool isRunning() const { return m_running; }
     bool hasOpenWorkbook() const { return !m_open.isEmpty(); }
@@ -29,6 +31,8 @@ public:
     QMap<QString, QList<platform::SheetTexts>> workbooks;
     // Operations (the member's name) that fail, with the reason they give.
     QMap<QString, QString> failures;
+    // What the next takeNotice() gives, once.
+    QString notice;
     // "operation" or "operation argument", in the order of the calls.
     QStringList calls;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OfficeClients.h"
+#include "OfficePipe.h"
 #include "OfficeSettings.h"
 
 #include <com/sun/star/frame/XDesktop2.hpp>
@@ -26,6 +27,12 @@ public:
     // starting one when none answers within a bounded wait. On a new
     // connection, documents that no running Vorvel holds are closed. An office
     // grown past its memory limit is restarted first when it holds no document.
+    //
+    // The pipe's socket is used only when it is this user's alone, checked
+    // before connecting and again once connected; otherwise the office moves
+    // to a new random name and takeNotice() tells the operator. An office
+    // found running that cannot open files whose path holds Chinese (started
+    // in a locale without UTF-8) is replaced once, and why is logged.
     bool connect();
     bool isConnected() const { return m_desktop.is(); }
 
@@ -54,12 +61,21 @@ public:
     // Ends the office (asks it to quit, then kills it) and drops the connection.
     void terminateOffice();
 
+    // The settings in force: the pipe name is the one now used.
     const OfficeSettings& settings() const { return m_settings; }
     QString lastError() const { return m_lastError; }
+    // What the operator should be told about the last connections, once.
+    QString takeNotice();
 
 private:
+    bool connectSafely();
+    bool connectOnce(bool* socketTaken);
+    void choosePipe();
+    void moveAwayFrom(const pipe::SocketCheck& check);
+    bool reachedOwnSocket(bool started);
     bool resolve(bool* noOffice);
     bool startAndResolve();
+    bool opensChinesePaths();
     bool restartIfGrown();
     void closeOrphans();
 
@@ -72,6 +88,7 @@ private:
     int m_generation = 0;
     int m_orphansClosed = 0;
     QString m_lastError;
+    QString m_notice;
 };
 
 }  // namespace vorvel::office

@@ -1,5 +1,6 @@
 #include "OfficeDocumentEngine.h"
 
+#include "DocumentFonts.h"
 #include "DocumentReuse.h"
 #include "DocumentTexts.h"
 #include "OfficeConnection.h"
@@ -698,9 +699,31 @@ bool OfficeDocumentEngine::renderFirstPage(const QString& pngPath, int widthPixe
     });
 }
 
+QStringList OfficeDocumentEngine::documentFontNames(platform::DocumentRef ref)
+{
+    QStringList names;
+    d->lastError.clear();
+    if (!d->needConnection())
+        return names;
+    Document* document = d->find(ref);
+    if (!document)
+        return names;
+    d->guarded(QStringLiteral("无法读取文档字体"), [&] {
+        d->settle(*document);
+        names = fontNamesOf(document->model);
+        return true;
+    });
+    return names;
+}
+
 QString OfficeDocumentEngine::lastError() const
 {
     return d->lastError;
+}
+
+QString OfficeDocumentEngine::takeNotice()
+{
+    return d->connection.takeNotice();
 }
 
 QList<TextPart> OfficeDocumentEngine::documentText(platform::DocumentRef ref)

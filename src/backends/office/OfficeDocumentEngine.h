@@ -61,7 +61,9 @@ public:
     bool closeDocument(int index) override;
     bool addPictureShape(const platform::PictureShape& shape) override;
     bool renderFirstPage(const QString& pngPath, int widthPixels) override;
+    QStringList documentFontNames(platform::DocumentRef document) override;
     QString lastError() const override;
+    QString takeNotice() override;
 
     // Every piece of the document's text, read from the office.
     QList<TextPart> documentText(platform::DocumentRef document);

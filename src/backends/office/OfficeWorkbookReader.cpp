@@ -309,6 +309,11 @@ QString OfficeWorkbookReader::lastError() const
     return d->lastError;
 }
 
+QString OfficeWorkbookReader::takeNotice()
+{
+    return d->connection.takeNotice();
+}
+
 qint64 OfficeWorkbookReader::officePid() const
 {
     return d->connection.officePid();

@@ -25,6 +25,7 @@ public:
     void closeWorkbook() override;
     void quit() override;
     QString lastError() const override;
+    QString takeNotice() override;
 
     // The office process, for tests and benches.
     qint64 officePid() const;

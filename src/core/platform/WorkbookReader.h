@@ -38,6 +38,10 @@ public:
     virtual void quit() = 0;
 
     virtual QString lastError() const = 0;
+    // A message for the operator from the calls so far that did not fail
+    // them, given once (see DocumentEngine::takeNotice()); empty when there is
+    // nothing to tell.
+    virtual QString takeNotice() = 0;
 };
 
 }  // namespace vorvel::platform

@@ -109,6 +109,7 @@ office::OfficeSettings OfficeTestRun::settings() const
 {
     office::OfficeSettings settings = office::OfficeSettings::forCurrentUser();
     settings.pipeName = QStringLiteral("vorvel-test-%1").arg(::getpid());
+    settings.pipeNameFile.clear();
     settings.profileFolder = m_folder + QStringLiteral("/profile");
     settings.startTimeoutMs = 120000;
     return settings;
