@@ -16,10 +16,29 @@ void isolateCupsUser(const QString& home)
     qunsetenv("LPDEST");
 }
 
-PrintRig::PrintRig(const QString& programFolder, const office::OfficeSettings& officeSettings)
+namespace {
+
+office::OfficeDocumentEngine::PdfSubmitter keepingCopies(office::OfficeDocumentEngine::PdfSubmitter submit, const QString& folder,
+                                                         QStringList& kept)
+{
+    if (folder.isEmpty())
+        return submit;
+    return [submit, folder, &kept](const QString& printer, const QString& pdf, const QString& title, QString* error) {
+        const QString copy = QStringLiteral("%1/office-%2.pdf").arg(folder).arg(kept.size() + 1);
+        QFile::remove(copy);
+        if (QFile::copy(pdf, copy))
+            kept.append(copy);
+        return submit(printer, pdf, title, error);
+    };
+}
+
+}  // namespace
+
+PrintRig::PrintRig(const QString& programFolder, const office::OfficeSettings& officeSettings, const QString& keepOfficePdfsIn)
     : settings(programFolder)
     , printJobs(office::sendWith(queuePrinters))
-    , engine(officeSettings, [this] { return printers.defaultPrinter(); }, office::submitThrough(printJobs))
+    , engine(officeSettings, [this] { return printers.defaultPrinter(); },
+             keepingCopies(office::submitThrough(printJobs), keepOfficePdfsIn, officePdfs))
     , session(engine)
     , binding(settings, printers, dialogs, shell)
     , merger(settings, session, [this] { return binding.templatePath(); }, preview)

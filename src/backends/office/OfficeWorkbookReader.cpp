@@ -17,7 +17,6 @@
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
-#include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
@@ -259,17 +258,15 @@ std::optional<platform::SheetTexts> OfficeWorkbookReader::readUsedArea()
     }
     std::optional<platform::SheetTexts> rows;
     d->guarded(QStringLiteral("无法读取工作表"), [&] {
-        // Written as the active sheet, to the very file named: given the
-        // sheet's number the office would add the sheet's name to the file
-        // name, which an office in a locale without UTF-8 cannot write.
-        const Reference<sheet::XSpreadsheetView> view(d->workbook->getCurrentController(), UNO_QUERY);
-        if (view.is())
-            view->setActiveSheet(d->currentSheet());
+        // The first sheet is written to the very file named. Another one is
+        // asked for by its number, and the office adds its name to the file
+        // name, which works only in a UTF-8 locale (as Vorvel starts the
+        // office); the one file written is read whatever its name.
         const Reference<frame::XStorable> storable(d->workbook, UNO_QUERY_THROW);
         storable->storeToURL(fileUrl(folder.filePath(QStringLiteral("sheet.csv"))),
                              properties({
                                  property("FilterName", Any(toOUString(csv::filterName()))),
-                                 property("FilterOptions", Any(toOUString(csv::exportOptions(view.is() ? 0 : d->sheetIndex + 1)))),
+                                 property("FilterOptions", Any(toOUString(csv::exportOptions(d->sheetIndex == 0 ? 0 : d->sheetIndex + 1)))),
                                  property("Overwrite", Any(true)),
                              }));
         const QStringList written = QDir(folder.path()).entryList(QDir::Files);
