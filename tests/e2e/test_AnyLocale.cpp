@@ -32,6 +32,11 @@ struct LocaleCase {
     bool noInstalledLocales = false;  // LOCPATH on an empty folder: only C.UTF-8 exists
 };
 
+void PrintTo(const LocaleCase& locale, std::ostream* out)
+{
+    *out << locale.name;
+}
+
 // Sets variables for the life of the object and puts the old ones back.
 class EnvironmentScope {
 public:

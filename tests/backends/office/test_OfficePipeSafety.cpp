@@ -1,5 +1,4 @@
 #include "Fixtures.h"
-#include "OfficeEngineTest.h"
 #include "OfficeTestRun.h"
 #include "PipeSockets.h"
 #include "backends/office/OfficeDocumentEngine.h"
@@ -31,6 +30,14 @@ QString keptName(const QString& file)
 {
     QFile kept(file);
     return kept.open(QIODevice::ReadOnly) ? QString::fromLatin1(kept.readAll()).trimmed() : QString();
+}
+
+QString blankDocument()
+{
+    return OfficeTestRun::instance().fixture(QStringLiteral("blank.doc"), [](const QString& path) {
+        test::writeText(path + QStringLiteral(".fodt"), test::blankPageFodt());
+        OfficeTestRun::convertToDoc(path + QStringLiteral(".fodt"), path);
+    });
 }
 
 // Ends the offices a test started on names it cannot know in advance.
@@ -85,10 +92,7 @@ TEST_F(PipeSafetyTest, SocketOfAnotherAccountIsNeverUsedAndTheRunGoesOnWithAnOff
     EXPECT_NE(moved, taken);
     EXPECT_EQ(office::process::findOffice(moved), engine.officePid());
     EXPECT_EQ(office::pipe::checkSocket(moved).state, office::pipe::SocketState::Safe);
-    const DocumentRef document = engine.openDocument(OfficeTestRun::instance().fixture(QStringLiteral("blank.doc"), [](const QString& path) {
-        test::writeText(path + QStringLiteral(".fodt"), test::blankPageFodt());
-        OfficeTestRun::convertToDoc(path + QStringLiteral(".fodt"), path);
-    }));
+    const DocumentRef document = engine.openDocument(blankDocument());
     EXPECT_FALSE(document.isEmpty()) << engine.lastError().toStdString();
     engine.closeDocument(1);
 
@@ -158,10 +162,7 @@ TEST_F(PipeSafetyTest, RunningOfficeThatCannotOpenChinesePathsIsReplacedOnce)
     QDir().mkpath(folder);
     const QString copy = folder + QStringLiteral("/张三.doc");
     QFile::remove(copy);
-    ASSERT_TRUE(QFile::copy(run.fixture(QStringLiteral("blank.doc"), [](const QString& path) {
-        test::writeText(path + QStringLiteral(".fodt"), test::blankPageFodt());
-        OfficeTestRun::convertToDoc(path + QStringLiteral(".fodt"), path);
-    }), copy));
+    ASSERT_TRUE(QFile::copy(blankDocument(), copy));
 
     OfficeDocumentEngine engine(settings, [] { return QString(); });
     OfficeReaper reaper{{&engine}};
