@@ -161,7 +161,7 @@ void OfficeConnection::choosePipe()
     if (check.state == pipe::SocketState::Absent || check.state == pipe::SocketState::Safe)
         return;
     if (!m_settings.pipeNameFile.isEmpty()) {
-        const QString kept = pipe::keptPipeName(m_settings.pipeNameFile);
+        const QString kept = pipe::readPipeName(m_settings.pipeNameFile);
         const pipe::SocketState state = pipe::checkSocket(kept).state;
         if (!kept.isEmpty() && kept != m_settings.pipeName
             && (state == pipe::SocketState::Absent || state == pipe::SocketState::Safe)) {

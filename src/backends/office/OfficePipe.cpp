@@ -70,17 +70,23 @@ QString randomPipeName()
         .arg(random->generate64(), 16, 16, QLatin1Char('0'));
 }
 
-QString keptPipeName(const QString& file)
+QString readPipeName(const QString& file)
 {
     QFile kept(file);
-    if (kept.open(QIODevice::ReadOnly)) {
-        const QString name = QString::fromLatin1(kept.read(200)).trimmed();
-        static const QRegularExpression valid(QStringLiteral("^vorvel-(\\d+)-[0-9a-f]{16,64}$"));
-        const QRegularExpressionMatch match = valid.match(name);
-        // A folder copied from another account keeps that account's name.
-        if (match.hasMatch() && match.captured(1) == QString::number(::getuid()))
-            return name;
-    }
+    if (!kept.open(QIODevice::ReadOnly))
+        return {};
+    const QString name = QString::fromLatin1(kept.read(200)).trimmed();
+    static const QRegularExpression valid(QStringLiteral("^vorvel-(\\d+)-[0-9a-f]{16,64}$"));
+    const QRegularExpressionMatch match = valid.match(name);
+    // A folder copied from another account keeps that account's name.
+    return match.hasMatch() && match.captured(1) == QString::number(::getuid()) ? name : QString();
+}
+
+QString keptPipeName(const QString& file)
+{
+    const QString kept = readPipeName(file);
+    if (!kept.isEmpty())
+        return kept;
     const QString name = randomPipeName();
     return keepPipeName(file, name) ? name : QString();
 }

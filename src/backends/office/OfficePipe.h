@@ -35,6 +35,9 @@ bool tightenSocket(const QString& pipeName);
 // A pipe name no other account can guess: vorvel-<uid>-<random>.
 QString randomPipeName();
 
+// The pipe name kept in file; empty when there is none, or the file is
+// damaged or holds another account's name.
+QString readPipeName(const QString& file);
 // The pipe name kept in file. A missing or damaged file gets a new random
 // name; the file's folder is made private (0700) first. Empty when the file
 // cannot be written.

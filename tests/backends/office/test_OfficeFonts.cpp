@@ -52,7 +52,11 @@ const QString kDifferingForms = QStringLiteral("户骨直角");
 struct PrintingEngine {
     explicit PrintingEngine(const office::OfficeSettings& settings, const QString& folder)
         : engine(settings, [] { return QStringLiteral("测试打印机"); },
-                 [this, folder](const QString&, const QString& pdf, const QString&, QString*) {
+                 [this, folder](const QString&, const QString& pdf, const QString& title, QString*) {
+                     // VORVEL_KEEP_PDFS keeps them past the test, named after the document.
+                     const QString keep = qEnvironmentVariable("VORVEL_KEEP_PDFS");
+                     if (!keep.isEmpty() && QDir().mkpath(keep))
+                         QFile::copy(pdf, QStringLiteral("%1/%2.pdf").arg(keep, title));
                      const QString kept = QStringLiteral("%1/print-%2.pdf").arg(folder).arg(pdfs.size() + 1);
                      QFile::remove(kept);
                      pdfs.append(kept);
