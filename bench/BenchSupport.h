@@ -30,6 +30,7 @@ inline office::OfficeSettings benchOffice(const char* name, const QString& folde
 {
     office::OfficeSettings settings = office::OfficeSettings::forCurrentUser();
     settings.pipeName = QStringLiteral("vorvel-%1-%2").arg(QString::fromLatin1(name)).arg(::getpid());
+    settings.pipeNameFile.clear();
     settings.profileFolder = folder + QStringLiteral("/profile");
     return settings;
 }

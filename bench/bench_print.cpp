@@ -58,6 +58,19 @@ double residentMb(qint64 pid)
     return 0;
 }
 
+// CPU time a process has used, user and system, in milliseconds: unlike the
+// wall clock it hardly depends on what else the machine runs.
+double cpuMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    // Fields 14 and 15 of the line are the 12th and 13th after the name.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? (fields.at(11).toDouble() + fields.at(12).toDouble()) * 1000.0 / ::sysconf(_SC_CLK_TCK) : 0;
+}
+
 // Times every call the merge makes into the office, by operation.
 class TimedEngine : public platform::DocumentEngine {
 public:
@@ -97,11 +110,16 @@ public:
     {
         return timed(otherNs, [&] { return m_inner.renderFirstPage(png, width); });
     }
+    QStringList documentFontNames(platform::DocumentRef document) override
+    {
+        return timed(otherNs, [&] { return m_inner.documentFontNames(document); });
+    }
     QString lastError() const override { return m_inner.lastError(); }
     void abort() override { m_inner.abort(); }
 
     // The longest single call apart from connect, against the watchdog's limit.
     qint64 maxCallNs = 0;
+    QString takeNotice() override { return m_inner.takeNotice(); }
 
 private:
     template <typename Call>
@@ -156,19 +174,28 @@ private:
     qint64 m_stopToEndMs = -1;
 };
 
+// Set in 宋体 as real certificates are: the office prints it in the Song face
+// its typeface map gives. VORVEL_BENCH_FONT names another font to compare.
 QString certificateFodt()
 {
+    const QString chosen = qEnvironmentVariable("VORVEL_BENCH_FONT");
     return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
  office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:font-face-decls><style:font-face style:name="F" svg:font-family="&apos;%1&apos;"/></office:font-face-decls>
+ <office:styles>
+  <style:default-style style:family="paragraph"><style:text-properties style:font-name="F" style:font-name-asian="F"/></style:default-style>
+ </office:styles>
  <office:body><office:text>
   <text:h>荣誉证书</text:h>
   <text:p>|2| 同学（|1|）：</text:p>
   <text:p>在 |3| 学年 |4| 学期 |5| |6| |7| 中荣获 |8|，特发此证，以资鼓励。</text:p>
  </office:text></office:body>
 </office:document>
-)");
+)").arg(chosen.isEmpty() ? QStringLiteral("宋体") : chosen.toHtmlEscaped());
 }
 
 bool run(const QString& program, const QStringList& arguments)
@@ -255,6 +282,7 @@ int main(int argc, char** argv)
     const double officeStart = residentMb(office.officePid());
     const double programStart = residentMb(::getpid());
     const double coldConnectMs = engine.connectNs / 1e6;
+    const double officeCpuStart = cpuMs(office.officePid());
     engine.openNs = engine.replaceNs = engine.saveNs = engine.printNs = engine.connectNs = engine.closeNs = engine.otherNs = 0;
 
     const QDateTime started = QDateTime::currentDateTime();
@@ -264,6 +292,7 @@ int main(int argc, char** argv)
     timer.start();
     commands.printRange();
     const qint64 runNs = timer.nsecsElapsed();
+    const double officeCpu = cpuMs(office.officePid()) - officeCpuStart;
     if (!dialogs.messages.isEmpty()) {
         std::fprintf(stderr, "the run told: %s\n", qPrintable(dialogs.messages.join(u'\n')));
         return 1;
@@ -282,6 +311,7 @@ int main(int argc, char** argv)
     // single call of any record (the first one's cold load included).
     print("cold_connect_ms", coldConnectMs);
     print("max_call_ms", engine.maxCallNs / 1e6);
+    print("office_cpu_ms", officeCpu / kRecords);
     print("office_rss_start_mb", officeStart);
     print("office_rss_end_mb", residentMb(office.officePid()));
     print("program_rss_start_mb", programStart);

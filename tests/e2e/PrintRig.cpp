@@ -15,9 +15,31 @@ void isolateCupsUser(const QString& home)
     qunsetenv("LPDEST");
 }
 
-PrintRig::PrintRig(const QString& programFolder, const office::OfficeSettings& officeSettings)
+namespace {
+
+// Sends through the printers, first keeping a copy of each PDF in `folder`
+// (when one is given), as the office drew it.
+PrintJobQueue::Send keepingCopies(platform::Printers& printers, const QString& folder, QStringList& kept)
+{
+    return [&printers, folder, &kept](const QString& printer, const QString& pdf, const QString& title, QString* error) {
+        if (!folder.isEmpty()) {
+            const QString copy = QStringLiteral("%1/office-%2.pdf").arg(folder).arg(kept.size() + 1);
+            QFile::remove(copy);
+            if (QFile::copy(pdf, copy))
+                kept.append(copy);
+        }
+        if (printers.printFile(printer, pdf, title))
+            return true;
+        *error = printers.lastError();
+        return false;
+    };
+}
+
+}  // namespace
+
+PrintRig::PrintRig(const QString& programFolder, const office::OfficeSettings& officeSettings, const QString& keepOfficePdfsIn)
     : settings(programFolder)
-    , printJobs(queuePrinters)
+    , printJobs(keepingCopies(queuePrinters, keepOfficePdfsIn, officePdfs))
     , engine(officeSettings)
     , session(engine)
     , binding(settings, printers, dialogs, shell)

@@ -29,13 +29,16 @@ void isolateCupsUser(const QString& home);
 // office of its own) and the real printers; only the operator's boxes and
 // the preview window are fakes.
 struct PrintRig {
-    explicit PrintRig(const QString& programFolder, const office::OfficeSettings& officeSettings);
+    // With keepOfficePdfsIn, a copy of each PDF the office draws is kept
+    // there (officePdfs) before it goes to the printer.
+    PrintRig(const QString& programFolder, const office::OfficeSettings& officeSettings, const QString& keepOfficePdfsIn = {});
 
     // The template, and the printer bound to it picked as the operator would.
     void useTemplate(const QString& path, const QString& printer);
     // A pasted roster.
     void setRoster(const QString& text);
 
+    QStringList officePdfs;
     SettingsFile settings;
     FakeDialogs dialogs;
     FakeShell shell;

@@ -217,4 +217,12 @@ bool FakeDocumentEngine::renderFirstPage(const QString& pngPath, int widthPixels
     return true;
 }
 
+QStringList FakeDocumentEngine::documentFontNames(platform::DocumentRef ref)
+{
+    if (!begin(QStringLiteral("documentFontNames"), {QString::number(ref.id())}))
+        return {};
+    const Document* document = find(ref);
+    return document ? fontsOf.value(document->path) : QStringList();
+}
+
 }  // namespace vorvel::test

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <utility>
 
 namespace vorvel::test {
 
@@ -50,10 +51,13 @@ public:
     bool closeDocument(platform::DocumentRef document) override;
     bool addPictureShape(const platform::PictureShape& shape) override;
     bool renderFirstPage(const QString& pngPath, int widthPixels) override;
+    // The fonts a test gave the document's file in fontsOf.
+    QStringList documentFontNames(platform::DocumentRef document) override;
     QString lastError() const override { return m_lastError; }
     // Ends the "office": a hanging call fails, as does the next call, which
     // finds the office gone.
     void abort() override { m_hang.end(); }
+    QString takeNotice() override { return std::exchange(notice, QString()); }
 
     // The next `times` calls of the operation fail (-1: every call).
     void failCall(const QString& operation, int times = 1) { m_failures[operation] = times; }
@@ -75,6 +79,10 @@ public:
     QString textOf(platform::DocumentRef document) const;
     QStringList operations() const;
 
+    // The font names of the documents, by the path of their file.
+    QMap<QString, QStringList> fontsOf;
+    // What the next takeNotice() gives, once.
+    QString notice;
     QList<Call> calls;
     QList<AddedShape> shapes;
     // Every document drawn as a "PDF", which holds the document's text.

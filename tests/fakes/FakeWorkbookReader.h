@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 namespace vorvel::test {
 
@@ -29,6 +30,7 @@ public:
     bool hanging() const { return m_hang.hanging(); }
     void releaseHang() { m_hang.release(); }
     int aborts() const { return m_hang.ends(); }
+    QString takeNotice() override { return std::exchange(notice, QString()); }
 
     bool isRunning() const { return m_running; }
     bool hasOpenWorkbook() const { return !m_open.isEmpty(); }
@@ -40,6 +42,8 @@ public:
     static platform::SheetCells textCells(const platform::SheetTexts& texts);
     // Operations (the member's name) that fail, with the reason they give.
     QMap<QString, QString> failures;
+    // What the next takeNotice() gives, once.
+    QString notice;
     // "operation" or "operation argument", in the order of the calls.
     QStringList calls;
 

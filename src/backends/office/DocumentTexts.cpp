@@ -91,10 +91,14 @@ std::vector<Reference<text::XText>> drawingShapeTexts(const Reference<frame::XMo
     return texts;
 }
 
-QList<TextPart> collectTextParts(const Reference<frame::XModel>& model)
+std::vector<PlacedText> writerTexts(const Reference<frame::XModel>& model)
 {
-    QList<TextPart> parts;
-    appendPart(parts, "body", Reference<text::XTextDocument>(model, UNO_QUERY_THROW)->getText());
+    std::vector<PlacedText> texts;
+    const auto append = [&texts](const char* where, const Reference<text::XText>& text) {
+        if (text.is())
+            texts.push_back({where, text});
+    };
+    append("body", Reference<text::XTextDocument>(model, UNO_QUERY_THROW)->getText());
 
     const Reference<container::XNameAccess> pageStyles(
         Reference<style::XStyleFamiliesSupplier>(model, UNO_QUERY_THROW)->getStyleFamilies()->getByName(ascii("PageStyles")),
@@ -106,23 +110,29 @@ QList<TextPart> collectTextParts(const Reference<frame::XModel>& model)
             style->getPropertyValue(ascii(kind) + ascii("IsOn")) >>= on;
             if (!on)
                 continue;
-            for (const char* side : {"Text", "TextLeft", "TextFirst"}) {
-                const Reference<text::XText> text(style->getPropertyValue(ascii(kind) + ascii(side)), UNO_QUERY);
-                appendPart(parts, kind[0] == 'H' ? "header" : "footer", text);
-            }
+            for (const char* side : {"Text", "TextLeft", "TextFirst"})
+                append(kind[0] == 'H' ? "header" : "footer", Reference<text::XText>(style->getPropertyValue(ascii(kind) + ascii(side)), UNO_QUERY));
         }
     }
 
     const Reference<container::XNameAccess> frames = Reference<text::XTextFramesSupplier>(model, UNO_QUERY_THROW)->getTextFrames();
     for (const rtl::OUString& name : frames->getElementNames())
-        appendPart(parts, "frame", Reference<text::XText>(frames->getByName(name), UNO_QUERY));
+        append("frame", Reference<text::XText>(frames->getByName(name), UNO_QUERY));
 
     const Reference<container::XIndexAccess> footnotes = Reference<text::XFootnotesSupplier>(model, UNO_QUERY_THROW)->getFootnotes();
     for (sal_Int32 i = 0; i < footnotes->getCount(); ++i)
-        appendPart(parts, "footnote", Reference<text::XText>(footnotes->getByIndex(i), UNO_QUERY));
+        append("footnote", Reference<text::XText>(footnotes->getByIndex(i), UNO_QUERY));
     const Reference<container::XIndexAccess> endnotes = Reference<text::XEndnotesSupplier>(model, UNO_QUERY_THROW)->getEndnotes();
     for (sal_Int32 i = 0; i < endnotes->getCount(); ++i)
-        appendPart(parts, "endnote", Reference<text::XText>(endnotes->getByIndex(i), UNO_QUERY));
+        append("endnote", Reference<text::XText>(endnotes->getByIndex(i), UNO_QUERY));
+    return texts;
+}
+
+QList<TextPart> collectTextParts(const Reference<frame::XModel>& model)
+{
+    QList<TextPart> parts;
+    for (const PlacedText& placed : writerTexts(model))
+        appendPart(parts, placed.where, placed.text);
 
     // A shape's text is read whole: asking the office for its paragraphs
     // risks a crash (see ShapeTextReplacer).

@@ -19,6 +19,16 @@ QStringList paragraphsOf(const css::uno::Reference<css::text::XText>& text);
 // groups walked. Writer's own text frames are not among them.
 std::vector<css::uno::Reference<css::text::XText>> drawingShapeTexts(const css::uno::Reference<css::frame::XModel>& model);
 
+// A text of a Writer document and where it sits ("body", "header", ...).
+struct PlacedText {
+    const char* where;
+    css::uno::Reference<css::text::XText> text;
+};
+
+// The texts of a Writer document besides its drawing shapes: the body, the
+// headers and footers of every page style, text frames, footnotes, endnotes.
+std::vector<PlacedText> writerTexts(const css::uno::Reference<css::frame::XModel>& model);
+
 // Every piece of a Writer document's text: body, headers and footers of every
 // page style, text frames, footnotes, endnotes and drawing shapes.
 QList<TextPart> collectTextParts(const css::uno::Reference<css::frame::XModel>& model);

@@ -13,13 +13,18 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/ucb/SimpleFileAccess.hpp>
+#include <com/sun/star/ucb/XSimpleFileAccess3.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <cppuhelper/bootstrap.hxx>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <csignal>
+#include <utility>
 
 using namespace css;
 using css::uno::Reference;
@@ -104,14 +109,124 @@ bool OfficeConnection::connect()
     if (m_desktop.is() && confirmAlive())
         return restartIfGrown();
     drop();
+    return connectSafely() && restartIfGrown();
+}
 
+// A socket found not to be ours once connected is left at once, for an
+// office of our own on a new name.
+bool OfficeConnection::connectSafely()
+{
+    bool socketTaken = false;
+    return connectOnce(&socketTaken) || (socketTaken && connectOnce(&socketTaken));
+}
+
+QString OfficeConnection::takeNotice()
+{
+    return std::exchange(m_notice, QString());
+}
+
+bool OfficeConnection::connectOnce(bool* socketTaken)
+{
+    *socketTaken = false;
+    choosePipe();
+    bool started = false;
     bool noOffice = false;
     if (!resolve(&noOffice)) {
         if (!noOffice || !startAndResolve())
             return false;
+        started = true;
+    }
+    if (!reachedOwnSocket(started)) {
+        *socketTaken = true;
+        return false;
+    }
+    if (!started && !opensChinesePaths()) {
+        qWarning("Vorvel: the office on pipe %s cannot open files whose path holds Chinese "
+                 "(started in a locale without UTF-8); replacing it",
+                 qPrintable(m_settings.pipeName));
+        terminateOffice();
+        if (!startAndResolve())
+            return false;
+        if (!reachedOwnSocket(true)) {
+            *socketTaken = true;
+            return false;
+        }
     }
     closeOrphans();
-    return restartIfGrown();
+    return true;
+}
+
+// Before the pipe is used: its socket must be absent (no office yet) or this
+// user's alone. Otherwise the office moves to another name, the one another
+// Vorvel of this user has moved to when there is such.
+void OfficeConnection::choosePipe()
+{
+    const pipe::SocketCheck check = pipe::checkSocket(m_settings.pipeName);
+    if (check.state == pipe::SocketState::Absent || check.state == pipe::SocketState::Safe)
+        return;
+    if (!m_settings.pipeNameFile.isEmpty()) {
+        const QString kept = pipe::readPipeName(m_settings.pipeNameFile);
+        const pipe::SocketState state = pipe::checkSocket(kept).state;
+        if (!kept.isEmpty() && kept != m_settings.pipeName
+            && (state == pipe::SocketState::Absent || state == pipe::SocketState::Safe)) {
+            m_settings.pipeName = kept;
+            return;
+        }
+    }
+    moveAwayFrom(check);
+}
+
+void OfficeConnection::moveAwayFrom(const pipe::SocketCheck& check)
+{
+    qWarning("Vorvel: not using the office pipe %s: %s", qPrintable(check.path),
+             check.state == pipe::SocketState::Foreign ? "another account owns it" : "others may write to it");
+    m_settings.pipeName = pipe::randomPipeName();
+    if (!m_settings.pipeNameFile.isEmpty())
+        pipe::keepPipeName(m_settings.pipeNameFile, m_settings.pipeName);
+    m_notice = pipe::movedNotice(check);
+}
+
+// After connecting: the socket reached is still this user's alone. One of an
+// office just started under a lax umask is closed to others first.
+bool OfficeConnection::reachedOwnSocket(bool started)
+{
+    const pipe::SocketCheck check = pipe::checkSocket(m_settings.pipeName);
+    switch (check.state) {
+    case pipe::SocketState::Safe:
+        return true;
+    case pipe::SocketState::Absent:
+        // Not where the office library puts it on this system: nothing to check.
+        return true;
+    case pipe::SocketState::Unsafe:
+        if (started && pipe::tightenSocket(m_settings.pipeName))
+            return true;
+        break;
+    case pipe::SocketState::Foreign:
+        break;
+    }
+    drop();
+    moveAwayFrom(check);
+    m_lastError = pipe::movedNotice(check);
+    return false;
+}
+
+// The office turns a file URL into a path in its locale's character set; in
+// a locale without UTF-8 a path holding Chinese cannot be opened at all.
+bool OfficeConnection::opensChinesePaths()
+{
+    const QString probe = m_settings.profileFolder + QStringLiteral("/vorvel-路径检查");
+    if (!QFileInfo::exists(probe)) {
+        QDir().mkpath(m_settings.profileFolder);
+        QFile file(probe);
+        if (!file.open(QIODevice::WriteOnly))
+            return true;  // nothing to ask the office about
+    }
+    try {
+        const Reference<ucb::XSimpleFileAccess3> files = ucb::SimpleFileAccess::create(m_context);
+        return files->exists(fileUrl(probe));
+    } catch (const uno::Exception&) {
+        return true;  // a dead office shows at the next call
+    }
 }
 
 bool OfficeConnection::resolve(bool* noOffice)
@@ -213,10 +328,7 @@ bool OfficeConnection::restartIfGrown()
         return confirmAlive();
     }
     terminateOffice();
-    bool noOffice = false;
-    if (resolve(&noOffice))
-        return true;
-    return noOffice && startAndResolve();
+    return connectSafely();
 }
 
 void OfficeConnection::abort()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OfficeClients.h"
+#include "OfficePipe.h"
 #include "OfficeSettings.h"
 
 #include <com/sun/star/frame/XDesktop2.hpp>
@@ -28,6 +29,12 @@ public:
     // starting one when none answers within a bounded wait. On a new
     // connection, documents that no running Vorvel holds are closed. An office
     // grown past its memory limit is restarted first when it holds no document.
+    //
+    // The pipe's socket is used only when it is this user's alone, checked
+    // before connecting and again once connected; otherwise the office moves
+    // to a new random name and takeNotice() tells the operator. An office
+    // found running that cannot open files whose path holds Chinese (started
+    // in a locale without UTF-8) is replaced once, and why is logged.
     bool connect();
     bool isConnected() const { return m_desktop.is(); }
 
@@ -60,12 +67,21 @@ public:
     // fails, a start under way gives up, and the next connect() starts afresh.
     void abort();
 
+    // The settings in force: the pipe name is the one now used.
     const OfficeSettings& settings() const { return m_settings; }
     QString lastError() const { return m_lastError; }
+    // What the operator should be told about the last connections, once.
+    QString takeNotice();
 
 private:
+    bool connectSafely();
+    bool connectOnce(bool* socketTaken);
+    void choosePipe();
+    void moveAwayFrom(const pipe::SocketCheck& check);
+    bool reachedOwnSocket(bool started);
     bool resolve(bool* noOffice);
     bool startAndResolve();
+    bool opensChinesePaths();
     bool restartIfGrown();
     void closeOrphans();
 
@@ -82,6 +98,7 @@ private:
     // The pipe, for abort() on another thread.
     mutable std::mutex m_abortMutex;
     QString m_abortPipe;
+    QString m_notice;
 };
 
 }  // namespace vorvel::office

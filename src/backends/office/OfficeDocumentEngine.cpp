@@ -1,5 +1,6 @@
 #include "OfficeDocumentEngine.h"
 
+#include "DocumentFonts.h"
 #include "DocumentReuse.h"
 #include "DocumentTexts.h"
 #include "LoadChecks.h"
@@ -664,6 +665,23 @@ bool OfficeDocumentEngine::renderFirstPage(const QString& pngPath, int widthPixe
     });
 }
 
+QStringList OfficeDocumentEngine::documentFontNames(platform::DocumentRef ref)
+{
+    QStringList names;
+    d->lastError.clear();
+    if (!d->needConnection())
+        return names;
+    Document* document = d->find(ref);
+    if (!document)
+        return names;
+    d->guarded(QStringLiteral("无法读取文档字体"), [&] {
+        d->settle(*document);
+        names = fontNamesOf(document->model);
+        return true;
+    });
+    return names;
+}
+
 QString OfficeDocumentEngine::lastError() const
 {
     return d->lastError;
@@ -674,6 +692,11 @@ void OfficeDocumentEngine::abort()
     // Only the connection's thread-safe part: the engine's own state belongs
     // to the thread inside the call, which finds the office gone.
     d->connection.abort();
+}
+
+QString OfficeDocumentEngine::takeNotice()
+{
+    return d->connection.takeNotice();
 }
 
 QList<TextPart> OfficeDocumentEngine::documentText(platform::DocumentRef ref)

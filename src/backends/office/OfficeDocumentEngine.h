@@ -52,8 +52,10 @@ public:
     bool closeDocument(platform::DocumentRef document) override;
     bool addPictureShape(const platform::PictureShape& shape) override;
     bool renderFirstPage(const QString& pngPath, int widthPixels) override;
+    QStringList documentFontNames(platform::DocumentRef document) override;
     QString lastError() const override;
     void abort() override;
+    QString takeNotice() override;
 
     // Every piece of the document's text, read from the office.
     QList<TextPart> documentText(platform::DocumentRef document);

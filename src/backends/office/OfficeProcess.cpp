@@ -1,5 +1,7 @@
 #include "OfficeProcess.h"
 
+#include "FontMap.h"
+#include "OfficeEnvironment.h"
 #include "OfficeProfile.h"
 
 #include <QDir>
@@ -48,6 +50,8 @@ bool startOffice(const OfficeSettings& settings, QString* error)
     office.setStandardOutputFile(QProcess::nullDevice());
     office.setStandardErrorFile(QProcess::nullDevice());
     office.setWorkingDirectory(QDir::rootPath());
+    office.setProcessEnvironment(officeEnvironment(QProcessEnvironment::systemEnvironment(),
+                                                   fonts::writeConfiguration(settings.profileFolder)));
     if (office.startDetached())
         return true;
     if (error)

@@ -34,6 +34,9 @@ void prepareProfile(const OfficeSettings& settings)
         wanted.append(item(QStringLiteral("/org.openoffice.Setup/Product"), QStringLiteral("ooSetupLastVersion"), version));
     wanted.append(item(QStringLiteral("/org.openoffice.Office.Common/Misc"), QStringLiteral("UseDocumentOOoLockFile"), QStringLiteral("false")));
     wanted.append(item(QStringLiteral("/org.openoffice.Office.Common/Misc"), QStringLiteral("UseDocumentSystemFileLocking"), QStringLiteral("false")));
+    // Asian text whose language a template does not mark is Chinese (PRC):
+    // it takes the simplified forms of the CJK fonts, not the Japanese ones.
+    wanted.append(item(QStringLiteral("/org.openoffice.Office.Linguistic/General"), QStringLiteral("DefaultLocale_CJK"), QStringLiteral("zh-CN")));
 
     const QString folder = settings.profileFolder + QStringLiteral("/user");
     const QString path = folder + QStringLiteral("/registrymodifications.xcu");

@@ -269,14 +269,17 @@ std::optional<platform::SheetCells> OfficeWorkbookReader::readUsedArea()
     }
     std::optional<platform::SheetCells> rows;
     d->guarded(QStringLiteral("无法读取工作表"), [&] {
+        // The first sheet is written to the very file named. Another one is
+        // asked for by its number, and the office adds its name to the file
+        // name, which works only in a UTF-8 locale (as Vorvel starts the
+        // office); the one file written is read whatever its name.
         const Reference<frame::XStorable> storable(d->workbook, UNO_QUERY_THROW);
         storable->storeToURL(fileUrl(folder.filePath(QStringLiteral("sheet.csv"))),
                              properties({
                                  property("FilterName", Any(toOUString(csv::filterName()))),
-                                 property("FilterOptions", Any(toOUString(csv::exportOptions(d->sheetIndex + 1)))),
+                                 property("FilterOptions", Any(toOUString(csv::exportOptions(d->sheetIndex == 0 ? 0 : d->sheetIndex + 1)))),
                                  property("Overwrite", Any(true)),
                              }));
-        // The office adds the sheet's name to the file name.
         const QStringList written = QDir(folder.path()).entryList(QDir::Files);
         if (written.size() != 1) {
             d->lastError = QStringLiteral("无法读取工作表：LibreOffice 没有写出它");
@@ -337,6 +340,11 @@ void OfficeWorkbookReader::abort()
     // Only the connection's thread-safe part: the engine's own state belongs
     // to the thread inside the call, which finds the office gone.
     d->connection.abort();
+}
+
+QString OfficeWorkbookReader::takeNotice()
+{
+    return d->connection.takeNotice();
 }
 
 qint64 OfficeWorkbookReader::officePid() const

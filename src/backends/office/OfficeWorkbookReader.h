@@ -26,6 +26,7 @@ public:
     void quit() override;
     QString lastError() const override;
     void abort() override;
+    QString takeNotice() override;
 
     // The office process, for tests and benches.
     qint64 officePid() const;

@@ -32,7 +32,8 @@ QString exportOptions(int sheetNumber)
     // 9: TAB, 34: '"', 76: UTF-8, from line 1, no column formats, default
     // language, text cells unquoted unless needed, numbers unquoted, cells as
     // shown, results not formulas, spaces kept, the sheet to write.
-    return QStringLiteral("9,34,76,1,,0,false,true,true,false,false,%1").arg(sheetNumber);
+    const QString options = QStringLiteral("9,34,76,1,,0,false,true,true,false,false");
+    return sheetNumber > 0 ? options + QStringLiteral(",%1").arg(sheetNumber) : options;
 }
 
 QString importOptions(const QByteArray& fileBytes)

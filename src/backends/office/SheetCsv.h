@@ -12,9 +12,11 @@ namespace vorvel::office::csv {
 
 // The filter's name in the office.
 QString filterName();
-// Options for writing the sheet at this position (1 = the first) as UTF-8,
-// fields separated by TAB, every cell as the sheet shows it. The office
-// names the file it writes <name>-<sheet name>.csv.
+// Options for writing a sheet as UTF-8, fields separated by TAB, every cell
+// as the sheet shows it. Sheet number 0 writes the first sheet of a hidden
+// document to the file named; another number writes the sheet at that
+// position (1 = the first) and the office names the file
+// <name>-<sheet name>.csv.
 QString exportOptions(int sheetNumber);
 // Options for reading a .csv file: fields separated by commas, every column
 // taken as text just as the file holds it (no date or number guessing that

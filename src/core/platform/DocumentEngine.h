@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 
@@ -66,6 +67,19 @@ public:
     virtual bool addPictureShape(const PictureShape& shape) = 0;
     // Draws the active document's first page into a PNG file.
     virtual bool renderFirstPage(const QString& pngPath, int widthPixels) = 0;
+    // The names of the fonts the document's text is set in (body, tables,
+    // headers, footers, frames, text boxes), each once, in the order first
+    // met: for every run of text its Asian font (a placeholder may bring
+    // Chinese into any run), its Western font when it holds other letters or
+    // digits, its complex-script font when it holds such script. Empty on
+    // failure (lastError() says why) or for a document without text.
+    virtual QStringList documentFontNames(DocumentRef document) = 0;
+
+    // A message for the operator from the calls so far that did not fail
+    // them, given once: for instance that the word processor had to leave a
+    // file of the shared temporary folder that another account holds. Empty
+    // when there is nothing to tell.
+    virtual QString takeNotice() = 0;
 
     // Why the last failing call failed; empty after a call that succeeded.
     virtual QString lastError() const = 0;

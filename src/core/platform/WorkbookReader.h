@@ -45,6 +45,11 @@ public:
     // DocumentEngine::abort()); the call in flight fails, the next start()
     // starts afresh.
     virtual void abort() = 0;
+
+    // A message for the operator from the calls so far that did not fail
+    // them, given once (see DocumentEngine::takeNotice()); empty when there is
+    // nothing to tell.
+    virtual QString takeNotice() = 0;
 };
 
 }  // namespace vorvel::platform

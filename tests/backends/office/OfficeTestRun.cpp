@@ -109,9 +109,21 @@ office::OfficeSettings OfficeTestRun::settings() const
 {
     office::OfficeSettings settings = office::OfficeSettings::forCurrentUser();
     settings.pipeName = QStringLiteral("vorvel-test-%1").arg(::getpid());
+    settings.pipeNameFile.clear();
     settings.profileFolder = m_folder + QStringLiteral("/profile");
     settings.startTimeoutMs = 120000;
     return settings;
+}
+
+office::OfficeSettings OfficeTestRun::separateOffice(const QString& tag)
+{
+    office::OfficeSettings separate = settings();
+    separate.pipeName += QLatin1Char('-') + tag;
+    separate.profileFolder = m_folder + QStringLiteral("/profile-") + tag;
+    if (!QFileInfo::exists(separate.profileFolder))
+        copyFolder(m_shared + QStringLiteral("/seed-profile"), separate.profileFolder);
+    m_separatePipes.append(separate.pipeName);
+    return separate;
 }
 
 QString OfficeTestRun::fixture(const QString& name, const std::function<void(const QString&)>& make)
@@ -134,14 +146,23 @@ QString OfficeTestRun::fixture(const QString& name, const std::function<void(con
 
 QString OfficeTestRun::convert(const QString& source, const QString& format, const QString& outFolder)
 {
+    return convert(QStringList{source}, format, outFolder).front();
+}
+
+QStringList OfficeTestRun::convert(const QStringList& sources, const QString& format, const QString& outFolder)
+{
     QDir().mkpath(outFolder);
     const office::OfficeSettings defaults = office::OfficeSettings::forCurrentUser();
     run(defaults.sofficePath(),
-        {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-         QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(outFolder + QStringLiteral("/profile")).toString(QUrl::FullyEncoded),
-         QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outFolder, source},
+        QStringList{QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                    QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(outFolder + QStringLiteral("/profile")).toString(QUrl::FullyEncoded),
+                    QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outFolder}
+            + sources,
         180000);
-    return outFolder + QLatin1Char('/') + QFileInfo(source).completeBaseName() + QLatin1Char('.') + format;
+    QStringList converted;
+    for (const QString& source : sources)
+        converted.append(outFolder + QLatin1Char('/') + QFileInfo(source).completeBaseName() + QLatin1Char('.') + format);
+    return converted;
 }
 
 void OfficeTestRun::convertToDoc(const QString& fodtPath, const QString& docPath)
@@ -157,9 +178,10 @@ void OfficeTestRun::convertToDoc(const QString& fodtPath, const QString& docPath
 
 void OfficeTestRun::finish()
 {
-    const qint64 pid = office::process::findOffice(settings().pipeName);
-    if (pid)
-        office::process::kill(pid, 10000);
+    for (const QString& pipe : m_separatePipes + QStringList{settings().pipeName}) {
+        if (const qint64 pid = office::process::findOffice(pipe))
+            office::process::kill(pid, 10000);
+    }
     QDir(m_folder).removeRecursively();
 }
 

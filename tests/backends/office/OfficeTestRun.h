@@ -3,6 +3,7 @@
 #include "backends/office/OfficeSettings.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace vorvel::test {
@@ -16,6 +17,10 @@ public:
     static OfficeTestRun& instance();
 
     office::OfficeSettings settings() const;
+    // Settings of a further office of this program: a pipe and a copy of the
+    // prepared profile of its own (two offices never share a profile). Its
+    // office is killed by finish() too.
+    office::OfficeSettings separateOffice(const QString& tag);
     // A folder of this test program, emptied at its end.
     QString folder() const { return m_folder; }
     // A copy of the shared fixture file, made once per ctest run by make().
@@ -23,6 +28,8 @@ public:
     // Converts a file with a cold office of its own profile in outFolder to
     // the given format ("doc", "pdf"); returns the new file's path.
     static QString convert(const QString& source, const QString& format, const QString& outFolder);
+    // The same for several files with one office; the new files' paths.
+    static QStringList convert(const QStringList& sources, const QString& format, const QString& outFolder);
     // Converts a flat XML document to a Word 97 .doc at docPath.
     static void convertToDoc(const QString& fodtPath, const QString& docPath);
     // Kills the office this program started and removes its folder.
@@ -32,6 +39,7 @@ private:
     OfficeTestRun();
     QString m_shared;
     QString m_folder;
+    QStringList m_separatePipes;
 };
 
 // The effective default printer (lpstat -d); empty when there is none.

@@ -1,0 +1,183 @@
+#include "Fixtures.h"
+#include "OfficeTestRun.h"
+#include "PipeSockets.h"
+#include "backends/office/OfficeDocumentEngine.h"
+#include "backends/office/OfficePipe.h"
+#include "backends/office/OfficeProcess.h"
+#include "backends/office/OfficeWorkbookReader.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace vorvel;
+using office::OfficeDocumentEngine;
+using platform::DocumentRef;
+using test::OfficeTestRun;
+using test::TestSocket;
+
+namespace {
+
+// An account that does not exist on this computer owns the "foreign" socket.
+constexpr uid_t kOtherAccount = 54321;
+
+QString keptName(const QString& file)
+{
+    QFile kept(file);
+    return kept.open(QIODevice::ReadOnly) ? QString::fromLatin1(kept.readAll()).trimmed() : QString();
+}
+
+QString blankDocument()
+{
+    return OfficeTestRun::instance().fixture(QStringLiteral("blank.doc"), [](const QString& path) {
+        test::writeText(path + QStringLiteral(".fodt"), test::blankPageFodt());
+        OfficeTestRun::convertToDoc(path + QStringLiteral(".fodt"), path);
+    });
+}
+
+// Ends the offices a test started on names it cannot know in advance.
+struct OfficeReaper {
+    QList<OfficeDocumentEngine*> engines;
+    ~OfficeReaper()
+    {
+        for (OfficeDocumentEngine* engine : engines)
+            engine->terminateOffice();
+    }
+};
+
+class PipeSafetyTest : public ::testing::Test {
+protected:
+    // Settings of an office of the test's own, its pipe name kept in a file
+    // as the program keeps it.
+    office::OfficeSettings keptSettings(const QString& tag)
+    {
+        office::OfficeSettings settings = run.separateOffice(tag);
+        settings.pipeNameFile = run.folder() + QStringLiteral("/cache-") + tag + QStringLiteral("/vorvel/office-pipe");
+        settings.pipeName = office::pipe::keptPipeName(settings.pipeNameFile);
+        return settings;
+    }
+
+    OfficeTestRun& run = OfficeTestRun::instance();
+};
+
+}  // namespace
+
+TEST_F(PipeSafetyTest, SocketOfAnotherAccountIsNeverUsedAndTheRunGoesOnWithAnOfficeOfOurOwn)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "giving a socket to another account needs root";
+    const office::OfficeSettings settings = keptSettings(QStringLiteral("foreign"));
+    const QString taken = settings.pipeName;
+    // Another account listens under our name first, open to everyone.
+    TestSocket trap(office::pipe::socketPath(taken), TestSocket::Listening, kOtherAccount, 0777);
+    ASSERT_TRUE(trap.isReady());
+
+    OfficeDocumentEngine engine(settings);
+    OfficeReaper reaper{{&engine}};
+    ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
+    EXPECT_FALSE(trap.wasConnected()) << "nothing of ours reached the other account";
+    EXPECT_EQ(engine.officeStarts(), 1);
+    const QString notice = engine.takeNotice();
+    EXPECT_TRUE(notice.contains(office::pipe::socketPath(taken))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("另一个帐户"))) << notice.toStdString();
+    EXPECT_TRUE(engine.takeNotice().isEmpty()) << "told once";
+
+    // The office runs on a new name, kept for the next program.
+    const QString moved = keptName(settings.pipeNameFile);
+    EXPECT_NE(moved, taken);
+    EXPECT_EQ(office::process::findOffice(moved), engine.officePid());
+    EXPECT_EQ(office::pipe::checkSocket(moved).state, office::pipe::SocketState::Safe);
+    const DocumentRef document = engine.openDocument(blankDocument());
+    EXPECT_FALSE(document.isEmpty()) << engine.lastError().toStdString();
+    engine.closeDocument(document);
+
+    // A program started with the old name (as every part of the program
+    // was) finds the same office, and has nothing to tell.
+    office::OfficeWorkbookReader reader(settings);
+    ASSERT_TRUE(reader.start()) << reader.lastError().toStdString();
+    EXPECT_EQ(reader.officeStarts(), 0);
+    EXPECT_EQ(reader.officePid(), engine.officePid());
+    EXPECT_TRUE(reader.takeNotice().isEmpty());
+    EXPECT_FALSE(trap.wasConnected());
+}
+
+TEST_F(PipeSafetyTest, OwnSocketThatOthersMayWriteIsLeftToo)
+{
+    const office::OfficeSettings settings = keptSettings(QStringLiteral("open"));
+    TestSocket open(office::pipe::socketPath(settings.pipeName), TestSocket::Listening, ::getuid(), 0777);
+    ASSERT_TRUE(open.isReady());
+    OfficeDocumentEngine engine(settings);
+    OfficeReaper reaper{{&engine}};
+    ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
+    EXPECT_FALSE(open.wasConnected());
+    EXPECT_TRUE(engine.takeNotice().contains(QStringLiteral("其他帐户也能写入")));
+    EXPECT_NE(keptName(settings.pipeNameFile), settings.pipeName);
+}
+
+TEST_F(PipeSafetyTest, StaleSocketOfOurOwnIsReplacedAsBefore)
+{
+    const office::OfficeSettings settings = keptSettings(QStringLiteral("stale"));
+    // An office of ours died and left its socket behind.
+    TestSocket stale(office::pipe::socketPath(settings.pipeName), TestSocket::Stale, ::getuid(), 0755);
+    ASSERT_TRUE(stale.isReady());
+    OfficeDocumentEngine engine(settings);
+    OfficeReaper reaper{{&engine}};
+    ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
+    EXPECT_EQ(engine.officeStarts(), 1);
+    EXPECT_EQ(office::process::findOffice(settings.pipeName), engine.officePid()) << "on the same name";
+    EXPECT_EQ(keptName(settings.pipeNameFile), settings.pipeName);
+    EXPECT_TRUE(engine.takeNotice().isEmpty());
+}
+
+TEST_F(PipeSafetyTest, RunningOfficeThatCannotOpenChinesePathsIsReplacedOnce)
+{
+    const office::OfficeSettings settings = run.separateOffice(QStringLiteral("c-locale"));
+    // An office started by hand in the C locale, as a desktop without
+    // LANG would have started an older Vorvel's.
+    QProcess office;
+    office.setProgram(settings.sofficePath());
+    office.setArguments({QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
+                         QStringLiteral("--nologo"), QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck"),
+                         QStringLiteral("-env:UserInstallation=") + settings.profileUrl(), QStringLiteral("--accept=") + settings.acceptString()});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    office.setProcessEnvironment(environment);
+    office.setStandardOutputFile(QProcess::nullDevice());
+    office.setStandardErrorFile(QProcess::nullDevice());
+    ASSERT_TRUE(office.startDetached());
+    QElapsedTimer waited;
+    waited.start();
+    while (office::pipe::checkSocket(settings.pipeName).state == office::pipe::SocketState::Absent && waited.elapsed() < 60000)
+        QThread::msleep(100);
+    const qint64 cLocaleOffice = office::process::findOffice(settings.pipeName);
+    ASSERT_GT(cLocaleOffice, 0);
+
+    const QString folder = run.folder() + QStringLiteral("/打印记录");
+    QDir().mkpath(folder);
+    const QString copy = folder + QStringLiteral("/张三.doc");
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(blankDocument(), copy));
+
+    OfficeDocumentEngine engine(settings);
+    OfficeReaper reaper{{&engine}};
+    ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
+    EXPECT_EQ(engine.officeStarts(), 1) << "the office that cannot open the copies was replaced";
+    EXPECT_NE(engine.officePid(), cLocaleOffice);
+    EXPECT_TRUE(office::process::waitGone(cLocaleOffice, 10000));
+    const DocumentRef document = engine.openDocument(copy);
+    EXPECT_FALSE(document.isEmpty()) << engine.lastError().toStdString();
+    EXPECT_TRUE(engine.saveActiveDocument()) << engine.lastError().toStdString();
+    engine.closeDocument(document);
+
+    // The replacement is not replaced again.
+    OfficeDocumentEngine second(settings);
+    ASSERT_TRUE(second.connect());
+    EXPECT_EQ(second.officeStarts(), 0);
+    EXPECT_EQ(second.officePid(), engine.officePid());
+}
