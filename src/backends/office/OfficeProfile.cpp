@@ -37,6 +37,11 @@ void prepareProfile(const OfficeSettings& settings)
     // Asian text whose language a template does not mark is Chinese (PRC):
     // it takes the simplified forms of the CJK fonts, not the Japanese ones.
     wanted.append(item(QStringLiteral("/org.openoffice.Office.Linguistic/General"), QStringLiteral("DefaultLocale_CJK"), QStringLiteral("zh-CN")));
+    // Workbooks read as a Chinese Excel shows them, whatever the machine's
+    // locale: the Chinese built-in date formats that such files give by
+    // number only (e.g. 31, 2000年1月1日) and Chinese numerals need the
+    // office's own locale setting to be Chinese.
+    wanted.append(item(QStringLiteral("/org.openoffice.Setup/L10N"), QStringLiteral("ooSetupSystemLocale"), QStringLiteral("zh-CN")));
 
     const QString folder = settings.profileFolder + QStringLiteral("/user");
     const QString path = folder + QStringLiteral("/registrymodifications.xcu");

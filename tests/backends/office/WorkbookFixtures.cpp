@@ -192,6 +192,8 @@ QList<QList<XlsxCell>> builtInFormatRows()
         {49, {}, T::Number, QStringLiteral("12.5")},
         {0, {}, T::Boolean, QStringLiteral("0")},
         {0, {}, T::Error, QStringLiteral("#N/A")},
+        // A Chinese Excel's own built-in long date, stored by number only.
+        {31, {}, T::Number, newYear},
     };
     for (qsizetype k = 0; k < record.size(); ++k)
         header.append({0, {}, T::Text, QStringLiteral("列%1").arg(k + 1)});

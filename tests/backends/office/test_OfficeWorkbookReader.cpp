@@ -161,12 +161,13 @@ TEST_F(WorkbookReaderTest, NumbersDatesAndTextsReadAsAChineseExcelShowsThem)
                u"2000年1月1日", u"2026-09-01", u"1:05 PM", u"1,000.30", u"50.00%", u"TRUE", u"#DIV/0!"}),
     };
     QStringList builtInHeader = {QStringLiteral("序号")};
-    for (int k = 1; k <= 18; ++k)
+    for (int k = 1; k <= 19; ++k)
         builtInHeader.append(QStringLiteral("列%1").arg(k));
     const QList<QStringList> builtIn = {
         builtInHeader,
         texts({u"1", u"85.33333333", u"2000/1/1", u"2000/1/1 13:05", u"1-Jan-00", u"1:05 PM", u"13:05", u"13:05:00", u"36:00:00",
-               u"2000年1月1日", u"13:05:00", u"2000年1月1日", u"¥1,000.30", u"张三", u"50.00%", u"007", u"12.5", u"FALSE", u"#N/A"}),
+               u"2000年1月1日", u"13:05:00", u"2000年1月1日", u"¥1,000.30", u"张三", u"50.00%", u"007", u"12.5", u"FALSE", u"#N/A",
+               u"2000年1月1日"}),
     };
     const struct {
         const char* name;
