@@ -14,6 +14,7 @@
 #include "core/settings/TextToInt.h"
 #include "core/word/JobPrinterScope.h"
 #include "core/word/TemplateBinding.h"
+#include "core/worker/OfficeThread.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -137,6 +138,8 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
     }
     if (const PrinterSwitch back = printer.restore(); !back.ok)
         m_.dialogs.information(back.message);
+    if (const QString notice = m_.office.run([&] { return m_.merger.takeNotice(); }); !notice.isEmpty())
+        m_.dialogs.information(notice);
     return outcome;
 }
 

@@ -73,6 +73,11 @@ TemplateCheck RecordMerger::checkTemplate(int valueColumns)
     return vorvel::checkTemplate(m_session, m_templatePath(), valueColumns);
 }
 
+QString RecordMerger::takeNotice()
+{
+    return m_session.takeNotice();
+}
+
 Result<MergedCopy> RecordMerger::mergeRecord(MergeMode mode, const QString& documentName,
                                              const QStringList& values, bool addPhoto)
 {

@@ -41,6 +41,8 @@ public:
                                    bool addPhoto = false);
     // Closes the copy the last preview left open, if there is one.
     void closePreview();
+    // What the office has to tell the operator, once (WordSession::takeNotice).
+    QString takeNotice();
     // The template as it is now, looked at before a run (checkTemplate).
     TemplateCheck checkTemplate(int valueColumns);
 

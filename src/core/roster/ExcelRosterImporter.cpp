@@ -55,10 +55,19 @@ void ExcelRosterImporter::importRoster()
         return;
     }
     QString error;
+    QString notice;
     m_progress.startBusy(QStringLiteral("正在读取名册 %1").arg(path));
-    std::optional<platform::SheetCells> sheet = m_office.run([&] { return readFirstSheet(path, &error); }, &m_progress);
+    std::optional<platform::SheetCells> sheet = m_office.run(
+        [&] {
+            std::optional<platform::SheetCells> read = readFirstSheet(path, &error);
+            notice = m_reader.takeNotice();
+            return read;
+        },
+        &m_progress);
     const bool stopped = m_progress.stopRequested();
     m_progress.finish();
+    if (!notice.isEmpty())
+        m_dialogs.information(notice);
     if (stopped) {
         m_dialogs.information(QStringLiteral("已停止导入 %1\n表格中的名册没有改变。").arg(path));
         return;

@@ -42,6 +42,9 @@ public:
     Result<> renderFirstPage(const QString& pngPath, int widthPixels);
 
     bool isConnected() const { return m_connected; }
+    // What the word processor has to tell the operator although nothing
+    // failed (see DocumentEngine::takeNotice()), once; empty when nothing.
+    QString takeNotice() { return m_engine.takeNotice(); }
 
     // Drops the connection at program exit. The word processor keeps running
     // with whatever documents are open in it.

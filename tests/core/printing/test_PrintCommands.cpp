@@ -348,3 +348,15 @@ TEST_F(CommandsTest, EachRunPutsBackTheDefaultPrinterOfStartUp)
     EXPECT_EQ(printers.current, QStringLiteral("办公室"));
     EXPECT_EQ(printedTexts(), (QStringList{QStringLiteral("1班:甲"), QStringLiteral("2班:乙")}));
 }
+
+TEST_F(CommandsTest, WhatTheOfficeHasToTellIsShownOnceAfterTheRun)
+{
+    prepare(kEight);
+    engine.notice = QStringLiteral("临时文件夹中的文件属于另一个帐户");
+    setRange(u"1", u"2");
+    commands.printRange();
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("临时文件夹中的文件属于另一个帐户")});
+    EXPECT_EQ(printers.jobs.size(), 2) << "the run itself went through";
+    commands.printRange();
+    EXPECT_EQ(dialogs.messages.size(), 1) << "told once";
+}

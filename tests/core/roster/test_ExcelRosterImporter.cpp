@@ -314,3 +314,11 @@ TEST_F(ImportGuardTest, StopEndsTheImportWithinASecond)
     EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("已停止导入 %1\n表格中的名册没有改变。").arg(book)});
     EXPECT_EQ(gridCells(), before);
 }
+
+TEST_F(ImportFixture, WhatTheOfficeHasToTellIsShownOnceWithTheImport)
+{
+    reader.notice = QStringLiteral("临时文件夹中的文件属于另一个帐户");
+    importSheet({texts({u"姓名"}), texts({u"张三"})});
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("临时文件夹中的文件属于另一个帐户")});
+    EXPECT_EQ(model.cell(1, 1), QStringLiteral("张三"));
+}
