@@ -27,7 +27,8 @@ struct SheetRoster {
 // The command behind 导入名册...: replaces the roster with the first
 // worksheet of a workbook the operator picks. The sheet is read whole before
 // the grid changes, so a workbook that cannot be read leaves the roster as it
-// was. Nothing is saved: no snapshot, no setting.
+// was. The imported roster is kept as a snapshot, as a paste is, and the
+// import can be undone.
 class ExcelRosterImporter {
 public:
     // The reader is used on the office thread only; the operator sees a
@@ -48,7 +49,7 @@ public:
 
 private:
     std::optional<platform::SheetTexts> readFirstSheet(const QString& path, QString* error);
-    void fillGrid(const SheetRoster& roster);
+    static void fillGrid(RosterModel& model, const SheetRoster& roster);
 
     RosterModel& m_model;
     RosterGrid& m_grid;

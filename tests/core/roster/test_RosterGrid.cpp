@@ -130,6 +130,10 @@ TEST_F(GridFixture, ClearLeavesTheHeaderAndTheSnapshotForTheNextStart)
     grid.pasteFromClipboard();
     range.setSingle(QStringLiteral("2"));
     grid.clear();
+    EXPECT_EQ(dialogs.questions, QStringList{RosterGrid::clearQuestion()});
+    EXPECT_EQ(model.rowCount(), 3) << "No keeps the roster";
+    dialogs.answers = {true};
+    grid.clear();
     EXPECT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.columnCount(), 11);
     EXPECT_EQ(model.cell(0, 2), QStringLiteral("姓名|2|"));
