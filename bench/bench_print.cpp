@@ -91,6 +91,7 @@ public:
     {
         return timed(otherNs, [&] { return m_inner.renderFirstPage(png, width); });
     }
+    std::optional<QString> readText(platform::DocumentRef document) override { return m_inner.readText(document); }
     QString lastError() const override { return m_inner.lastError(); }
 
 private:

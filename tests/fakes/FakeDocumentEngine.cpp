@@ -197,4 +197,14 @@ bool FakeDocumentEngine::renderFirstPage(const QString& pngPath, int widthPixels
     return true;
 }
 
+std::optional<QString> FakeDocumentEngine::readText(platform::DocumentRef document)
+{
+    if (!begin(QStringLiteral("readText"), {QString::number(document.id())}))
+        return std::nullopt;
+    const Document* d = find(document);
+    if (!d)
+        return std::nullopt;
+    return d->text;
+}
+
 }  // namespace vorvel::test

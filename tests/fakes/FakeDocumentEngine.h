@@ -45,6 +45,7 @@ public:
     bool closeDocument(platform::DocumentRef document) override;
     bool addPictureShape(const platform::PictureShape& shape) override;
     bool renderFirstPage(const QString& pngPath, int widthPixels) override;
+    std::optional<QString> readText(platform::DocumentRef document) override;
     QString lastError() const override { return m_lastError; }
 
     // The next `times` calls of the operation fail (-1: every call).

@@ -4,6 +4,7 @@
 #include "DocumentTexts.h"
 #include "OfficeConnection.h"
 #include "PictureShapeInserter.h"
+#include "SaveFilter.h"
 #include "ShapeTextReplacer.h"
 #include "CloseModel.h"
 #include "UnoBridge.h"
@@ -47,8 +48,6 @@ using css::uno::UNO_QUERY_THROW;
 namespace vorvel::office {
 
 namespace {
-
-const char* const kWord97 = "MS Word 97";
 
 // Parked documents kept at most; a print run needs one.
 constexpr size_t kMaxParked = 2;
@@ -530,7 +529,7 @@ bool OfficeDocumentEngine::saveActiveDocument()
         // properties keep their loaded revision and times for the next copy.
         Reference<frame::XStorable>(document->model, UNO_QUERY_THROW)
             ->storeToURL(fileUrl(document->path), properties({
-                                                      property("FilterName", Any(ascii(kWord97))),
+                                                      property("FilterName", Any(ascii(saveFilterFor(document->path)))),
                                                       property("Overwrite", Any(true)),
                                                   }));
         if (modified)
@@ -665,6 +664,19 @@ QList<TextPart> OfficeDocumentEngine::documentText(platform::DocumentRef ref)
         return true;
     });
     return parts;
+}
+
+std::optional<QString> OfficeDocumentEngine::readText(platform::DocumentRef ref)
+{
+    if (!d->needConnection() || !d->find(ref))
+        return std::nullopt;
+    const QList<TextPart> parts = documentText(ref);
+    if (!d->lastError.isEmpty())
+        return std::nullopt;
+    QStringList texts;
+    for (const TextPart& part : parts)
+        texts.append(part.text);
+    return texts.join(u'\n');
 }
 
 DocumentStamp OfficeDocumentEngine::documentStamp(platform::DocumentRef ref)

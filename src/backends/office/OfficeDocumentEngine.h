@@ -51,6 +51,7 @@ public:
     bool closeDocument(platform::DocumentRef document) override;
     bool addPictureShape(const platform::PictureShape& shape) override;
     bool renderFirstPage(const QString& pngPath, int widthPixels) override;
+    std::optional<QString> readText(platform::DocumentRef document) override;
     QString lastError() const override;
 
     // Every piece of the document's text, read from the office.

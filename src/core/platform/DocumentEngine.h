@@ -52,7 +52,9 @@ public:
     // the call failed. The replacement is taken literally, without formatting.
     virtual std::optional<bool> replaceText(DocumentRef document, const QString& findText,
                                             const QString& replacement) = 0;
-    // Writes the active document back to the file it was opened from, as Word 97.
+    // Writes the active document back to the file it was opened from, in the
+    // format its name's extension says: .docx Word 2007–365, .odt
+    // OpenDocument, any other Word 97.
     virtual bool saveActiveDocument() = 0;
     // Draws the whole active document, as it is at this moment, into a PDF
     // file: what a printer is sent.
@@ -63,6 +65,10 @@ public:
     virtual bool addPictureShape(const PictureShape& shape) = 0;
     // Draws the active document's first page into a PNG file.
     virtual bool renderFirstPage(const QString& pngPath, int widthPixels) = 0;
+    // All of the document's text (body, tables, headers, footers, frames,
+    // notes, text boxes), its pieces separated by line breaks; nothing when
+    // the call failed.
+    virtual std::optional<QString> readText(DocumentRef document) = 0;
 
     // Why the last failing call failed; empty after a call that succeeded.
     virtual QString lastError() const = 0;

@@ -5,15 +5,19 @@
 #include "PrintRange.h"
 #include "RunLog.h"
 #include "RunReport.h"
+#include "RunSummary.h"
+#include "TemplateCheck.h"
 #include "core/options/PhotoSettings.h"
 #include "core/platform/Dialogs.h"
 #include "core/platform/PreviewPresenter.h"
+#include "core/platform/StatusLine.h"
 #include "core/roster/RosterModel.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/TextToInt.h"
 #include "core/word/JobPrinterScope.h"
 #include "core/word/TemplateBinding.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 
@@ -86,15 +90,86 @@ void PrintCommands::run(MergeMode mode)
     QList<int> range;
     for (int row = std::max(start, 1); row <= std::min(end, rows - 1); ++row)
         range.append(row);
-    const std::optional<RunOutcome> outcome = runRecords(mode, records(range));
-    if (!outcome)
+    const std::optional<Tally> tally = runAndReport(mode, range);
+    if (!tally)
         return;
 
-    if (m_.range.lastText() == m_.range.firstText())
+    // A run that ended early goes on where it stopped, up to the same end.
+    if (const int resume = resumeRecord(range, tally->done); tally->endedEarly && resume > 0) {
+        const QString last = m_.range.lastText();
+        m_.range.setFirstText(QString::number(resume));
+        m_.range.setLastText(last);
+    } else if (m_.range.lastText() == m_.range.firstText()) {
         m_.range.setSingle(QString::number(textToInt(m_.range.firstText()) + 1));
+    }
     if (preview && !m_.settings.write(settingKeys::lastRecord, m_.range.firstText()))
         m_.dialogs.information(m_.settings.writeFailedMessage());
-    report(*outcome);
+}
+
+void PrintCommands::printRows(const QList<int>& rows)
+{
+    runRows(MergeMode::Print, rows);
+}
+
+void PrintCommands::previewRows(const QList<int>& rows)
+{
+    runRows(MergeMode::Preview, rows);
+}
+
+void PrintCommands::runRows(MergeMode mode, QList<int> rows)
+{
+    rows.removeIf([&](int row) { return row < 1 || row >= m_.roster.rowCount(); });
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.isEmpty())
+        return;
+    if (!m_.binding.hasTemplate()) {
+        m_.dialogs.information(kNoTemplate);
+        return;
+    }
+    runAndReport(mode, rows);
+}
+
+bool PrintCommands::templateFits(MergeMode mode, QString* note)
+{
+    if (!m_check)
+        return true;
+    const QString problems = m_check->problems(m_.binding.templatePath(), m_.roster.columnCount() - 1);
+    if (problems.isEmpty())
+        return true;
+    if (mode == MergeMode::Preview) {
+        *note = problems;
+        return true;
+    }
+    return m_.dialogs.question(problems + QStringLiteral("\n这些地方会原样印在证书上。仍要打印吗？"));
+}
+
+std::optional<PrintCommands::Tally> PrintCommands::runAndReport(MergeMode mode, QList<int> rows)
+{
+    QString note;
+    if (!templateFits(mode, &note))
+        return std::nullopt;
+    Tally tally;
+    for (bool first = true;; first = false) {
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<RunOutcome> outcome = runRecords(mode, records(rows));
+        if (!outcome) {
+            if (first)
+                return std::nullopt;
+            break;
+        }
+        for (const RunRecord& record : outcome->done)
+            tally.done.insert(record.row);
+        tally.endedEarly = tally.endedEarly || !outcome->notReached.isEmpty();
+        const QString line = runStatusLine(mode, *outcome, m_.binding.jobPrinter(), clock.elapsed());
+        if (m_status && !line.isEmpty())
+            m_status->showStatus(note.isEmpty() ? line : line + u'；' + note);
+        if (!report(mode, *outcome))
+            break;
+        rows = recordsToRetry(*outcome);
+    }
+    return tally;
 }
 
 std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<RunRecord>& records)
@@ -135,13 +210,18 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
     return outcome;
 }
 
-void PrintCommands::report(const RunOutcome& outcome)
+bool PrintCommands::report(MergeMode mode, const RunOutcome& outcome)
 {
     if (outcome.allDone())
-        return;
+        return false;
     const RunLog log(m_.settings.programFolder());
     const bool logged = logRunFailures(log, outcome);
-    m_.dialogs.information(runReportMessage(outcome, logged ? log.path() : QString()));
+    const QString message = runReportMessage(outcome, logged ? log.path() : QString());
+    const QList<int> again = recordsToRetry(outcome);
+    if (mode == MergeMode::Print && !again.isEmpty())
+        return m_.dialogs.offerAction(message, QStringLiteral("重新打印这 %1 条").arg(again.size()));
+    m_.dialogs.information(message);
+    return false;
 }
 
 }  // namespace vorvel

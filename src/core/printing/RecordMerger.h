@@ -40,6 +40,9 @@ public:
                                    bool addPhoto = false);
     // Closes the copy the last preview left open, if there is one.
     void closePreview();
+    // A copy saved before (the one a preview shows) drawn as a PDF for the
+    // printer, as it is, photo and all.
+    Result<MergedCopy> drawSavedCopy(const QString& copyPath);
 
     // The print-record folder with a trailing "/", from 打印记录/历史文档.
     QString printRecordFolder() const;

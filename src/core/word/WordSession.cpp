@@ -11,8 +11,10 @@ namespace {
 bool worked(bool value) { return value; }
 bool worked(platform::DocumentRef value) { return !value.isEmpty(); }
 bool worked(const std::optional<bool>& value) { return value.has_value(); }
+bool worked(const std::optional<QString>& value) { return value.has_value(); }
 
 bool valueOf(const std::optional<bool>& value) { return *value; }
+QString valueOf(const std::optional<QString>& value) { return *value; }
 platform::DocumentRef valueOf(platform::DocumentRef value) { return value; }
 
 }  // namespace
@@ -109,6 +111,13 @@ Result<> WordSession::addPictureShape(const platform::PictureShape& shape)
 Result<> WordSession::renderFirstPage(const QString& pngPath, int widthPixels)
 {
     return run<void>(QStringLiteral("无法生成预览图"), [&] { return m_engine.renderFirstPage(pngPath, widthPixels); });
+}
+
+Result<QString> WordSession::readText(platform::DocumentRef document)
+{
+    if (Result<> open = needDocument(document); !open)
+        return failed(open.error());
+    return run<QString>(QStringLiteral("无法读取模板的文字"), [&] { return m_engine.readText(document); });
 }
 
 void WordSession::release()

@@ -38,6 +38,8 @@ public:
     Result<> addPictureShape(const platform::PictureShape& shape);
     // The preview: the active document's first page as a PNG file.
     Result<> renderFirstPage(const QString& pngPath, int widthPixels);
+    // All of the document's text, to see which placeholders it holds.
+    Result<QString> readText(platform::DocumentRef document);
 
     bool isConnected() const { return m_connected; }
 
