@@ -61,7 +61,7 @@ struct MainWindowTest : ::testing::Test {
         window->setPopupHandler([this](QMenu& menu, const QPoint&) {
             Popup popup{menu.objectName(), {}};
             for (QAction* action : menu.actions())
-                if (action->isVisible())
+                if (action->isVisible() && !action->isSeparator())
                     popup.visibleItems.append(action->text());
             popups.append(popup);
         });
@@ -144,7 +144,10 @@ TEST_F(MainWindowTest, FirstStartShowsTheDefaultHeaderEmptyBoxesAndWarnsOnce)
     EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
     EXPECT_TRUE(control<QLineEdit>(u"编辑框1")->text().isEmpty());
     EXPECT_TRUE(control<QLineEdit>(u"编辑框2")->text().isEmpty());
-    EXPECT_EQ(dialogs->messages, QStringList{QStringLiteral("请用Word2003先制作一个模板!")});
+    ASSERT_EQ(dialogs->messages, QStringList{TemplateBinding::missingTemplateMessage()});
+    EXPECT_TRUE(dialogs->messages.front().startsWith(QStringLiteral("请用Word2003先制作一个模板!\n")));
+    EXPECT_TRUE(dialogs->messages.front().contains(QStringLiteral("“选项设置...”，在“模板设置”页点“更换模板...”")))
+        << "the same box tells where a template is chosen";
 }
 
 TEST_F(MainWindowTest, StoredTemplateIsShownAndNoWarningGiven)
@@ -197,10 +200,14 @@ TEST_F(MainWindowTest, EachRightClickPopsUpItsMenuWithItsItems)
     ASSERT_EQ(popups.size(), 4) << "a plain label is no surface of the window";
     EXPECT_EQ(popups[0].menu, QStringLiteral("编辑"));
     EXPECT_EQ(popups[0].visibleItems, QStringList{QStringLiteral("修改此模板")});
-    EXPECT_EQ(popups[1].visibleItems, QStringList{QStringLiteral("粘贴名单")});
+    const QStringList gridItems = {QStringLiteral("粘贴名单"),       QStringLiteral("打印选中的 0 条"),
+                                   QStringLiteral("预览选中的 0 条"), QStringLiteral("插入一行"),
+                                   QStringLiteral("在末尾添加一行"), QStringLiteral("删除选中的 0 行"),
+                                   QStringLiteral("撤销"),           QStringLiteral("重做")};
+    EXPECT_EQ(popups[1].visibleItems, gridItems);
     EXPECT_EQ(popups[2].menu, QStringLiteral("选项"));
     EXPECT_EQ(popups[2].visibleItems, QStringList{QStringLiteral("设置")});
-    EXPECT_EQ(popups[3].visibleItems, QStringList{QStringLiteral("粘贴名单")});
+    EXPECT_EQ(popups[3].visibleItems, gridItems);
 }
 
 TEST_F(MainWindowTest, TypingTheFirstBoxCopiesItIntoTheSecondOnly)
@@ -267,6 +274,10 @@ TEST_F(MainWindowTest, ClearButtonEmptiesTheGridAndWidensEveryColumnToEighty)
     clipboard->content = QStringLiteral("a\tb\r\n");
     app->rosterGrid().pasteFromClipboard();
     QTest::mouseClick(control<QAbstractButton>(u"按钮4"), Qt::LeftButton);
+    EXPECT_EQ(dialogs->questions, QStringList{RosterGrid::clearQuestion()});
+    EXPECT_EQ(window->grid()->model()->rowCount(), 1) << "No keeps the roster";
+    dialogs->answers = {true};
+    QTest::mouseClick(control<QAbstractButton>(u"按钮4"), Qt::LeftButton);
     EXPECT_EQ(window->grid()->model()->rowCount(), 0);
     EXPECT_EQ(window->grid()->columnWidth(3), 80);
     EXPECT_EQ(window->grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("班级|1|"));
@@ -285,7 +296,7 @@ TEST_F(MainWindowTest, ImportButtonPutsTheChosenWorkbookIntoTheGrid)
     QAbstractItemModel* grid = window->grid()->model();
     ASSERT_EQ(grid->columnCount(), 3);
     ASSERT_EQ(grid->rowCount(), 1);
-    EXPECT_EQ(grid->headerData(1, Qt::Horizontal).toString(), QStringLiteral("班级"));
+    EXPECT_EQ(grid->headerData(1, Qt::Horizontal).toString(), QStringLiteral("班级|1|"));
     EXPECT_EQ(grid->data(grid->index(0, 0)).toString(), QStringLiteral("1"));
     EXPECT_EQ(grid->data(grid->index(0, 2)).toString(), QStringLiteral("张三"));
     EXPECT_FALSE(workbooks->isRunning());
