@@ -29,7 +29,12 @@ GridActions::GridActions(Application& app, RosterView* grid, QMenu* menu, QWidge
     m_undo->setText(QStringLiteral("撤销"));
     m_redo->setText(QStringLiteral("重做"));
     m_undo->setShortcut(QKeySequence::Undo);
-    m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
+    QList<QKeySequence> redoKeys = {QKeySequence(Qt::CTRL | Qt::Key_Y)};
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Redo)) {
+        if (!redoKeys.contains(keys))
+            redoKeys.append(keys);
+    }
+    m_redo->setShortcuts(redoKeys);
     // The keys work wherever the window has the focus, menu or not; a cell
     // being typed in keeps Ctrl+Z for its own text.
     window->addAction(m_undo);

@@ -2,7 +2,10 @@
 
 #include "RosterTableModel.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -129,6 +132,24 @@ void RosterView::commitEdit()
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+// Chinese reaches the grid through the input method, not as key presses.
+// Like a typed key it opens the cell's editor, and what was typed replaces
+// the cell's text; Qt would open the editor but drop the text.
+void RosterView::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QModelIndex current = currentIndex();
+    const bool typed = !event->commitString().isEmpty() || !event->preeditString().isEmpty();
+    if (typed && state() != EditingState && current.isValid() && edit(current, EditKeyPressed, nullptr)) {
+        if (QWidget* editor = indexWidget(current)) {
+            if (auto* line = qobject_cast<QLineEdit*>(editor))
+                line->clear();
+            QCoreApplication::sendEvent(editor, event);
+            return;
+        }
+    }
+    QTableView::inputMethodEvent(event);
 }
 
 // A right click on a row outside the selection selects that row, as a click
