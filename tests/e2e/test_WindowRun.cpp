@@ -11,9 +11,11 @@
 #include "fakes/FakeShell.h"
 #include "fakes/FakeWorkbookReader.h"
 #include "ui/MainWindow.h"
+#include "ui/PreviewWindow.h"
 #include "ui/RosterView.h"
 #include "ui/StatusLabel.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -123,6 +125,30 @@ TEST_F(WindowRunTest, AnEditedCellAndTwoChosenRowsArePrintedAsTheGridShowsThem)
     EXPECT_EQ(texts.filter(mark(4)).size(), 1) << all.toStdString();
     for (int record : {1, 2, 3})
         EXPECT_FALSE(all.contains(mark(record))) << "record " << record << " was not chosen, or was corrected";
+    for (const QString& pdf : pdfs)
+        if (qEnvironmentVariableIsEmpty("VORVEL_KEEP_PDFS"))
+            QFile::remove(pdf);
+}
+
+TEST_F(WindowRunTest, ThePreviewedCertificateIsPrintedByItsOwnButton)
+{
+    clipboard->content = QStringLiteral("%1\t学生1\t一等奖\r\n%2\t学生2\t二等奖\r\n").arg(mark(1), mark(2));
+    window->findChild<QAction*>(QStringLiteral("粘贴名单"))->trigger();
+    app->range().setSingle(QStringLiteral("2"));
+    QTest::mouseClick(window->findChild<QAbstractButton*>(QStringLiteral("按钮1")), Qt::LeftButton);
+    PreviewWindow* preview = window->previewWindow();
+    ASSERT_TRUE(preview->isVisible()) << dialogs->messages.join(u'\n').toStdString();
+    EXPECT_EQ(window->statusLine()->text(), QStringLiteral("已预览第 2 条"));
+
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
+    QTest::mouseClick(preview->findChild<QAbstractButton*>(QStringLiteral("打印这张")), Qt::LeftButton);
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(u'\n').toStdString();
+    const QStringList pdfs = pdfsSince(kPrinter, start, 1);
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString text = pdfText(pdfs.front());
+    EXPECT_TRUE(text.contains(mark(2))) << text.toStdString();
+    EXPECT_FALSE(text.contains(mark(1)));
+    EXPECT_TRUE(window->statusLine()->text().startsWith(QStringLiteral("已发送 1 张到 证书打印机")));
     for (const QString& pdf : pdfs)
         if (qEnvironmentVariableIsEmpty("VORVEL_KEEP_PDFS"))
             QFile::remove(pdf);
