@@ -88,6 +88,24 @@ struct MainWindowTest : ::testing::Test {
         app.reset();
         start();
     }
+
+    // A template printing "|1|:|2|", and the one printer 证书打印机, the default.
+    void useTemplate()
+    {
+        folder.writeBytes(QStringLiteral("t.doc"), QByteArrayLiteral("|1|:|2|"));
+        SettingsFile(folder.path()).write(QStringLiteral("模板"), QStringLiteral("路径"), folder.file(QStringLiteral("t.doc")));
+        printers->installed = {QStringLiteral("证书打印机")};
+        printers->current = QStringLiteral("证书打印机");
+    }
+
+    // The window active and its grid holding the keyboard, as after a click.
+    RosterView* focusGrid()
+    {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->grid()->setFocus();
+        return window->grid();
+    }
 };
 
 }  // namespace
@@ -415,10 +433,7 @@ TEST_F(MainWindowTest, CellsAreEditedInPlaceAndCtrlZAndCtrlYUndoAndRedo)
     start();
     clipboard->content = QStringLiteral("一班\t张三\r\n二班\t李四\r\n");
     app->rosterGrid().pasteFromClipboard();
-    RosterView* grid = window->grid();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    grid->setFocus();
+    RosterView* grid = focusGrid();
 
     // Typing replaces the cell's text; Enter takes it.
     clickCell(grid, 2, 2);
@@ -457,18 +472,11 @@ TEST_F(MainWindowTest, CellsAreEditedInPlaceAndCtrlZAndCtrlYUndoAndRedo)
 
 TEST_F(MainWindowTest, ACellBeingTypedIsPrintedAsTyped)
 {
-    folder.writeBytes(QStringLiteral("t.doc"), QByteArrayLiteral("|1|:|2|"));
-    SettingsFile settings(folder.path());
-    settings.write(QStringLiteral("模板"), QStringLiteral("路径"), folder.file(QStringLiteral("t.doc")));
-    printers->installed = {QStringLiteral("证书打印机")};
-    printers->current = QStringLiteral("证书打印机");
+    useTemplate();
     start();
     clipboard->content = QStringLiteral("一班\t张三\r\n");
     app->rosterGrid().pasteFromClipboard();
-    RosterView* grid = window->grid();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    grid->setFocus();
+    RosterView* grid = focusGrid();
     clickCell(grid, 1, 1);
     typeInto(grid, QStringLiteral("Class 7"));
     ASSERT_TRUE(editing(grid));
@@ -478,11 +486,7 @@ TEST_F(MainWindowTest, ACellBeingTypedIsPrintedAsTyped)
 
 TEST_F(MainWindowTest, TheGridsPopUpPrintsAndPreviewsExactlyTheSelectedRecords)
 {
-    folder.writeBytes(QStringLiteral("t.doc"), QByteArrayLiteral("|1|:|2|"));
-    SettingsFile settings(folder.path());
-    settings.write(QStringLiteral("模板"), QStringLiteral("路径"), folder.file(QStringLiteral("t.doc")));
-    printers->installed = {QStringLiteral("证书打印机")};
-    printers->current = QStringLiteral("证书打印机");
+    useTemplate();
     start();
     clipboard->content = QStringLiteral("一班\t甲\r\n二班\t乙\r\n三班\t丙\r\n四班\t丁\r\n五班\t戊\r\n");
     app->rosterGrid().pasteFromClipboard();

@@ -1,14 +1,4 @@
-#include "core/printing/PrintRange.h"
-#include "core/roster/ExcelRosterImporter.h"
-#include "core/roster/RosterGrid.h"
-#include "core/roster/RosterModel.h"
-#include "core/settings/SettingsFile.h"
-#include "core/worker/OfficeThread.h"
-#include "fakes/FakeClipboard.h"
-#include "fakes/FakeDialogs.h"
-#include "fakes/FakeProgress.h"
-#include "fakes/FakeWorkbookReader.h"
-#include "support/TempProgramFolder.h"
+#include "support/RosterRig.h"
 #include "ui/RosterTableModel.h"
 
 #include <QAbstractItemModelTester>
@@ -23,20 +13,9 @@ namespace {
 
 // The grid's model over the roster and its commands, watched by Qt's model
 // tester, which fails on any change the model announces wrongly.
-struct TableModelTest : ::testing::Test {
-    TempProgramFolder folder;
-    SettingsFile settings{folder.path()};
-    FakeClipboard clipboard;
-    FakeDialogs dialogs;
-    PrintRange range;
-    RosterModel roster;
-    RosterGrid grid{roster, settings, clipboard, dialogs, range};
-    FakeWorkbookReader reader;
-    FakeProgress progress;
-    OfficeThread office;
-    ExcelRosterImporter importer{roster, grid, reader, dialogs, progress, office};
-    RosterTableModel model{grid.editor()};
-    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+struct TableModelTest : ::testing::Test, RosterRig {
+    RosterTableModel table{grid.editor()};
+    QAbstractItemModelTester tester{&table, QAbstractItemModelTester::FailureReportingMode::Fatal};
 
     TableModelTest() { grid.writeDefaultHeader(); }
 
@@ -46,13 +25,13 @@ struct TableModelTest : ::testing::Test {
     {
         QStringList rows;
         QStringList header;
-        for (int column = 0; column < std::min(model.columnCount(), 3); ++column)
-            header.append(model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+        for (int column = 0; column < std::min(table.columnCount(), 3); ++column)
+            header.append(table.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
         rows.append(header.join(u'/'));
-        for (int row = 0; row < model.rowCount(); ++row) {
+        for (int row = 0; row < table.rowCount(); ++row) {
             QStringList cells;
-            for (int column = 0; column < std::min(model.columnCount(), 3); ++column)
-                cells.append(model.data(model.index(row, column), Qt::DisplayRole).toString());
+            for (int column = 0; column < std::min(table.columnCount(), 3); ++column)
+                cells.append(table.data(table.index(row, column), Qt::DisplayRole).toString());
             rows.append(cells.join(u'/'));
         }
         return rows;
@@ -77,7 +56,7 @@ TEST_F(TableModelTest, EveryRosterOperationIsShownRightAndUndoneRight)
          },
          {QStringLiteral("序号/班级|1|/姓名|2|"), QStringLiteral("1/一班/张三"), QStringLiteral("2/二班/李四"), QStringLiteral("3/三班/王五")}},
         {"edit through the view's model",
-         [](TableModelTest& t) { EXPECT_TRUE(t.model.setData(t.model.index(1, 2), QStringLiteral("李思"))); },
+         [](TableModelTest& t) { EXPECT_TRUE(t.table.setData(t.table.index(1, 2), QStringLiteral("李思"))); },
          {QStringLiteral("序号/班级|1|/姓名|2|"), QStringLiteral("1/一班/张三"), QStringLiteral("2/二班/李思"), QStringLiteral("3/三班/王五")}},
         {"add a row above record 2", [](TableModelTest& t) { t.grid.editor().insertRow(2); },
          {QStringLiteral("序号/班级|1|/姓名|2|"), QStringLiteral("1/一班/张三"), QStringLiteral("2//"), QStringLiteral("3/二班/李思"), QStringLiteral("4/三班/王五")}},
@@ -116,16 +95,16 @@ TEST_F(TableModelTest, OnlyRecordCellsAreEditableAndAnEditIsOneCellsChange)
 {
     clipboard.content = QStringLiteral("一班\t张三\r\n二班\t李四\r\n");
     grid.pasteFromClipboard();
-    EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable) << "序号";
-    EXPECT_TRUE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
-    EXPECT_FALSE(model.setData(model.index(0, 0), QStringLiteral("9")));
-    EXPECT_EQ(model.data(model.index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("1"));
-    EXPECT_EQ(model.data(model.index(1, 2), Qt::EditRole).toString(), QStringLiteral("李四"));
+    EXPECT_FALSE(table.flags(table.index(0, 0)) & Qt::ItemIsEditable) << "序号";
+    EXPECT_TRUE(table.flags(table.index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(table.setData(table.index(0, 0), QStringLiteral("9")));
+    EXPECT_EQ(table.data(table.index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("1"));
+    EXPECT_EQ(table.data(table.index(1, 2), Qt::EditRole).toString(), QStringLiteral("李四"));
 
-    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-    model.setData(model.index(1, 2), QStringLiteral("李思"));
+    QSignalSpy changed(&table, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&table, &QAbstractItemModel::modelReset);
+    table.setData(table.index(1, 2), QStringLiteral("李思"));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(reset.count(), 0) << "the view keeps its scroll place and selection";
-    EXPECT_EQ(roster.cell(2, 2), QStringLiteral("李思"));
+    EXPECT_EQ(model.cell(2, 2), QStringLiteral("李思"));
 }

@@ -9,6 +9,7 @@
 #include "core/settings/AnsiText.h"
 #include "core/settings/SettingsFile.h"
 #include "support/RosterCells.h"
+#include "support/RosterRig.h"
 #include "support/TempProgramFolder.h"
 #include "core/worker/OfficeThread.h"
 
@@ -23,19 +24,7 @@ namespace {
 
 const QString kBook = QStringLiteral("/srv/名册/三年级.xls");
 
-struct ImportFixture : ::testing::Test {
-    TempProgramFolder folder;
-    SettingsFile settings{folder.path()};
-    FakeClipboard clipboard;
-    FakeDialogs dialogs;
-    PrintRange range;
-    RosterModel model;
-    RosterGrid grid{model, settings, clipboard, dialogs, range};
-    FakeWorkbookReader reader;
-    FakeProgress progress;
-    OfficeThread office;
-    ExcelRosterImporter importer{model, grid, reader, dialogs, progress, office};
-
+struct ImportFixture : ::testing::Test, RosterRig {
     QList<QStringList> gridCells() const { return rosterCells(model); }
 
     void importSheet(const SheetTexts& sheet)

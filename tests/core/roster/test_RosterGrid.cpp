@@ -9,6 +9,7 @@
 #include "core/settings/SettingsFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/RosterCells.h"
+#include "support/RosterRig.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
@@ -23,15 +24,8 @@ namespace {
 
 const QDateTime kPasteTime(QDate(2026, 12, 13), QTime(9, 30, 5));
 
-struct GridFixture : ::testing::Test {
-    TempProgramFolder folder;
-    SettingsFile settings{folder.path()};
-    FakeClipboard clipboard;
-    FakeDialogs dialogs;
-    PrintRange range;
-    RosterModel model;
-    QDateTime now = kPasteTime;
-    RosterGrid grid{model, settings, clipboard, dialogs, range, [this] { return now; }};
+struct GridFixture : ::testing::Test, RosterRig {
+    GridFixture() { now = kPasteTime; }
 
     QString lastDataFile() const { return settings.read(QStringLiteral("记录"), QStringLiteral("最后数据文件")); }
 };
