@@ -147,7 +147,8 @@ bool PrintCommands::templateFits(MergeMode mode, QString* note)
 std::optional<PrintCommands::Tally> PrintCommands::runAndReport(MergeMode mode, QList<int> rows)
 {
     QString note;
-    if (!templateFits(mode, &note))
+    // A run of no record prints nothing that could go wrong.
+    if (!rows.isEmpty() && !templateFits(mode, &note))
         return std::nullopt;
     Tally tally;
     for (bool first = true;; first = false) {

@@ -534,6 +534,13 @@ TEST_F(CommandsTest, PlaceholdersTheRosterLacksAreToldBeforePrinting)
     EXPECT_EQ(engine.operations().count(QStringLiteral("readText")), 2);
     EXPECT_EQ(dialogs.questions.size(), 2) << "the template fits now";
     EXPECT_EQ(printedTexts().back(), QStringLiteral("4班:丁"));
+
+    // A range of no record asks nothing, whatever the template holds.
+    folder.writeBytes(QStringLiteral("t.doc"), QByteArrayLiteral("|99|"));
+    setRange(u"5", u"3");
+    commands.printRange();
+    EXPECT_EQ(dialogs.questions.size(), 2);
+    EXPECT_EQ(engine.operations().count(QStringLiteral("readText")), 2);
 }
 
 TEST_F(CommandsTest, ThePreviewedCopyIsPrintedAsItIsOnTheTemplatesPrinter)
