@@ -321,6 +321,13 @@ TEST_F(MainWindowTest, ImportButtonPutsTheChosenWorkbookIntoTheGrid)
     EXPECT_EQ(grid->data(grid->index(0, 0)).toString(), QStringLiteral("1"));
     EXPECT_EQ(grid->data(grid->index(0, 2)).toString(), QStringLiteral("张三"));
     EXPECT_FALSE(workbooks->isRunning());
+
+    // The imported roster is the one the next start shows.
+    restart();
+    grid = window->grid()->model();
+    ASSERT_EQ(grid->columnCount(), 3);
+    EXPECT_EQ(grid->headerData(2, Qt::Horizontal).toString(), QStringLiteral("姓名|2|"));
+    EXPECT_EQ(grid->data(grid->index(0, 2)).toString(), QStringLiteral("张三"));
 }
 
 TEST_F(MainWindowTest, OptionsOpenModallyFromTheButtonAndTheMenuWithTheTemplateShown)
