@@ -13,16 +13,21 @@ Application::Application(const QString& programFolder, Backends backends)
     , m_merger(m_settings, m_session, [this] { return m_binding.templatePath(); })
     , m_commands({m_roster, m_range, m_binding, m_merger, m_settings, *m_backends.dialogs, *m_backends.progress,
                   m_office, m_printJobs})
+    , m_placeholderReview(m_office, m_session, *m_backends.progress)
+    , m_copyPrinter({m_binding, m_merger, m_office, m_printJobs, m_settings, *m_backends.dialogs, *m_backends.progress})
 {
     // Documents and workbooks share one office: a hung call of either ends it.
     m_office.watchdog().setEndOffice([documents = m_backends.documents, workbooks = m_backends.workbooks] {
         documents->abort();
         workbooks->abort();
     });
+    m_commands.setPlaceholderReview(&m_placeholderReview);
 }
 
 Application::~Application()
 {
+    // Edits made just before the window closed.
+    m_rosterGrid.store().flush();
     // The word processor keeps running with its documents, for the next start.
     m_office.run([this] { m_session.release(); });
 }
@@ -39,6 +44,15 @@ void Application::startUp()
     m_rosterGrid.reloadLast();
     if (!m_binding.hasTemplate())
         dialogs().information(TemplateBinding::missingTemplateMessage());
+}
+
+void Application::chooseTemplate()
+{
+    if (!m_binding.chooseTemplate())
+        return;
+    const QString problems = m_placeholderReview.problems(m_binding.templatePath(), m_roster.columnCount() - 1);
+    if (!problems.isEmpty())
+        dialogs().information(problems);
 }
 
 }  // namespace vorvel

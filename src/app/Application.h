@@ -7,10 +7,12 @@
 #include "core/platform/Progress.h"
 #include "core/platform/Shell.h"
 #include "core/platform/WorkbookReader.h"
+#include "core/printing/CopyPrinter.h"
 #include "core/printing/PrintCommands.h"
 #include "core/printing/PrintJobQueue.h"
 #include "core/printing/PrintRange.h"
 #include "core/printing/RecordMerger.h"
+#include "core/printing/PlaceholderReview.h"
 #include "core/roster/ExcelRosterImporter.h"
 #include "core/roster/RosterGrid.h"
 #include "core/roster/RosterModel.h"
@@ -58,6 +60,10 @@ public:
     ExcelRosterImporter& importer() { return m_importer; }
     TemplateBinding& binding() { return m_binding; }
     PrintCommands& commands() { return m_commands; }
+    CopyPrinter& copyPrinter() { return m_copyPrinter; }
+    // 更换模板...: another template, and a word when its placeholders do
+    // not fit the roster.
+    void chooseTemplate();
     platform::Dialogs& dialogs() { return *m_backends.dialogs; }
     platform::Shell& shell() { return *m_backends.shell; }
 
@@ -75,6 +81,8 @@ private:
     PrintJobQueue m_printJobs;
     RecordMerger m_merger;
     PrintCommands m_commands;
+    PlaceholderReview m_placeholderReview;
+    CopyPrinter m_copyPrinter;
 };
 
 }  // namespace vorvel

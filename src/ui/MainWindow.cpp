@@ -1,9 +1,11 @@
 #include "MainWindow.h"
 
+#include "GridActions.h"
 #include "OptionsDialog.h"
 #include "PreviewWindow.h"
 #include "RosterTableModel.h"
 #include "RosterView.h"
+#include "StatusLabel.h"
 #include "app/Application.h"
 
 #include <QComboBox>
@@ -70,12 +72,17 @@ MainWindow::MainWindow(Application& application, QWidget* parent)
     bindRange();
     bindTemplate();
     m_app.commands().setPreviewPresenter(m_preview);
+    m_app.commands().setStatusLine(m_status);
+    m_app.copyPrinter().setStatusLine(m_status);
+    m_preview->setPrintCopy([this](const QString& copyPath) { m_app.copyPrinter().print(copyPath); });
 }
 
 MainWindow::~MainWindow()
 {
     // The commands outlive the window and its preview.
     m_app.commands().setPreviewPresenter(nullptr);
+    m_app.commands().setStatusLine(nullptr);
+    m_app.copyPrinter().setStatusLine(nullptr);
 }
 
 void MainWindow::buildControls()
@@ -100,20 +107,36 @@ void MainWindow::buildControls()
     auto* printAllButton = button(this, u"按钮2", u"全部打印", {718, 42, 88, 24});
     auto* aboutButton = button(this, u"超级按钮2", u"关于", {814, 42, 59, 24});
 
-    m_gridModel = new RosterTableModel(m_app.roster(), this);
+    m_gridModel = new RosterTableModel(m_app.rosterGrid().editor(), this);
     m_grid = new RosterView(m_gridModel, this);
     m_grid->setObjectName(QStringLiteral("高级表格1"));
     m_grid->setGeometry(11, 79, 863, 481);
+    m_status = new StatusLabel(this);
+    m_status->setObjectName(QStringLiteral("完成提示"));
+    m_status->setGeometry(11, 566, 863, 24);
 
-    connect(clearButton, &QPushButton::clicked, this, [this] { m_app.rosterGrid().clear(); });
+    connect(clearButton, &QPushButton::clicked, this, [this] {
+        m_grid->commitEdit();
+        m_app.rosterGrid().clear();
+    });
     connect(optionsButton, &QPushButton::clicked, this, &MainWindow::openOptions);
     connect(importButton, &QPushButton::clicked, this, &MainWindow::importRoster);
     connect(aboutButton, &QPushButton::clicked, this, &MainWindow::showAbout);
     connect(m_grid, &RosterView::rightButtonPressed, this, &MainWindow::showGridMenu);
     connect(m_grid, &RosterView::currentGridRowChanged, &m_app.range(), &PrintRange::selectGridRow);
-    connect(previewButton, &QPushButton::clicked, this, [this] { m_app.commands().previewRange(); });
-    connect(printButton, &QPushButton::clicked, this, [this] { m_app.commands().printRange(); });
-    connect(printAllButton, &QPushButton::clicked, this, [this] { m_app.commands().printAll(); });
+    // A cell being typed in is part of the roster the run reads.
+    connect(previewButton, &QPushButton::clicked, this, [this] {
+        m_grid->commitEdit();
+        m_app.commands().previewRange();
+    });
+    connect(printButton, &QPushButton::clicked, this, [this] {
+        m_grid->commitEdit();
+        m_app.commands().printRange();
+    });
+    connect(printAllButton, &QPushButton::clicked, this, [this] {
+        m_grid->commitEdit();
+        m_app.commands().printAll();
+    });
 }
 
 void MainWindow::buildMenus()
@@ -122,11 +145,15 @@ void MainWindow::buildMenus()
     m_editMenu->setObjectName(QStringLiteral("编辑"));
     m_pasteAction = menuItem(m_editMenu, u"粘贴名单");
     m_editTemplateAction = menuItem(m_editMenu, u"修改此模板");
+    m_gridActions = new GridActions(m_app, m_grid, m_editMenu, this);
     m_optionsMenu = new QMenu(QStringLiteral("选项"), this);
     m_optionsMenu->setObjectName(QStringLiteral("选项"));
     m_settingsAction = menuItem(m_optionsMenu, u"设置");
 
-    connect(m_pasteAction, &QAction::triggered, this, [this] { m_app.rosterGrid().pasteFromClipboard(); });
+    connect(m_pasteAction, &QAction::triggered, this, [this] {
+        m_grid->commitEdit();
+        m_app.rosterGrid().pasteFromClipboard();
+    });
     connect(m_settingsAction, &QAction::triggered, this, &MainWindow::openOptions);
 }
 
@@ -170,6 +197,7 @@ void MainWindow::onCreated()
 void MainWindow::showTemplateMenu(const QPoint& globalPosition)
 {
     m_pasteAction->setVisible(false);
+    m_gridActions->setVisible(false);
     m_editTemplateAction->setVisible(true);
     m_popup(*m_editMenu, globalPosition);
 }
@@ -177,6 +205,8 @@ void MainWindow::showTemplateMenu(const QPoint& globalPosition)
 void MainWindow::showGridMenu(const QPoint& globalPosition)
 {
     m_pasteAction->setVisible(true);
+    m_gridActions->setVisible(true);
+    m_gridActions->update();
     m_editTemplateAction->setVisible(false);
     m_popup(*m_editMenu, globalPosition);
 }
@@ -190,7 +220,7 @@ void MainWindow::openOptions()
 {
     OptionsDialog::TemplateHooks hooks{
         [this] { return m_app.binding().templatePath(); },
-        [this] { m_app.binding().chooseTemplate(); },
+        [this] { m_app.chooseTemplate(); },
         [this] { m_app.binding().editTemplate(); },
     };
     OptionsDialog dialog(m_app.settings(), m_app.dialogs(), m_app.roster().columnCount(), hooks, this);
@@ -199,6 +229,7 @@ void MainWindow::openOptions()
 
 void MainWindow::importRoster()
 {
+    m_grid->commitEdit();
     m_app.importer().importRoster();
 }
 

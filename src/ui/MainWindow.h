@@ -15,9 +15,11 @@ class QPushButton;
 namespace vorvel {
 
 class Application;
+class GridActions;
 class PreviewWindow;
 class RosterTableModel;
 class RosterView;
+class StatusLabel;
 
 // The main window "Vorvel-制作：Tamsen": fixed layout, the roster grid, the
 // range boxes and the two pop-up menus 编辑 and 选项. It shows the state of
@@ -53,6 +55,7 @@ public:
 
     PreviewWindow* previewWindow() const { return m_preview; }
     RosterView* grid() const { return m_grid; }
+    StatusLabel* statusLine() const { return m_status; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -73,6 +76,8 @@ private:
     QLineEdit* m_lastBox = nullptr;
     RosterTableModel* m_gridModel = nullptr;
     RosterView* m_grid = nullptr;
+    StatusLabel* m_status = nullptr;
+    GridActions* m_gridActions = nullptr;
 
     QMenu* m_editMenu = nullptr;
     QMenu* m_optionsMenu = nullptr;

@@ -21,6 +21,7 @@ PreviewWindow::PreviewWindow(platform::Shell& shell, platform::Dialogs& dialogs,
     , m_caption(new QLabel)
     , m_scroll(new QScrollArea)
     , m_open(new QPushButton(QStringLiteral("用办公软件打开")))
+    , m_print(new QPushButton(QStringLiteral("打印这张")))
 {
     setObjectName(QStringLiteral("预览窗口"));
     resize(720, 860);
@@ -31,10 +32,12 @@ PreviewWindow::PreviewWindow(platform::Shell& shell, platform::Dialogs& dialogs,
     m_scroll->setWidgetResizable(true);
     m_scroll->setAlignment(Qt::AlignCenter);
     m_open->setObjectName(QStringLiteral("打开副本"));
+    m_print->setObjectName(QStringLiteral("打印这张"));
     auto* close = new QPushButton(QStringLiteral("关闭"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_caption, 1);
+    buttons->addWidget(m_print);
     buttons->addWidget(m_open);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
@@ -42,6 +45,7 @@ PreviewWindow::PreviewWindow(platform::Shell& shell, platform::Dialogs& dialogs,
     layout->addLayout(buttons);
 
     connect(m_open, &QPushButton::clicked, this, &PreviewWindow::openCopy);
+    connect(m_print, &QPushButton::clicked, this, &PreviewWindow::printCopy);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -66,7 +70,14 @@ void PreviewWindow::showPreview(const QString& copyPath, const QString& pageImag
 void PreviewWindow::openCopy()
 {
     if (!m_copyPath.isEmpty() && !m_shell.openDocument(m_copyPath))
-        m_dialogs.information(QStringLiteral("打不开 %1，请检查是否装有能打开 .doc 文件的程序。").arg(m_copyPath));
+        m_dialogs.information(QStringLiteral("打不开 %1，请检查是否装有能打开 .%2 文件的程序。")
+                                  .arg(m_copyPath, QFileInfo(m_copyPath).suffix()));
+}
+
+void PreviewWindow::printCopy()
+{
+    if (!m_copyPath.isEmpty() && m_printCopy)
+        m_printCopy(m_copyPath);
 }
 
 }  // namespace vorvel

@@ -3,6 +3,7 @@
 #include "core/platform/PreviewPresenter.h"
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -15,18 +16,24 @@ class Dialogs;
 class Shell;
 }  // namespace platform
 
-// The program's own preview: a picture of the certificate's first page, and a
-// button that opens the saved copy in the desktop's office program. One
-// window serves every preview, so previews never pile up.
+// The program's own preview: a picture of the certificate's first page, a
+// button that prints the certificate shown (打印这张) and one that opens the
+// saved copy in the desktop's office program. One window serves every
+// preview, so previews never pile up.
 class PreviewWindow : public QWidget, public PreviewPresenter {
     Q_OBJECT
 
 public:
+    using PrintCopy = std::function<void(const QString& copyPath)>;
+
     PreviewWindow(platform::Shell& shell, platform::Dialogs& dialogs, QWidget* parent = nullptr);
 
     void showPreview(const QString& copyPath, const QString& pageImagePath) override;
     QString copyPath() const { return m_copyPath; }
     void openCopy();
+    // What 打印这张 does with the copy shown.
+    void setPrintCopy(PrintCopy print) { m_printCopy = std::move(print); }
+    void printCopy();
 
 private:
     platform::Shell& m_shell;
@@ -36,6 +43,8 @@ private:
     QLabel* m_caption;
     QScrollArea* m_scroll;
     QPushButton* m_open;
+    QPushButton* m_print;
+    PrintCopy m_printCopy;
 };
 
 }  // namespace vorvel

@@ -1,10 +1,13 @@
 #include "RosterTableModel.h"
 
+#include "core/roster/RosterEditor.h"
+
 namespace vorvel {
 
-RosterTableModel::RosterTableModel(RosterModel& roster, QObject* parent)
+RosterTableModel::RosterTableModel(RosterEditor& editor, QObject* parent)
     : QAbstractTableModel(parent)
-    , m_roster(roster)
+    , m_editor(editor)
+    , m_roster(editor.model())
 {
     m_roster.setObserver(this);
 }
@@ -31,6 +34,7 @@ QVariant RosterTableModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
     case Qt::ToolTipRole:
         return m_roster.cell(gridRow(index), index.column());
     case Qt::TextAlignmentRole:
@@ -38,6 +42,25 @@ QVariant RosterTableModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+Qt::ItemFlags RosterTableModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // The record number is the program's, not the operator's.
+    if (index.column() == 0)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+bool RosterTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    // Typing a cell's own text again is no change and no step to undo.
+    m_editor.setCell(gridRow(index), index.column(), value.toString());
+    return true;
 }
 
 QVariant RosterTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -73,6 +96,31 @@ void RosterTableModel::cellChanged(int row, int column)
 void RosterTableModel::columnWidthsChanged()
 {
     Q_EMIT widthsChanged();
+}
+
+void RosterTableModel::rowAboutToBeInserted(int row)
+{
+    beginInsertRows({}, row - 1, row - 1);
+}
+
+void RosterTableModel::rowInserted()
+{
+    endInsertRows();
+}
+
+void RosterTableModel::rowAboutToBeRemoved(int row)
+{
+    beginRemoveRows({}, row - 1, row - 1);
+}
+
+void RosterTableModel::rowRemoved()
+{
+    endRemoveRows();
+}
+
+void RosterTableModel::cellsChanged(int firstRow, int lastRow, int column)
+{
+    Q_EMIT dataChanged(index(firstRow - 1, column), index(lastRow - 1, column));
 }
 
 }  // namespace vorvel

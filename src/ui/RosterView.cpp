@@ -2,7 +2,10 @@
 
 #include "RosterTableModel.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -22,7 +25,7 @@ void setUpGridLook(QTableView* view)
     view->horizontalHeader()->setMinimumSectionSize(1);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setWordWrap(false);
     view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -36,6 +39,7 @@ RosterView::RosterView(RosterTableModel* model, QWidget* parent)
     , m_frozen(new QTableView(this))
 {
     setUpGridLook(this);
+    setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
     setModel(model);
 
     setUpGridLook(m_frozen);
@@ -110,11 +114,62 @@ void RosterView::scrollTo(const QModelIndex& index, ScrollHint hint)
         QTableView::scrollTo(m_model->index(index.row(), std::min(1, m_model->columnCount() - 1)), hint);
 }
 
+QList<int> RosterView::selectedGridRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+        rows.append(RosterTableModel::gridRow(index));
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void RosterView::commitEdit()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+// Chinese reaches the grid through the input method, not as key presses.
+// Like a typed key it opens the cell's editor, and what was typed replaces
+// the cell's text; Qt would open the editor but drop the text.
+void RosterView::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QModelIndex current = currentIndex();
+    const bool typed = !event->commitString().isEmpty() || !event->preeditString().isEmpty();
+    if (typed && state() != EditingState && current.isValid() && edit(current, EditKeyPressed, nullptr)) {
+        if (QWidget* editor = indexWidget(current)) {
+            if (auto* line = qobject_cast<QLineEdit*>(editor))
+                line->clear();
+            QCoreApplication::sendEvent(editor, event);
+            return;
+        }
+    }
+    QTableView::inputMethodEvent(event);
+}
+
+// A right click on a row outside the selection selects that row, as a click
+// would, so the pop-up's items are about the row under the mouse.
+void RosterView::selectRowUnder(QTableView* view, const QPoint& position)
+{
+    const QModelIndex index = view->indexAt(position);
+    if (index.isValid() && !selectionModel()->isRowSelected(index.row(), {}))
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 bool RosterView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() == Qt::RightButton) {
+            if (watched == viewport())
+                selectRowUnder(this, press->position().toPoint());
+            else if (watched == m_frozen->viewport())
+                selectRowUnder(m_frozen, press->position().toPoint());
             Q_EMIT rightButtonPressed(press->globalPosition().toPoint());
             return true;
         }

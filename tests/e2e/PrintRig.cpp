@@ -1,5 +1,7 @@
 #include "PrintRig.h"
 
+#include "backends/office/Fixtures.h"
+#include "backends/office/OfficeTestRun.h"
 #include "core/roster/RosterText.h"
 
 #include <QDir>
@@ -35,7 +37,44 @@ PrintJobQueue::Send keepingCopies(platform::Printers& printers, const QString& f
     };
 }
 
+// One user home for the whole program, set before libcups first looks.
+class IsolatedCupsUser : public ::testing::Environment {
+public:
+    void SetUp() override { isolateCupsUser(m_home.path()); }
+
+private:
+    QTemporaryDir m_home;
+};
+
+QString certificateFodt()
+{
+    return QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+        "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+        "office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.text\">"
+        "<office:body><office:text>"
+        "<text:p>奖状</text:p><text:p>|1| 的 |2| 同学荣获 ｜３｜。</text:p>"
+        "</office:text></office:body></office:document>");
+}
+
 }  // namespace
+
+::testing::Environment* isolatedCupsUser()
+{
+    return new IsolatedCupsUser;
+}
+
+QString certificateTemplate()
+{
+    return OfficeTestRun::instance().fixture(QStringLiteral("certificate.doc"), [](const QString& path) {
+        const QString fodt = path + QStringLiteral(".fodt");
+        writeText(fodt, certificateFodt());
+        OfficeTestRun::convertToDoc(fodt, path);
+    });
+}
 
 PrintRig::PrintRig(const QString& programFolder, const office::OfficeSettings& officeSettings, const QString& keepOfficePdfsIn)
     : settings(programFolder)

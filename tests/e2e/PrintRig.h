@@ -17,6 +17,7 @@
 #include "core/worker/OfficeThread.h"
 
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace vorvel::test {
 
@@ -24,6 +25,13 @@ namespace vorvel::test {
 // own before libcups first reads it, so that switching the default printer
 // never touches the machine's own default.
 void isolateCupsUser(const QString& home);
+// A gtest environment that does that, for the whole test program, with a
+// home folder of its own.
+::testing::Environment* isolatedCupsUser();
+
+// The certificate template of the print runs (made once per test run): class
+// |1| and name |2| in the body, the prize as ｜３｜.
+QString certificateTemplate();
 
 // Everything a print run of the program uses, on the real office (a test
 // office of its own) and the real printers; only the operator's boxes and

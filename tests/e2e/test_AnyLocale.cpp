@@ -170,7 +170,7 @@ TEST_P(AnyLocaleTest, PrintingAndImportingWorkWithChinesePathsAndSheetNames)
     const QList<QStringList> cells = rosterCells(rig.roster);
     ASSERT_GE(cells.size(), 2);
     // The record number, then the sheet's columns.
-    EXPECT_EQ(cells[0].mid(1, 2), (QStringList{QStringLiteral("姓名"), QStringLiteral("生日")}));
+    EXPECT_EQ(cells[0].mid(1, 2), (QStringList{QStringLiteral("姓名|1|"), QStringLiteral("生日|2|")}));
     EXPECT_EQ(cells[1].mid(1, 2), (QStringList{QStringLiteral("张三"), QStringLiteral("2026年9月1日")}));
     EXPECT_EQ(reader.officeStarts(), 0) << "the import used the office that printed";
     rig.session.release();

@@ -20,19 +20,7 @@ namespace {
 
 const QString kPrinter = QStringLiteral("证书打印机");
 
-// One user home for the whole program, set before libcups first looks.
-QTemporaryDir& cupsHome()
-{
-    static QTemporaryDir home;
-    return home;
-}
-
-class IsolatedCupsUser : public ::testing::Environment {
-public:
-    void SetUp() override { isolateCupsUser(cupsHome().path()); }
-};
-
-[[maybe_unused]] const auto* const registered = ::testing::AddGlobalTestEnvironment(new IsolatedCupsUser);
+[[maybe_unused]] const auto* const registered = ::testing::AddGlobalTestEnvironment(isolatedCupsUser());
 
 QString lpstatDefault()
 {
@@ -40,21 +28,6 @@ QString lpstatDefault()
     lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-d")});
     lpstat.waitForFinished(10000);
     return QString::fromUtf8(lpstat.readAllStandardOutput()).trimmed();
-}
-
-// The certificate: class and name in the body, the name again in a text box.
-QString certificateFodt()
-{
-    return QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-        "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-        "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
-        "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
-        "office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.text\">"
-        "<office:body><office:text>"
-        "<text:p>奖状</text:p><text:p>|1| 的 |2| 同学荣获 ｜３｜。</text:p>"
-        "</office:text></office:body></office:document>");
 }
 
 struct PrintRunTest : ::testing::Test {
@@ -67,13 +40,8 @@ struct PrintRunTest : ::testing::Test {
     {
         if (!hasQueue(kPrinter))
             GTEST_SKIP() << "no queue 证书打印机: run scripts/start-cups.sh first";
-        OfficeTestRun& run = OfficeTestRun::instance();
-        templatePath = run.fixture(QStringLiteral("certificate.doc"), [](const QString& path) {
-            const QString fodt = path + QStringLiteral(".fodt");
-            writeText(fodt, certificateFodt());
-            OfficeTestRun::convertToDoc(fodt, path);
-        });
-        rig = std::make_unique<PrintRig>(programFolder.path(), run.settings());
+        templatePath = certificateTemplate();
+        rig = std::make_unique<PrintRig>(programFolder.path(), OfficeTestRun::instance().settings());
         rig->useTemplate(templatePath, kPrinter);
     }
 

@@ -51,25 +51,6 @@ public:
 
 [[maybe_unused]] const auto* const registered = ::testing::AddGlobalTestEnvironment(new SharedCupsUser);
 
-QString certificateFodt()
-{
-    return QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-        "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-        "office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.text\">"
-        "<office:body><office:text><text:p>奖状</text:p><text:p>|1| |2|</text:p></office:text></office:body></office:document>");
-}
-
-QString certificateTemplate()
-{
-    return OfficeTestRun::instance().fixture(QStringLiteral("guard-certificate.doc"), [](const QString& path) {
-        const QString fodt = path + QStringLiteral(".fodt");
-        writeText(fodt, certificateFodt());
-        OfficeTestRun::convertToDoc(fodt, path);
-    });
-}
-
 // Records whose column 1 is a Latin mark pdftotext can read back.
 QString rosterText(const QString& prefix, int count)
 {

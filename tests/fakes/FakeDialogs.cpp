@@ -22,6 +22,13 @@ bool FakeDialogs::question(const QString& text)
     return takeFront(answers, false);
 }
 
+bool FakeDialogs::offerAction(const QString& text, const QString& action)
+{
+    messages.append(text);
+    offers.append(action);
+    return takeFront(offerAnswers, false);
+}
+
 QString FakeDialogs::openFile(const QString& title, const QList<platform::FileFilter>& filters,
                               const QString& startFolder)
 {

@@ -3,6 +3,7 @@
 #include "ui/MainWindow.h"
 #include "ui/PreviewWindow.h"
 #include "ui/RosterView.h"
+#include "ui/StatusLabel.h"
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeDocumentEngine.h"
@@ -15,6 +16,8 @@
 #include "support/TempProgramFolder.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -65,7 +68,7 @@ struct MainWindowTest : ::testing::Test {
         window->setPopupHandler([this](QMenu& menu, const QPoint&) {
             Popup popup{menu.objectName(), {}};
             for (QAction* action : menu.actions())
-                if (action->isVisible())
+                if (action->isVisible() && !action->isSeparator())
                     popup.visibleItems.append(action->text());
             popups.append(popup);
         });
@@ -88,6 +91,24 @@ struct MainWindowTest : ::testing::Test {
         window.reset();
         app.reset();
         start();
+    }
+
+    // A template printing "|1|:|2|", and the one printer 证书打印机, the default.
+    void useTemplate()
+    {
+        folder.writeBytes(QStringLiteral("t.doc"), QByteArrayLiteral("|1|:|2|"));
+        SettingsFile(folder.path()).write(QStringLiteral("模板"), QStringLiteral("路径"), folder.file(QStringLiteral("t.doc")));
+        printers->installed = {QStringLiteral("证书打印机")};
+        printers->current = QStringLiteral("证书打印机");
+    }
+
+    // The window active and its grid holding the keyboard, as after a click.
+    RosterView* focusGrid()
+    {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->grid()->setFocus();
+        return window->grid();
     }
 };
 
@@ -148,7 +169,10 @@ TEST_F(MainWindowTest, FirstStartShowsTheDefaultHeaderEmptyBoxesAndWarnsOnce)
     EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
     EXPECT_TRUE(control<QLineEdit>(u"编辑框1")->text().isEmpty());
     EXPECT_TRUE(control<QLineEdit>(u"编辑框2")->text().isEmpty());
-    EXPECT_EQ(dialogs->messages, QStringList{QStringLiteral("请用Word2003先制作一个模板!")});
+    ASSERT_EQ(dialogs->messages, QStringList{TemplateBinding::missingTemplateMessage()});
+    EXPECT_TRUE(dialogs->messages.front().startsWith(QStringLiteral("请用Word2003先制作一个模板!\n")));
+    EXPECT_TRUE(dialogs->messages.front().contains(QStringLiteral("“选项设置...”，在“模板设置”页点“更换模板...”")))
+        << "the same box tells where a template is chosen";
 }
 
 TEST_F(MainWindowTest, StoredTemplateIsShownAndNoWarningGiven)
@@ -201,10 +225,14 @@ TEST_F(MainWindowTest, EachRightClickPopsUpItsMenuWithItsItems)
     ASSERT_EQ(popups.size(), 4) << "a plain label is no surface of the window";
     EXPECT_EQ(popups[0].menu, QStringLiteral("编辑"));
     EXPECT_EQ(popups[0].visibleItems, QStringList{QStringLiteral("修改此模板")});
-    EXPECT_EQ(popups[1].visibleItems, QStringList{QStringLiteral("粘贴名单")});
+    const QStringList gridItems = {QStringLiteral("粘贴名单"),       QStringLiteral("打印选中的 0 条"),
+                                   QStringLiteral("预览选中的 0 条"), QStringLiteral("插入一行"),
+                                   QStringLiteral("在末尾添加一行"), QStringLiteral("删除选中的 0 行"),
+                                   QStringLiteral("撤销"),           QStringLiteral("重做")};
+    EXPECT_EQ(popups[1].visibleItems, gridItems);
     EXPECT_EQ(popups[2].menu, QStringLiteral("选项"));
     EXPECT_EQ(popups[2].visibleItems, QStringList{QStringLiteral("设置")});
-    EXPECT_EQ(popups[3].visibleItems, QStringList{QStringLiteral("粘贴名单")});
+    EXPECT_EQ(popups[3].visibleItems, gridItems);
 }
 
 TEST_F(MainWindowTest, TypingTheFirstBoxCopiesItIntoTheSecondOnly)
@@ -271,6 +299,10 @@ TEST_F(MainWindowTest, ClearButtonEmptiesTheGridAndWidensEveryColumnToEighty)
     clipboard->content = QStringLiteral("a\tb\r\n");
     app->rosterGrid().pasteFromClipboard();
     QTest::mouseClick(control<QAbstractButton>(u"按钮4"), Qt::LeftButton);
+    EXPECT_EQ(dialogs->questions, QStringList{RosterGrid::clearQuestion()});
+    EXPECT_EQ(window->grid()->model()->rowCount(), 1) << "No keeps the roster";
+    dialogs->answers = {true};
+    QTest::mouseClick(control<QAbstractButton>(u"按钮4"), Qt::LeftButton);
     EXPECT_EQ(window->grid()->model()->rowCount(), 0);
     EXPECT_EQ(window->grid()->columnWidth(3), 80);
     EXPECT_EQ(window->grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("班级|1|"));
@@ -289,10 +321,17 @@ TEST_F(MainWindowTest, ImportButtonPutsTheChosenWorkbookIntoTheGrid)
     QAbstractItemModel* grid = window->grid()->model();
     ASSERT_EQ(grid->columnCount(), 3);
     ASSERT_EQ(grid->rowCount(), 1);
-    EXPECT_EQ(grid->headerData(1, Qt::Horizontal).toString(), QStringLiteral("班级"));
+    EXPECT_EQ(grid->headerData(1, Qt::Horizontal).toString(), QStringLiteral("班级|1|"));
     EXPECT_EQ(grid->data(grid->index(0, 0)).toString(), QStringLiteral("1"));
     EXPECT_EQ(grid->data(grid->index(0, 2)).toString(), QStringLiteral("张三"));
     EXPECT_FALSE(workbooks->isRunning());
+
+    // The imported roster is the one the next start shows.
+    restart();
+    grid = window->grid()->model();
+    ASSERT_EQ(grid->columnCount(), 3);
+    EXPECT_EQ(grid->headerData(2, Qt::Horizontal).toString(), QStringLiteral("姓名|2|"));
+    EXPECT_EQ(grid->data(grid->index(0, 2)).toString(), QStringLiteral("张三"));
 }
 
 TEST_F(MainWindowTest, OptionsOpenModallyFromTheButtonAndTheMenuWithTheTemplateShown)
@@ -416,4 +455,239 @@ TEST_F(MainWindowTest, AboutBoxShowsProductAndVersion)
     QTest::mouseClick(control<QAbstractButton>(u"超级按钮2"), Qt::LeftButton);
     ASSERT_EQ(dialogs->messages.size(), 1);
     EXPECT_EQ(dialogs->messages.front(), QStringLiteral("              Vorvel            \r\n\r\n    版本：V2.0"));
+}
+
+namespace {
+
+// A click on the cell of grid row `row` (record number) and column `column`.
+void clickCell(RosterView* grid, int row, int column, Qt::KeyboardModifiers modifiers = {})
+{
+    const QModelIndex cell = grid->model()->index(row - 1, column);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, grid->visualRect(cell).center());
+}
+
+// Keys as the keyboard sends them: each to the widget that has the focus,
+// which is the cell's editor once the first key has opened it.
+void typeInto(RosterView* grid, const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : grid, c.toLatin1());
+    }
+}
+
+// Return in a cell's editor: the editor takes the text once the events
+// queued by the key have run.
+void pressReturn()
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// True while an editor of the grid has the keyboard.
+bool editing(RosterView* grid)
+{
+    QWidget* focus = QApplication::focusWidget();
+    return qobject_cast<QLineEdit*>(focus) && grid->isAncestorOf(focus);
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, APastedHeaderLineNamesTheColumnsAfterARestartToo)
+{
+    start();
+    clipboard->content = QStringLiteral("班级\t姓名\t学年\t荣誉\r\n一班\t张三\t2025\t一等奖\r\n");
+    dialogs->answers = {true};
+    window->findChild<QAction*>(QStringLiteral("粘贴名单"))->trigger();
+    EXPECT_EQ(dialogs->questions, QStringList{QStringLiteral("第一行是标题吗？")});
+    QAbstractItemModel* grid = window->grid()->model();
+    ASSERT_EQ(grid->rowCount(), 1) << "the header line is no record";
+    ASSERT_EQ(grid->columnCount(), 5);
+    EXPECT_EQ(grid->headerData(4, Qt::Horizontal).toString(), QStringLiteral("荣誉|4|"));
+
+    restart();
+    grid = window->grid()->model();
+    EXPECT_EQ(grid->headerData(4, Qt::Horizontal).toString(), QStringLiteral("荣誉|4|"));
+    EXPECT_EQ(grid->data(grid->index(0, 4)).toString(), QStringLiteral("一等奖"));
+}
+
+TEST_F(MainWindowTest, CellsAreEditedInPlaceAndCtrlZAndCtrlYUndoAndRedo)
+{
+    start();
+    clipboard->content = QStringLiteral("一班\t张三\r\n二班\t李四\r\n");
+    app->rosterGrid().pasteFromClipboard();
+    RosterView* grid = focusGrid();
+
+    // Typing replaces the cell's text; Enter takes it.
+    clickCell(grid, 2, 2);
+    typeInto(grid, QStringLiteral("Li Si"));
+    pressReturn();
+    EXPECT_EQ(app->roster().cell(2, 2), QStringLiteral("Li Si"));
+
+    // Chinese comes through the input method.
+    clickCell(grid, 1, 2);
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("王五"));
+    QApplication::sendEvent(grid, &typed);
+    pressReturn();
+    EXPECT_EQ(app->roster().cell(1, 2), QStringLiteral("王五"));
+
+    // 序号 is not edited, neither by typing nor by a double-click.
+    clickCell(grid, 1, 0);
+    typeInto(grid, QStringLiteral("9"));
+    QTest::mouseDClick(grid->frozenColumn()->viewport(), Qt::LeftButton, {},
+                       grid->frozenColumn()->visualRect(grid->model()->index(0, 0)).center());
+    EXPECT_EQ(app->roster().cell(1, 0), QStringLiteral("1"));
+    EXPECT_FALSE(editing(grid));
+
+    grid->setFocus();
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(app->roster().cell(1, 2), QStringLiteral("张三"));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(app->roster().cell(2, 2), QStringLiteral("李四"));
+    QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(app->roster().cell(2, 2), QStringLiteral("Li Si"));
+
+    // The edit is the roster of the next start.
+    restart();
+    EXPECT_EQ(app->roster().cell(2, 2), QStringLiteral("Li Si"));
+}
+
+TEST_F(MainWindowTest, ACellBeingTypedIsPrintedAsTyped)
+{
+    useTemplate();
+    start();
+    clipboard->content = QStringLiteral("一班\t张三\r\n");
+    app->rosterGrid().pasteFromClipboard();
+    RosterView* grid = focusGrid();
+    clickCell(grid, 1, 1);
+    typeInto(grid, QStringLiteral("Class 7"));
+    ASSERT_TRUE(editing(grid));
+    QTest::mouseClick(control<QAbstractButton>(u"按钮3"), Qt::LeftButton);
+    EXPECT_EQ(printers->jobTexts(), QStringList{QStringLiteral("Class 7:张三")});
+}
+
+TEST_F(MainWindowTest, TheGridsPopUpPrintsAndPreviewsExactlyTheSelectedRecords)
+{
+    useTemplate();
+    start();
+    clipboard->content = QStringLiteral("一班\t甲\r\n二班\t乙\r\n三班\t丙\r\n四班\t丁\r\n五班\t戊\r\n");
+    app->rosterGrid().pasteFromClipboard();
+    RosterView* grid = window->grid();
+
+    clickCell(grid, 1, 2);
+    clickCell(grid, 3, 2, Qt::ShiftModifier);
+    EXPECT_EQ(grid->selectedGridRows(), (QList<int>{1, 2, 3}));
+    clickCell(grid, 4, 2);
+    clickCell(grid, 2, 1, Qt::ControlModifier);
+    EXPECT_EQ(grid->selectedGridRows(), (QList<int>{2, 4}));
+
+    // A right click on a selected row keeps the selection.
+    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(3, 2)).center());
+    ASSERT_EQ(popups.size(), 1);
+    EXPECT_TRUE(popups.front().visibleItems.contains(QStringLiteral("打印选中的 2 条")));
+    EXPECT_TRUE(popups.front().visibleItems.contains(QStringLiteral("预览选中的 2 条")));
+    window->findChild<QAction*>(QStringLiteral("打印选中的"))->trigger();
+    EXPECT_EQ(printers->jobTexts(), (QStringList{QStringLiteral("二班:乙"), QStringLiteral("四班:丁")}));
+    EXPECT_TRUE(window->statusLine()->text().startsWith(QStringLiteral("已发送 2 张到 证书打印机，用时")))
+        << window->statusLine()->text().toStdString();
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+
+    // A right click on a row outside the selection chooses that row.
+    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(4, 2)).center());
+    EXPECT_TRUE(popups.back().visibleItems.contains(QStringLiteral("预览选中的 1 条")));
+    window->findChild<QAction*>(QStringLiteral("预览选中的"))->trigger();
+    EXPECT_TRUE(window->previewWindow()->copyPath().endsWith(QStringLiteral("戊.doc")));
+    EXPECT_EQ(window->statusLine()->text(), QStringLiteral("已预览第 5 条"));
+}
+
+TEST_F(MainWindowTest, RowsAreAddedAndDeletedFromThePopUpAndComeBackByUndo)
+{
+    start();
+    clipboard->content = QStringLiteral("一班\t甲\r\n二班\t乙\r\n三班\t丙\r\n");
+    app->rosterGrid().pasteFromClipboard();
+    RosterView* grid = window->grid();
+    auto* undo = window->findChild<QAction*>(QStringLiteral("撤销"));
+    auto* redo = window->findChild<QAction*>(QStringLiteral("重做"));
+    EXPECT_TRUE(undo->isEnabled()) << "the paste can be undone";
+    EXPECT_FALSE(redo->isEnabled());
+
+    clickCell(grid, 1, 2);
+    clickCell(grid, 3, 2, Qt::ControlModifier);
+    window->showGridMenu({});
+    EXPECT_TRUE(popups.back().visibleItems.contains(QStringLiteral("删除选中的 2 行")));
+    window->findChild<QAction*>(QStringLiteral("删除选中的"))->trigger();
+    ASSERT_EQ(app->roster().recordCount(), 1);
+    EXPECT_EQ(app->roster().cell(1, 0), QStringLiteral("1"));
+    EXPECT_EQ(app->roster().cell(1, 2), QStringLiteral("乙"));
+
+    window->findChild<QAction*>(QStringLiteral("在末尾添加一行"))->trigger();
+    ASSERT_EQ(app->roster().recordCount(), 2);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1)) << "the new record is ready to be typed in";
+    EXPECT_EQ(control<QLineEdit>(u"编辑框1")->text(), QStringLiteral("2"));
+
+    clickCell(grid, 1, 2);
+    window->findChild<QAction*>(QStringLiteral("插入一行"))->trigger();
+    EXPECT_EQ(app->roster().cell(2, 2), QStringLiteral("乙"));
+    EXPECT_EQ(app->roster().cell(3, 0), QStringLiteral("3"));
+
+    undo->trigger();
+    undo->trigger();
+    undo->trigger();
+    EXPECT_EQ(app->roster().recordCount(), 3);
+    EXPECT_EQ(app->roster().cell(3, 2), QStringLiteral("丙"));
+    EXPECT_TRUE(redo->isEnabled());
+}
+
+TEST_F(MainWindowTest, ARunEndsWithALineUnderTheGridAndThePreviewPrintsItsCopy)
+{
+    folder.writeBytes(QStringLiteral("t.doc"), QByteArrayLiteral("|1|:|2|"));
+    SettingsFile settings(folder.path());
+    settings.write(QStringLiteral("模板"), QStringLiteral("路径"), folder.file(QStringLiteral("t.doc")));
+    printers->installed = {QStringLiteral("办公室"), QStringLiteral("证书打印机")};
+    printers->current = QStringLiteral("办公室");
+    start();
+    control<QComboBox>(u"组合框1")->setCurrentIndex(1);
+    Q_EMIT control<QComboBox>(u"组合框1")->activated(1);
+    clipboard->content = QStringLiteral("一班\t甲\r\n二班\t乙\r\n");
+    app->rosterGrid().pasteFromClipboard();
+    EXPECT_TRUE(window->statusLine()->text().isEmpty());
+    EXPECT_EQ(window->statusLine()->geometry(), QRect(11, 566, 863, 24));
+
+    app->range().setSingle(QStringLiteral("2"));
+    QTest::mouseClick(control<QAbstractButton>(u"按钮1"), Qt::LeftButton);
+    EXPECT_EQ(window->statusLine()->text(), QStringLiteral("已预览第 2 条"));
+    PreviewWindow* preview = window->previewWindow();
+    ASSERT_TRUE(preview->isVisible());
+    QTest::mouseClick(preview->findChild<QAbstractButton*>(QStringLiteral("打印这张")), Qt::LeftButton);
+    ASSERT_EQ(printers->jobs.size(), 1);
+    EXPECT_EQ(printers->jobs.front().printer, QStringLiteral("证书打印机"));
+    EXPECT_EQ(printers->jobs.front().text, QStringLiteral("二班:乙"));
+    EXPECT_EQ(printers->current, QStringLiteral("办公室"));
+    EXPECT_TRUE(window->statusLine()->text().startsWith(QStringLiteral("已发送 1 张到 证书打印机")));
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+
+    // A right click on the line is a right click on the window's surface.
+    QTest::mousePress(window.get(), Qt::RightButton, {}, QPoint(400, 578));
+    ASSERT_FALSE(popups.isEmpty());
+    EXPECT_EQ(popups.back().menu, QStringLiteral("选项"));
+}
+
+TEST_F(MainWindowTest, AChosenTemplateIsCheckedAgainstTheRoster)
+{
+    start();
+    folder.writeBytes(QStringLiteral("新模板.doc"), QByteArrayLiteral("|1| |2| |5|"));
+    clipboard->content = QStringLiteral("班级\t姓名\r\n一班\t张三\r\n");
+    dialogs->answers = {true};
+    app->rosterGrid().pasteFromClipboard();
+    dialogs->messages.clear();
+    dialogs->fileAnswers.push_back(folder.file(QStringLiteral("新模板.doc")));
+    window->setDialogRunner([](QDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QAbstractButton*>(QStringLiteral("按钮2")), Qt::LeftButton);
+    });
+    QTest::mouseClick(control<QAbstractButton>(u"按钮5"), Qt::LeftButton);
+    ASSERT_EQ(dialogs->fileRequests.size(), 1);
+    EXPECT_EQ(dialogs->fileRequests.front().filters.front().description, QStringLiteral("Word 文档"));
+    EXPECT_EQ(dialogs->messages, QStringList{QStringLiteral("模板中的 |5| 在名册中没有对应的列")});
+    EXPECT_EQ(control<QLabel>(u"模板标签")->text(), folder.file(QStringLiteral("新模板.doc")));
 }

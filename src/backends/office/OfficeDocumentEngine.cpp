@@ -6,6 +6,7 @@
 #include "LoadChecks.h"
 #include "OfficeConnection.h"
 #include "PictureShapeInserter.h"
+#include "SaveFilter.h"
 #include "ShapeTextReplacer.h"
 #include "CloseModel.h"
 #include "UnoBridge.h"
@@ -49,8 +50,6 @@ using css::uno::UNO_QUERY_THROW;
 namespace vorvel::office {
 
 namespace {
-
-const char* const kWord97 = "MS Word 97";
 
 // Parked documents kept at most; a print run needs one.
 constexpr size_t kMaxParked = 2;
@@ -549,7 +548,7 @@ bool OfficeDocumentEngine::saveActiveDocument()
         // properties keep their loaded revision and times for the next copy.
         Reference<frame::XStorable>(document->model, UNO_QUERY_THROW)
             ->storeToURL(fileUrl(document->path), properties({
-                                                      property("FilterName", Any(ascii(kWord97))),
+                                                      property("FilterName", Any(ascii(saveFilterFor(document->path)))),
                                                       property("Overwrite", Any(true)),
                                                   }));
         if (modified)

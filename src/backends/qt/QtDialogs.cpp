@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace vorvel::platform {
 
@@ -23,6 +24,17 @@ bool QtDialogs::question(const QString& text)
 {
     return QMessageBox::question(parent(), QString(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
+}
+
+bool QtDialogs::offerAction(const QString& text, const QString& action)
+{
+    QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::NoButton, parent());
+    QPushButton* act = box.addButton(action, QMessageBox::AcceptRole);
+    // Closing the box by Esc or its frame means no.
+    box.setEscapeButton(box.addButton(QStringLiteral("关闭"), QMessageBox::RejectRole));
+    box.setDefaultButton(act);
+    box.exec();
+    return box.clickedButton() == act;
 }
 
 QString QtDialogs::qtFilter(const QList<FileFilter>& filters)

@@ -14,6 +14,7 @@ public:
 
     void information(const QString& text) override;
     bool question(const QString& text) override;
+    bool offerAction(const QString& text, const QString& action) override;
     QString openFile(const QString& title, const QList<FileFilter>& filters, const QString& startFolder) override;
     QString browseFolder(const QString& title, const QString& startFolder) override;
 

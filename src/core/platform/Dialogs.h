@@ -21,6 +21,15 @@ public:
     virtual void information(const QString& text) = 0;
     // Box with Yes and No; true when the operator answered Yes.
     virtual bool question(const QString& text) = 0;
+    // Information box with a button for one thing to do next, e.g.
+    // "重新打印这 2 条", and a button that closes it; true when the operator
+    // chose the action. Without a button of that kind: the information box.
+    virtual bool offerAction(const QString& text, const QString& action)
+    {
+        (void)action;
+        information(text);
+        return false;
+    }
     // Open-file dialog; the empty text when the operator cancelled.
     virtual QString openFile(const QString& title, const QList<FileFilter>& filters,
                              const QString& startFolder) = 0;

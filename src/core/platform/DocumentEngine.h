@@ -56,7 +56,9 @@ public:
     // All the text replaceText() reaches, piece after piece with line
     // breaks between; nothing when the call failed.
     virtual std::optional<QString> readText(DocumentRef document) = 0;
-    // Writes the active document back to the file it was opened from, as Word 97.
+    // Writes the active document back to the file it was opened from, in the
+    // format its name's extension says: .docx Word 2007–365, .odt
+    // OpenDocument, any other Word 97.
     virtual bool saveActiveDocument() = 0;
     // Draws the whole active document, as it is at this moment, into a PDF
     // file: what a printer is sent.

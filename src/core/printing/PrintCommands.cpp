@@ -1,14 +1,18 @@
 #include "PrintCommands.h"
 
 #include "DocumentName.h"
+#include "PlaceholderReview.h"
 #include "PrintJobQueue.h"
 #include "PrintRange.h"
 #include "RunChecks.h"
 #include "RunLog.h"
 #include "RunReport.h"
+#include "RunSummary.h"
+#include "TemplateCheck.h"
 #include "core/options/PhotoSettings.h"
 #include "core/platform/Dialogs.h"
 #include "core/platform/PreviewPresenter.h"
+#include "core/platform/StatusLine.h"
 #include "core/roster/RosterModel.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/TextToInt.h"
@@ -16,6 +20,7 @@
 #include "core/word/TemplateBinding.h"
 #include "core/worker/OfficeThread.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 
@@ -88,22 +93,95 @@ void PrintCommands::run(MergeMode mode)
     QList<int> range;
     for (int row = std::max(start, 1); row <= std::min(end, rows - 1); ++row)
         range.append(row);
-    const std::optional<RunOutcome> outcome = runRecords(mode, records(range));
-    if (!outcome)
+    const std::optional<Tally> tally = runAndReport(mode, range);
+    if (!tally)
         return;
 
-    if (m_.range.lastText() == m_.range.firstText())
+    // A run that ended early goes on where it stopped, up to the same end.
+    if (const int resume = resumeRecord(range, tally->done); tally->endedEarly && resume > 0) {
+        const QString last = m_.range.lastText();
+        m_.range.setFirstText(QString::number(resume));
+        m_.range.setLastText(last);
+    } else if (m_.range.lastText() == m_.range.firstText()) {
         m_.range.setSingle(QString::number(textToInt(m_.range.firstText()) + 1));
+    }
     if (preview && !m_.settings.write(settingKeys::lastRecord, m_.range.firstText()))
         m_.dialogs.information(m_.settings.writeFailedMessage());
-    report(*outcome);
+}
+
+void PrintCommands::printRows(const QList<int>& rows)
+{
+    runRows(MergeMode::Print, rows);
+}
+
+void PrintCommands::previewRows(const QList<int>& rows)
+{
+    runRows(MergeMode::Preview, rows);
+}
+
+void PrintCommands::runRows(MergeMode mode, QList<int> rows)
+{
+    rows.removeIf([&](int row) { return row < 1 || row >= m_.roster.rowCount(); });
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.isEmpty())
+        return;
+    if (!m_.binding.hasTemplate()) {
+        m_.dialogs.information(kNoTemplate);
+        return;
+    }
+    runAndReport(mode, rows);
+}
+
+bool PrintCommands::templateFits(MergeMode mode, QString* note)
+{
+    if (!m_check)
+        return true;
+    const QString problems = m_check->problems(m_.binding.templatePath(), m_.roster.columnCount() - 1);
+    if (problems.isEmpty())
+        return true;
+    if (mode == MergeMode::Preview) {
+        *note = problems;
+        return true;
+    }
+    return m_.dialogs.question(problems + QStringLiteral("\n这些地方会原样印在证书上。仍要打印吗？"));
+}
+
+std::optional<PrintCommands::Tally> PrintCommands::runAndReport(MergeMode mode, QList<int> rows)
+{
+    QString note;
+    // A run of no record prints nothing that could go wrong.
+    if (!rows.isEmpty() && !templateFits(mode, &note))
+        return std::nullopt;
+    Tally tally;
+    for (bool first = true;; first = false) {
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<RunOutcome> outcome = runRecords(mode, records(rows));
+        if (!outcome) {
+            if (first)
+                return std::nullopt;
+            break;
+        }
+        for (const RunRecord& record : outcome->done)
+            tally.done.insert(record.row);
+        tally.endedEarly = tally.endedEarly || !outcome->notReached.isEmpty();
+        const QString line = runStatusLine(mode, *outcome, m_.binding.jobPrinter(), clock.elapsed());
+        if (m_status && !line.isEmpty())
+            m_status->showStatus(note.isEmpty() ? line : line + u'；' + note);
+        if (!report(mode, *outcome))
+            break;
+        rows = recordsToRetry(*outcome);
+    }
+    return tally;
 }
 
 std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<RunRecord>& records)
 {
     const bool preview = mode == MergeMode::Preview;
     RunChecks checks({m_.binding, m_.merger, m_.office, m_.dialogs, m_.progress});
-    if (!checks.beforeRun(mode, int(records.size()), m_.roster.columnCount() - 1))
+    const std::optional<QString> knownText = m_check ? m_check->knownText(m_.binding.templatePath()) : std::nullopt;
+    if (!checks.beforeRun(mode, int(records.size()), m_.roster.columnCount() - 1, knownText))
         return std::nullopt;
     const bool photo = preview && PhotoSettings(m_.settings).addPhoto();
     JobPrinterScope printer(m_.binding, m_.dialogs);
@@ -143,13 +221,18 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
     return outcome;
 }
 
-void PrintCommands::report(const RunOutcome& outcome)
+bool PrintCommands::report(MergeMode mode, const RunOutcome& outcome)
 {
     if (outcome.allDone())
-        return;
+        return false;
     const RunLog log(m_.settings.programFolder());
     const bool logged = logRunFailures(log, outcome);
-    m_.dialogs.information(runReportMessage(outcome, logged ? log.path() : QString()));
+    const QString message = runReportMessage(outcome, logged ? log.path() : QString());
+    const QList<int> again = recordsToRetry(outcome);
+    if (mode == MergeMode::Print && !again.isEmpty())
+        return m_.dialogs.offerAction(message, QStringLiteral("重新打印这 %1 条").arg(again.size()));
+    m_.dialogs.information(message);
+    return false;
 }
 
 }  // namespace vorvel

@@ -1,5 +1,6 @@
 #include "RecordMerger.h"
 
+#include "CopyFormat.h"
 #include "DocumentName.h"
 #include "Placeholders.h"
 #include "StoredPath.h"
@@ -85,9 +86,9 @@ Result<MergedCopy> RecordMerger::mergeRecord(MergeMode mode, const QString& docu
     // One level only, as the folder setting names it.
     if (!QFileInfo(folder).isDir())
         QDir().mkdir(folder);
-    const QString copyPath = folder + safeFileName(documentName) + QStringLiteral(".doc");
-
     const QString templatePath = m_templatePath();
+    const QString copyPath = folder + safeFileName(documentName) + copyExtension(templatePath);
+
     if (!QFileInfo(templatePath).isFile())
         return failed(QStringLiteral("模板文件不存在"), templatePath);
     if (!QFileInfo(folder).isDir())
@@ -141,6 +142,29 @@ Result<MergedCopy> RecordMerger::fill(MergeMode mode, const QString& copyPath, p
         copy.pageImage = pageImage;
     else
         QFile::remove(pageImage);
+    return copy;
+}
+
+Result<MergedCopy> RecordMerger::drawSavedCopy(const QString& copyPath)
+{
+    // The preview may hold this very file open.
+    closePreview();
+    if (!QFileInfo(copyPath).isFile())
+        return failed(QStringLiteral("证书文件不存在"), copyPath);
+    if (Result<> connected = m_session.connect(); !connected)
+        return failed(connected.error());
+    const Result<platform::DocumentRef> document = m_session.openDocument(copyPath);
+    if (!document)
+        return failed(document.error());
+    MergedCopy copy{copyPath, temporaryPdf(), {}};
+    Result<> drawn = m_session.activateDocument(*document);
+    if (drawn)
+        drawn = m_session.exportPdf(copy.pdfPath);
+    (void)m_session.closeDocument(*document);
+    if (!drawn) {
+        QFile::remove(copy.pdfPath);
+        return failed(drawn.error());
+    }
     return copy;
 }
 

@@ -45,6 +45,9 @@ public:
     QString takeNotice();
     // The template as it is now, looked at before a run (checkTemplate).
     TemplateCheck checkTemplate(int valueColumns);
+    // A copy saved before (the one a preview shows) drawn as a PDF for the
+    // printer, as it is, photo and all.
+    Result<MergedCopy> drawSavedCopy(const QString& copyPath);
 
     // The print-record folder with a trailing "/", from 打印记录/历史文档.
     QString printRecordFolder() const;

@@ -15,7 +15,7 @@ RunChecks::RunChecks(Services services)
 {
 }
 
-bool RunChecks::beforeRun(MergeMode mode, int records, int valueColumns)
+bool RunChecks::beforeRun(MergeMode mode, int records, int valueColumns, const std::optional<QString>& knownText)
 {
     if (records <= 0)
         return true;
@@ -30,8 +30,12 @@ bool RunChecks::beforeRun(MergeMode mode, int records, int valueColumns)
             return false;
     }
 
+    TemplateCheck check;
     m_.progress.startBusy(QStringLiteral("正在检查模板……"));
-    const TemplateCheck check = m_.office.run([&] { return m_.merger.checkTemplate(valueColumns); }, &m_.progress);
+    if (knownText)
+        check.hasPlaceholder = holdsPlaceholder(*knownText, valueColumns);
+    else
+        check = m_.office.run([&] { return m_.merger.checkTemplate(valueColumns); }, &m_.progress);
     const bool askFirst = print && !check.hasPlaceholder;
     // When the run goes on, its own progress takes the busy indicator's
     // place; any box comes after the indicator has gone.

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace vorvel {
 
@@ -30,8 +31,10 @@ public:
     explicit RunChecks(Services services);
 
     // False when the run must not start: the operator has been told why,
-    // or has answered No, or stopped the check.
-    bool beforeRun(MergeMode mode, int records, int valueColumns);
+    // or has answered No, or stopped the check. A template whose text was
+    // read just before (`knownText`) opened then, so only its placeholders
+    // are looked at again.
+    bool beforeRun(MergeMode mode, int records, int valueColumns, const std::optional<QString>& knownText = {});
     // After a print run: the run's jobs (by title) that still wait in the
     // printer's queue are named.
     void afterRun(const QString& printer, const QStringList& titles);

@@ -15,6 +15,8 @@ QString refused(const QString& templatePath, const QString& why)
     return QStringLiteral("模板不能用来打印：%1\n%2").arg(why, templatePath);
 }
 
+}  // namespace
+
 bool holdsPlaceholder(const QString& text, int valueColumns)
 {
     for (int column = 1; column <= valueColumns; ++column)
@@ -23,8 +25,6 @@ bool holdsPlaceholder(const QString& text, int valueColumns)
                 return true;
     return false;
 }
-
-}  // namespace
 
 TemplateCheck checkTemplate(WordSession& session, const QString& templatePath, int valueColumns)
 {

@@ -27,4 +27,8 @@ struct TemplateCheck {
 // Runs on the office thread.
 TemplateCheck checkTemplate(WordSession& session, const QString& templatePath, int valueColumns);
 
+// True when the text holds a placeholder of one of the columns 1 to
+// valueColumns, in any spelling.
+bool holdsPlaceholder(const QString& text, int valueColumns);
+
 }  // namespace vorvel

@@ -1,8 +1,10 @@
 #include "ExcelRosterImporter.h"
 
 #include "CellText.h"
+#include "RosterColumns.h"
 #include "RosterGrid.h"
 #include "RosterModel.h"
+#include "RosterText.h"
 #include "core/platform/Progress.h"
 #include "core/settings/RegularFile.h"
 #include "core/worker/OfficeThread.h"
@@ -30,11 +32,14 @@ QString ExcelRosterImporter::dialogTitle()
 
 QList<platform::FileFilter> ExcelRosterImporter::fileFilters()
 {
+    // Every roster file at once first, so that no type looks missing.
     return {
-        {QStringLiteral("*.xls"), {QStringLiteral("*.xls")}},
-        {QStringLiteral("*.xlsx"), {QStringLiteral("*.xlsx")}},
-        {QStringLiteral("*.ods"), {QStringLiteral("*.ods")}},
-        {QStringLiteral("*.csv"), {QStringLiteral("*.csv")}},
+        {QStringLiteral("名册文件"),
+         {QStringLiteral("*.xls"), QStringLiteral("*.xlsx"), QStringLiteral("*.ods"), QStringLiteral("*.csv")}},
+        {QStringLiteral("Excel 97-2003 工作簿"), {QStringLiteral("*.xls")}},
+        {QStringLiteral("Excel 工作簿"), {QStringLiteral("*.xlsx")}},
+        {QStringLiteral("OpenDocument 电子表格"), {QStringLiteral("*.ods")}},
+        {QStringLiteral("CSV 文本"), {QStringLiteral("*.csv")}},
     };
 }
 
@@ -78,8 +83,11 @@ void ExcelRosterImporter::importRoster()
         m_dialogs.information(failureMessage(path, error));
         return;
     }
-    fillGrid(rosterFromSheet(cellTexts(*sheet)));
-    m_grid.fitColumns();
+    RosterModel imported;
+    fillGrid(imported, rosterFromSheet(cellTexts(*sheet)));
+    m_grid.replaceRoster(imported);
+    // Kept like a paste, so the next start shows the imported roster.
+    m_grid.store().saveNew(rosterRecordsText(m_model));
 }
 
 std::optional<platform::SheetCells> ExcelRosterImporter::readFirstSheet(const QString& path, QString* error)
@@ -139,20 +147,21 @@ SheetRoster ExcelRosterImporter::rosterFromSheet(const platform::SheetTexts& row
     return roster;
 }
 
-void ExcelRosterImporter::fillGrid(const SheetRoster& roster)
+void ExcelRosterImporter::fillGrid(RosterModel& model, const SheetRoster& roster)
 {
-    RosterModel::Batch batch(m_model);
-    m_model.deleteAllRows();
-    m_model.appendRow(QStringLiteral("序号"));
-    m_model.setColumnCount(int(roster.headers.size()) + 1);
-    for (int k = 0; k < roster.headers.size(); ++k)
-        m_model.setCell(0, k + 1, roster.headers.at(k));
+    RosterModel::Batch batch(model);
+    QStringList names;
+    for (const QString& header : roster.headers)
+        names.append(RosterEditor::cellText(header));
+    rosterColumns::setColumns(model, names);
     int row = 0;
     for (const QStringList& values : roster.records) {
         ++row;
-        m_model.appendRow(QString::number(row));
+        model.appendRow(QString::number(row));
+        // A snapshot line holds no TAB or line break; a cell that had one
+        // shows a blank there, as it will after the next start.
         for (int k = 0; k < values.size(); ++k)
-            m_model.setCell(row, k + 1, values.at(k));
+            model.setCell(row, k + 1, RosterEditor::cellText(values.at(k)));
     }
 }
 

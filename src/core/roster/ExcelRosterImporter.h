@@ -28,7 +28,8 @@ struct SheetRoster {
 // worksheet of a workbook the operator picks, each cell as a Chinese Excel
 // shows it (see CellText.h). The sheet is read whole before
 // the grid changes, so a workbook that cannot be read leaves the roster as it
-// was. Nothing is saved: no snapshot, no setting.
+// was. The imported roster is kept as a snapshot, as a paste is, and the
+// import can be undone.
 class ExcelRosterImporter {
 public:
     // The reader is used on the office thread only; the operator sees a
@@ -52,7 +53,7 @@ public:
 
 private:
     std::optional<platform::SheetCells> readFirstSheet(const QString& path, QString* error);
-    void fillGrid(const SheetRoster& roster);
+    static void fillGrid(RosterModel& model, const SheetRoster& roster);
 
     RosterModel& m_model;
     RosterGrid& m_grid;

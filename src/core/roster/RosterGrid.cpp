@@ -1,6 +1,7 @@
 #include "RosterGrid.h"
 
-#include "RosterDataFile.h"
+#include "HeaderLine.h"
+#include "RosterColumns.h"
 #include "RosterModel.h"
 #include "RosterText.h"
 #include "core/printing/PrintRange.h"
@@ -16,6 +17,15 @@ namespace {
 constexpr int kMinimumWidth = 50;
 constexpr int kClearedWidth = 80;
 
+// The lines of a paste split into their TAB-separated pieces.
+QList<QStringList> splitLines(const QStringList& lines)
+{
+    QList<QStringList> split;
+    for (const QString& line : lines)
+        split.append(line.split(u'\t'));
+    return split;
+}
+
 }  // namespace
 
 RosterGrid::RosterGrid(RosterModel& model, SettingsFile& settings, platform::Clipboard& clipboard,
@@ -25,43 +35,58 @@ RosterGrid::RosterGrid(RosterModel& model, SettingsFile& settings, platform::Cli
     , m_clipboard(clipboard)
     , m_dialogs(dialogs)
     , m_range(range)
-    , m_clock(std::move(clock))
+    , m_editor(model)
+    , m_store(model, settings, dialogs, std::move(clock))
 {
+    QObject::connect(&m_editor, &RosterEditor::edited, [this] { m_store.saveSoon(); });
+}
+
+QString RosterGrid::headerQuestion()
+{
+    return QStringLiteral("第一行是标题吗？");
+}
+
+QString RosterGrid::clearQuestion()
+{
+    return QStringLiteral("确定要清除名册吗？\n清除后可以按 Ctrl+Z 恢复。");
 }
 
 void RosterGrid::writeDefaultHeader()
 {
-    static const char16_t* const names[] = {u"班级", u"姓名", u"学年", u"学期", u"活动名", u"组别", u"项目", u"名次"};
     m_model.setCell(0, 0, QStringLiteral("序号"));
-    int column = 1;
-    for (const char16_t* name : names) {
-        m_model.setCell(0, column, QString::fromUtf16(name) + u'|' + QString::number(column) + u'|');
-        ++column;
-    }
+    const QStringList names = rosterColumns::defaultNames();
+    for (int column = 1; column <= names.size(); ++column)
+        m_model.setCell(0, column, rosterColumns::headerCell(names.at(column - 1), column));
 }
 
 void RosterGrid::pasteFromClipboard()
 {
-    const QString text = m_clipboard.text();
-    FillResult filled;
-    {
-        RosterModel::Batch batch(m_model);
-        while (m_model.rowCount() > 1)
-            m_model.deleteRow(1);
-        filled = appendRosterRows(m_model, text);
-    }
-
-    const QString path = RosterDataFile::pathFor(m_settings.programFolder(), m_clock());
-    QString error;
-    if (RosterDataFile::write(path, rosterTextWithCrLf(text), &error)) {
-        if (!m_settings.write(settingKeys::lastDataFile, path))
-            m_dialogs.information(m_settings.writeFailedMessage());
+    QStringList lines = rosterLines(m_clipboard.text());
+    const QList<QStringList> pieces = splitLines(lines);
+    RosterModel pasted;
+    if (looksLikeHeaderLine(pieces) && m_dialogs.question(headerQuestion())) {
+        QStringList names = pieces.front();
+        while (!names.isEmpty() && names.back().trimmed().isEmpty())
+            names.removeLast();
+        // Every column of the records gets a header, named or not.
+        qsizetype widest = names.size();
+        for (const QStringList& line : pieces.mid(1))
+            widest = std::max(widest, line.size());
+        names.resize(widest);
+        for (QString& name : names)
+            name = RosterEditor::cellText(name.trimmed());
+        rosterColumns::setColumns(pasted, names);
+        lines.removeFirst();
     } else {
-        // The setting keeps naming the previous snapshot, so a restart shows
-        // the roster that was last saved rather than nothing.
-        m_dialogs.information(QStringLiteral("名册没有保存到 %1：%2\n下次启动时显示的是上一次保存的名册。").arg(path, error));
+        // The columns stay as they are.
+        pasted.setColumnCount(m_model.columnCount());
+        for (int column = 0; column < m_model.columnCount(); ++column)
+            pasted.setCell(0, column, m_model.cell(0, column));
     }
-    fitColumns();
+    const QString text = lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    const FillResult filled = appendRosterRows(pasted, text);
+    replaceRoster(pasted);
+    m_store.saveNew(text);
 
     if (filled.linesCut > 0)
         m_dialogs.information(QStringLiteral("有 %1 行的项数多于表格的 %2 列，多出的部分没有放进表格。")
@@ -71,27 +96,43 @@ void RosterGrid::pasteFromClipboard()
 
 void RosterGrid::clear()
 {
-    RosterModel::Batch batch(m_model);
-    const int records = m_model.rowCount() - 1;
-    for (int i = 0; i < records; ++i)
-        m_model.deleteRow(1);
-    m_model.setAllColumnWidths(kClearedWidth);
+    if (m_model.recordCount() <= 0) {
+        m_model.setAllColumnWidths(kClearedWidth);
+        return;
+    }
+    if (!m_dialogs.question(clearQuestion()))
+        return;
+    m_store.flush();
+    RosterModel cleared;
+    cleared.setColumnCount(m_model.columnCount());
+    for (int column = 0; column < m_model.columnCount(); ++column)
+        cleared.setCell(0, column, m_model.cell(0, column));
+    cleared.setAllColumnWidths(kClearedWidth);
+    m_editor.replace(cleared);
 }
 
 void RosterGrid::reloadLast()
 {
-    const QString path = m_settings.read(settingKeys::lastDataFile);
-    const std::expected<QString, FileReadError> text = RosterDataFile::read(path);
-    if (text) {
-        appendRosterRows(m_model, *text);
-    } else if (text.error().kind == FileReadError::Kind::NotRegular || text.error().kind == FileReadError::Kind::TooLarge) {
+    const RosterStore::Stored stored = m_store.readLast();
+    if (stored.refused) {
         // Not a snapshot the program wrote; a missing or unreadable one
         // simply gives no records.
         m_dialogs.information(QStringLiteral("上次的名册 %1 没有载入：%2。\n名册是空的；set.ini 没有改动。")
-                                  .arg(path, text.error().message));
+                                  .arg(m_settings.read(settingKeys::lastDataFile), stored.refused->message));
     }
+    if (stored.names)
+        rosterColumns::setColumns(m_model, *stored.names);
+    appendRosterRows(m_model, stored.text);
     m_range.setSingle(m_settings.read(settingKeys::lastRecord));
     fitColumns();
+}
+
+void RosterGrid::replaceRoster(RosterModel& replacement)
+{
+    // Edits not yet saved belong to the roster before.
+    m_store.flush();
+    fitColumns(replacement);
+    m_editor.replace(replacement);
 }
 
 int RosterGrid::wantedWidth(const QString& text)
@@ -102,14 +143,19 @@ int RosterGrid::wantedWidth(const QString& text)
 
 void RosterGrid::fitColumns()
 {
-    RosterModel::Batch batch(m_model);
-    m_model.setAllColumnWidths(kMinimumWidth);
-    const int rows = m_model.rowCount();
-    for (int column = 0; column < m_model.columnCount(); ++column) {
+    fitColumns(m_model);
+}
+
+void RosterGrid::fitColumns(RosterModel& model)
+{
+    RosterModel::Batch batch(model);
+    model.setAllColumnWidths(kMinimumWidth);
+    const int rows = model.rowCount();
+    for (int column = 0; column < model.columnCount(); ++column) {
         int width = kMinimumWidth;
         for (int row = 0; row < rows; ++row)
-            width = std::max(width, wantedWidth(m_model.cell(row, column)));
-        m_model.setColumnWidth(column, width);
+            width = std::max(width, wantedWidth(model.cell(row, column)));
+        model.setColumnWidth(column, width);
     }
 }
 

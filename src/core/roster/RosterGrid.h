@@ -1,5 +1,8 @@
 #pragma once
 
+#include "RosterEditor.h"
+#include "RosterStore.h"
+
 #include <QDateTime>
 #include <functional>
 
@@ -14,7 +17,9 @@ class Dialogs;
 }  // namespace platform
 
 // The roster commands of the main window: default header, paste, clear,
-// reload of the last snapshot, and column fitting.
+// reload of the last snapshot, and column fitting. Every change goes
+// through the editor, so it can be undone, and the roster shown is kept as
+// the snapshot for the next start.
 class RosterGrid {
 public:
     using Clock = std::function<QDateTime()>;
@@ -24,15 +29,29 @@ public:
 
     void writeDefaultHeader();
     // Replaces the roster with the clipboard's text and keeps it as a snapshot
-    // for the next start.
+    // for the next start. A first line that looks like column names is
+    // asked about; if it is one, it names the columns and is no record.
     void pasteFromClipboard();
-    // Back to the header row only; the snapshot stays for the next start.
+    // Asks first; then back to the header row only. The snapshot stays for
+    // the next start, and Ctrl+Z brings the roster back.
     void clear();
     void reloadLast();
     void fitColumns();
 
+    // The whole roster becomes `replacement`'s (an import), columns fitted,
+    // as one step of the history.
+    void replaceRoster(RosterModel& replacement);
+
+    RosterEditor& editor() { return m_editor; }
+    RosterStore& store() { return m_store; }
+
     // Width in pixels that a text needs: 9.1 per stored byte, halves up.
     static int wantedWidth(const QString& text);
+    // Every column as wide as its widest text needs, at least 50 pixels.
+    static void fitColumns(RosterModel& model);
+
+    static QString headerQuestion();
+    static QString clearQuestion();
 
 private:
     RosterModel& m_model;
@@ -40,7 +59,8 @@ private:
     platform::Clipboard& m_clipboard;
     platform::Dialogs& m_dialogs;
     PrintRange& m_range;
-    Clock m_clock;
+    RosterEditor m_editor;
+    RosterStore m_store;
 };
 
 }  // namespace vorvel

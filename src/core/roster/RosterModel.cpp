@@ -83,8 +83,54 @@ void RosterModel::deleteRow(int row)
 {
     if (row < 0 || row >= rowCount())
         return;
-    structureAboutToChange();
+    // A record row leaves the views' rows; the header row changes them all.
+    const bool record = row > 0 && m_batchDepth == 0 && m_observer;
+    if (record)
+        m_observer->rowAboutToBeRemoved(row);
+    else
+        structureAboutToChange();
     m_rows.erase(m_rows.begin() + row);
+    if (record)
+        m_observer->rowRemoved();
+    else
+        structureChanged();
+}
+
+void RosterModel::insertRow(int row, std::vector<QString> cells)
+{
+    if (row < 1 || row > rowCount())
+        return;
+    cells.resize(m_columnCount);
+    const bool notify = m_batchDepth == 0 && m_observer;
+    if (notify)
+        m_observer->rowAboutToBeInserted(row);
+    m_rows.insert(m_rows.begin() + row, std::move(cells));
+    if (notify)
+        m_observer->rowInserted();
+}
+
+std::vector<QString> RosterModel::rowCells(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    return m_rows[row];
+}
+
+void RosterModel::renumberRecords(int fromRow)
+{
+    fromRow = std::max(fromRow, 1);
+    for (int row = fromRow; row < rowCount(); ++row)
+        m_rows[row][0] = QString::number(row);
+    if (fromRow < rowCount() && m_batchDepth == 0 && m_observer)
+        m_observer->cellsChanged(fromRow, rowCount() - 1, 0);
+}
+
+void RosterModel::swapContent(Content& other)
+{
+    structureAboutToChange();
+    std::swap(m_rows, other.rows);
+    std::swap(m_widths, other.widths);
+    std::swap(m_columnCount, other.columnCount);
     structureChanged();
 }
 

@@ -23,6 +23,20 @@ public:
         virtual void rosterReset() = 0;
         virtual void cellChanged(int row, int column) = 0;
         virtual void columnWidthsChanged() = 0;
+        // One record row comes or goes; the rows below move.
+        virtual void rowAboutToBeInserted(int row) = 0;
+        virtual void rowInserted() = 0;
+        virtual void rowAboutToBeRemoved(int row) = 0;
+        virtual void rowRemoved() = 0;
+        // The cells of one column from firstRow to lastRow changed at once.
+        virtual void cellsChanged(int firstRow, int lastRow, int column) = 0;
+    };
+
+    // The whole table: what a replacement of the roster swaps in and out.
+    struct Content {
+        std::vector<std::vector<QString>> rows;
+        std::vector<int> widths;
+        int columnCount = initialColumnCount;
     };
 
     // Groups many changes into one reset of the views.
@@ -54,6 +68,15 @@ public:
     void deleteRow(int row);
     // Deletes every row, the header row included.
     void deleteAllRows();
+    // Inserts a record row at `row` (1 to rowCount()) holding these cells,
+    // cut or filled to the column count; the rows below move down.
+    void insertRow(int row, std::vector<QString> cells = {});
+    // Every cell of one row; none for a row outside the table.
+    std::vector<QString> rowCells(int row) const;
+    // Column 0 of every row from `fromRow` on holds its row number again.
+    void renumberRecords(int fromRow);
+    // Exchanges the whole table with `other` in one step.
+    void swapContent(Content& other);
 
     int columnWidth(int column) const;
     void setColumnWidth(int column, int width);

@@ -34,6 +34,19 @@ QString rosterTextWithCrLf(const QString& text)
     return out;
 }
 
+QString rosterRecordsText(const RosterModel& model)
+{
+    QString out;
+    for (int row = 1; row < model.rowCount(); ++row) {
+        QStringList cells = model.recordValues(row);
+        while (!cells.isEmpty() && cells.back().isEmpty())
+            cells.removeLast();
+        out += cells.join(u'\t');
+        out += QStringLiteral("\r\n");
+    }
+    return out;
+}
+
 FillResult appendRosterRows(RosterModel& model, const QString& text)
 {
     FillResult result;

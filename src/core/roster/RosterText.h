@@ -15,6 +15,11 @@ QStringList rosterLines(const QString& text);
 // The same lines joined with CR LF after each, as a snapshot stores them.
 QString rosterTextWithCrLf(const QString& text);
 
+// The records of the model as a snapshot holds them: a line a record, its
+// cells from column 1 joined by TABs, empty cells at the end left out, CR LF
+// after each line.
+QString rosterRecordsText(const RosterModel& model);
+
 struct FillResult {
     int rows = 0;
     int linesCut = 0;  // lines with more TAB pieces than the grid has columns

@@ -58,9 +58,20 @@ void TemplateBinding::loadTemplateBinding()
     selectBoundPrinter();
 }
 
+QList<platform::FileFilter> TemplateBinding::templateFileFilters()
+{
+    return {
+        {QStringLiteral("Word 文档"), {QStringLiteral("*.doc"), QStringLiteral("*.docx")}},
+        {QStringLiteral("OpenDocument 文本"), {QStringLiteral("*.odt")}},
+    };
+}
+
 QString TemplateBinding::missingTemplateMessage()
 {
-    return QStringLiteral("请用Word2003先制作一个模板!");
+    // Where a template is chosen, in the same box: a first start shows no
+    // other hint of it.
+    return QStringLiteral("请用Word2003先制作一个模板!\n"
+                          "做好后点“选项设置...”，在“模板设置”页点“更换模板...”选择它。");
 }
 
 void TemplateBinding::rememberPrinter(int index)
@@ -73,8 +84,7 @@ void TemplateBinding::rememberPrinter(int index)
 
 bool TemplateBinding::chooseTemplate()
 {
-    const QString chosen = m_dialogs.openFile(QStringLiteral("请选择word模板文件"),
-                                              {{QStringLiteral("*.doc"), {QStringLiteral("*.doc")}}},
+    const QString chosen = m_dialogs.openFile(QStringLiteral("请选择word模板文件"), templateFileFilters(),
                                               templateStartFolder(m_templatePath));
     if (chosen.isEmpty())
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/Dialogs.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -9,7 +11,6 @@ namespace vorvel {
 class SettingsFile;
 
 namespace platform {
-class Dialogs;
 class Printers;
 class Shell;
 }  // namespace platform
@@ -51,6 +52,8 @@ public:
     // Last, the window warns with missingTemplateMessage() unless hasTemplate().
     bool hasTemplate() const { return !m_templatePath.isEmpty(); }
     static QString missingTemplateMessage();
+    // The template dialog's types: Word documents first, then OpenDocument.
+    static QList<platform::FileFilter> templateFileFilters();
 
     QString templatePath() const { return m_templatePath; }
     QStringList printerList() const { return m_printerList; }

@@ -322,3 +322,73 @@ TEST_F(OfficeEngineTest, DrawsTheActiveDocumentAsItIsNowIntoOnePdf)
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST_F(OfficeEngineTest, ACopyIsSavedInTheFormatItsTemplateHad)
+{
+    const QString doc = templateCopy(QStringLiteral("format-template.doc"));
+    const struct {
+        const char* format;
+        std::function<bool(const QByteArray&)> isFormat;
+    } cases[] = {
+        // A Word 2007–365 file is a zip holding word/document.xml.
+        {"docx", [](const QByteArray& b) { return b.startsWith("PK\x03\x04") && b.contains("word/document.xml"); }},
+        // An OpenDocument text names its type first, uncompressed.
+        {"odt", [](const QByteArray& b) { return b.startsWith("PK\x03\x04") && b.contains("mimetypeapplication/vnd.oasis.opendocument.text"); }},
+        {"doc", [](const QByteArray& b) { return b.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)); }},
+    };
+    auto engine = makeEngine();
+    WordSession session(*engine);
+    ASSERT_TRUE(session.connect());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const QString format = QString::fromLatin1(c.format);
+        // A template of that format, and a copy of it under the copy's name.
+        const QString templatePath = format == u"doc" ? doc : OfficeTestRun::convert(doc, format, run.folder() + QStringLiteral("/") + format);
+        ASSERT_TRUE(c.isFormat(fileBytes(templatePath)));
+        const QString copy = run.folder() + QStringLiteral("/张三.") + format;
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(templatePath, copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+
+        const Result<DocumentRef> opened = session.openDocument(copy);
+        ASSERT_TRUE(opened) << opened.error().fullText().toStdString();
+        ASSERT_TRUE(session.activateDocument(*opened));
+        for (const QString& spelling : spellings(2))
+            session.replaceText(*opened, spelling, QStringLiteral("张三"));
+        ASSERT_TRUE(session.saveActiveDocument());
+        ASSERT_TRUE(session.closeDocument(*opened));
+        EXPECT_TRUE(c.isFormat(fileBytes(copy)));
+
+        const Result<DocumentRef> reopened = session.openDocument(copy);
+        ASSERT_TRUE(reopened);
+        const Result<QString> text = session.readText(*reopened);
+        ASSERT_TRUE(text) << text.error().fullText().toStdString();
+        EXPECT_TRUE(text->contains(QStringLiteral("正文 |1| 张三"))) << text->toStdString();
+        EXPECT_TRUE(session.closeDocument(*reopened));
+    }
+}
+
+TEST_F(OfficeEngineTest, ReadTextHoldsEveryPieceOfTheDocument)
+{
+    auto engine = makeEngine();
+    WordSession session(*engine);
+    ASSERT_TRUE(session.connect());
+    const Result<DocumentRef> opened = session.openDocument(templateCopy(QStringLiteral("read-text.doc")));
+    ASSERT_TRUE(opened);
+    const Result<QString> text = session.readText(*opened);
+    ASSERT_TRUE(text) << text.error().fullText().toStdString();
+    for (const char16_t* piece : {u"正文 |1|", u"混合 |2｜", u"页眉 |1|", u"页脚 ", u"框架 |10|", u"文本框 |1|"})
+        EXPECT_TRUE(text->contains(QString::fromUtf16(piece))) << QString::fromUtf16(piece).toStdString();
+    ASSERT_TRUE(session.closeDocument(*opened));
+    EXPECT_FALSE(session.readText(*opened)) << "a closed document has no text";
+}

@@ -25,12 +25,6 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-// Readable texts in failure messages.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 using namespace vorvel;
 using office::OfficeWorkbookReader;
 using platform::SheetTexts;
@@ -38,6 +32,14 @@ using test::OfficeTestRun;
 using test::texts;
 
 namespace {
+
+// The grid as an import shows a sheet: each header with its placeholder.
+QList<QStringList> withPlaceholders(QList<QStringList> grid)
+{
+    for (qsizetype column = 1; !grid.isEmpty() && column < grid.front().size(); ++column)
+        grid.front()[column] += QStringLiteral("|%1|").arg(column);
+    return grid;
+}
 
 // Processes whose command line names the pipe: the office and its launcher.
 QList<qint64> processesOnPipe(const QString& pipeName)
@@ -183,7 +185,7 @@ TEST_F(WorkbookReaderTest, NumbersDatesAndTextsReadAsAChineseExcelShowsThem)
         SCOPED_TRACE(c.name);
         import.importFile(test::workbookFixture(QString::fromLatin1(c.name)));
         EXPECT_TRUE(import.dialogs.messages.isEmpty()) << import.dialogs.messages.join(u'\n').toStdString();
-        EXPECT_EQ(import.grid(), c.grid);
+        EXPECT_EQ(import.grid(), withPlaceholders(c.grid));
     }
     auto reader = makeReader();
     expectCellByCellTheSame(*reader, readFirstSheet(*reader, test::workbookFixture(QStringLiteral("builtin.xlsx"))));
@@ -197,11 +199,12 @@ TEST_F(WorkbookReaderTest, ImportKeepsTheStopRulesOnRealWorkbooks)
         QList<QStringList> grid;
     } cases[] = {
         {"roster.xls",
-         {texts({u"序号", u"序号", u"班级", u"姓名", u"学年", u"学期", u"活动名", u"组别", u"项目", u"名次", u"日期", u"比例", u"备注"}),
+         {texts({u"序号", u"序号|1|", u"班级|2|", u"姓名|3|", u"学年|4|", u"学期|5|", u"活动名|6|", u"组别|7|", u"项目|8|",
+                 u"名次|9|", u"日期|10|", u"比例|11|", u"备注|12|"}),
           texts({u"1", u"7", u"一班", u"张三", u"2025-2026", u"一", u"运动会", u"男子组", u"一百米", u"1", u"2026-09-01", u"50.00%", u""}),
           texts({u"2", u"9", u"二班", u"李四", u"", u"二", u"", u"", u"跳远", u"2", u"09/03/26", u"0.125", u"有\"引号\""}),
           texts({u"3", u"3", u"三班", u"王五", u"", u"", u"", u"", u"", u"", u"", u"", u""})}},
-        {"right.xls", {texts({u"序号", u"班级", u"姓名"}), texts({u"1", u"一班", u"张三"})}},
+        {"right.xls", {texts({u"序号", u"班级|1|", u"姓名|2|"}), texts({u"1", u"一班", u"张三"})}},
         {"empty-a1.xls", {texts({u"序号"})}},
     };
     Import import(run.settings());
@@ -215,7 +218,7 @@ TEST_F(WorkbookReaderTest, ImportKeepsTheStopRulesOnRealWorkbooks)
     // Headers up to the last column an .xls sheet has: all of them are columns.
     import.importFile(test::workbookFixture(QStringLiteral("wide.xls")));
     ASSERT_EQ(import.model.columnCount(), 257);
-    EXPECT_EQ(import.model.cell(0, 256), QStringLiteral("H256"));
+    EXPECT_EQ(import.model.cell(0, 256), QStringLiteral("H256|256|"));
     EXPECT_EQ(import.model.cell(1, 256), QStringLiteral("256"));
     EXPECT_EQ(import.model.recordCount(), 1);
 }
@@ -230,7 +233,7 @@ TEST_F(WorkbookReaderTest, CsvRosterIsTakenAsTheFileWritesIt)
         file.write("\xEF\xBB\xBF" + QStringLiteral("学号,姓名,日期,身份证号\r\n007,张三,2026-09-01,110101200901010011\r\n").toUtf8());
     }
     import.importFile(utf8);
-    EXPECT_EQ(import.grid(), QList<QStringList>({texts({u"序号", u"学号", u"姓名", u"日期", u"身份证号"}),
+    EXPECT_EQ(import.grid(), QList<QStringList>({texts({u"序号", u"学号|1|", u"姓名|2|", u"日期|3|", u"身份证号|4|"}),
                                                  texts({u"1", u"007", u"张三", u"2026-09-01", u"110101200901010011"})}));
 
     const QString gbk = run.folder() + QStringLiteral("/gbk.csv");
@@ -240,7 +243,7 @@ TEST_F(WorkbookReaderTest, CsvRosterIsTakenAsTheFileWritesIt)
         file.write(ansi::encode(QStringLiteral("班级,姓名\r\n一班,\"张,三\"\r\n")));
     }
     import.importFile(gbk);
-    EXPECT_EQ(import.grid(), QList<QStringList>({texts({u"序号", u"班级", u"姓名"}), texts({u"1", u"一班", u"张,三"})}));
+    EXPECT_EQ(import.grid(), QList<QStringList>({texts({u"序号", u"班级|1|", u"姓名|2|"}), texts({u"1", u"一班", u"张,三"})}));
     EXPECT_TRUE(import.dialogs.messages.isEmpty()) << import.dialogs.messages.join(u'\n').toStdString();
 }
 

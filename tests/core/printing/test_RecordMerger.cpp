@@ -207,3 +207,23 @@ TEST_F(MergerTest, PhotoIsPlacedByTheSettingsOnlyWhenItsFileExists)
     EXPECT_TRUE(merger.mergeRecord(MergeMode::Print, QStringLiteral("x"), record, false));
     EXPECT_TRUE(engine.shapes.isEmpty()) << "no photo unless asked";
 }
+
+TEST_F(MergerTest, ACopyKeepsItsTemplatesFormat)
+{
+    const struct {
+        const char16_t* templateName;
+        const char16_t* copyName;
+    } cases[] = {
+        {u"模板.docx", u"张三.docx"}, {u"模板.odt", u"张三.odt"}, {u"模板.doc", u"张三.doc"},
+        {u"模板.DOCX", u"张三.docx"}, {u"模板.dotx", u"张三.docx"}, {u"模板.ott", u"张三.odt"},
+        {u"模板.rtf", u"张三.doc"},   {u"模板", u"张三.doc"},
+    };
+    for (const auto& c : cases) {
+        templatePath = folder.file(QString::fromUtf16(c.templateName));
+        folder.writeBytes(QString::fromUtf16(c.templateName), QByteArrayLiteral("|2|"));
+        const Result<MergedCopy> result = merger.mergeRecord(MergeMode::Print, QStringLiteral("张三"), {QString(), QStringLiteral("张三")});
+        ASSERT_TRUE(result) << result.error().fullText().toStdString();
+        EXPECT_EQ(result->copyPath, folder.file(QStringLiteral("打印记录/") + QString::fromUtf16(c.copyName)));
+        EXPECT_EQ(QString::fromUtf8(folder.readBytes(QDir(folder.path()).relativeFilePath(result->copyPath))), QStringLiteral("张三"));
+    }
+}

@@ -6,9 +6,11 @@
 #include "core/roster/ExcelRosterImporter.h"
 #include "core/roster/RosterGrid.h"
 #include "core/roster/RosterModel.h"
+#include "core/settings/AnsiText.h"
 #include "core/settings/SettingsFile.h"
 #include "support/RosterCells.h"
 #include "support/ShortOfficeLimits.h"
+#include "support/RosterRig.h"
 #include "support/TempProgramFolder.h"
 #include "core/worker/OfficeThread.h"
 
@@ -27,19 +29,7 @@ namespace {
 
 const QString kBook = QStringLiteral("/srv/名册/三年级.xls");
 
-struct ImportFixture : ::testing::Test {
-    TempProgramFolder folder;
-    SettingsFile settings{folder.path()};
-    FakeClipboard clipboard;
-    FakeDialogs dialogs;
-    PrintRange range;
-    RosterModel model;
-    RosterGrid grid{model, settings, clipboard, dialogs, range};
-    FakeWorkbookReader reader;
-    FakeProgress progress;
-    OfficeThread office;
-    ExcelRosterImporter importer{model, grid, reader, dialogs, progress, office};
-
+struct ImportFixture : ::testing::Test, RosterRig {
     QList<QStringList> gridCells() const { return rosterCells(model); }
 
     void importSheet(const SheetTexts& sheet)
@@ -72,8 +62,9 @@ TEST_F(ImportFixture, CancelledDialogChangesNothingAndOffersTheWorkbookTypes)
     QStringList filters;
     for (const platform::FileFilter& filter : request.filters)
         filters.append(filter.description + u'|' + filter.patterns.join(u';'));
-    EXPECT_EQ(filters, QStringList({QStringLiteral("*.xls|*.xls"), QStringLiteral("*.xlsx|*.xlsx"),
-                                    QStringLiteral("*.ods|*.ods"), QStringLiteral("*.csv|*.csv")}));
+    EXPECT_EQ(filters, QStringList({QStringLiteral("名册文件|*.xls;*.xlsx;*.ods;*.csv"),
+                                    QStringLiteral("Excel 97-2003 工作簿|*.xls"), QStringLiteral("Excel 工作簿|*.xlsx"),
+                                    QStringLiteral("OpenDocument 电子表格|*.ods"), QStringLiteral("CSV 文本|*.csv")}));
     EXPECT_TRUE(reader.calls.isEmpty());
     EXPECT_EQ(gridCells(), before);
 }
@@ -91,31 +82,37 @@ TEST_F(ImportFixture, SheetsBecomeRostersByTheStopRules)
         {"an empty sheet likewise", {}, {texts({u"序号"})}},
         {"the header ends at its first empty cell",
          {texts({u"班级", u"姓名", u"", u"备注"}), texts({u"一班", u"张三", u"", u"不算"})},
-         {texts({u"序号", u"班级", u"姓名"}), texts({u"1", u"一班", u"张三"})}},
+         {texts({u"序号", u"班级|1|", u"姓名|2|"}), texts({u"1", u"一班", u"张三"})}},
         {"a gap row ends the roster",
          {texts({u"班级", u"姓名", u"名次"}), texts({u"一班", u"张三", u"一"}), texts({u"二班", u"李四", u"二"}),
           texts({u"三班", u"王五", u"三"}), texts({u"", u"", u""}), texts({u"", u"", u""}), texts({u"七班", u"赵六", u"七"})},
-         {texts({u"序号", u"班级", u"姓名", u"名次"}), texts({u"1", u"一班", u"张三", u"一"}),
+         {texts({u"序号", u"班级|1|", u"姓名|2|", u"名次|3|"}), texts({u"1", u"一班", u"张三", u"一"}),
           texts({u"2", u"二班", u"李四", u"二"}), texts({u"3", u"三班", u"王五", u"三"})}},
         {"a cell right of the last header neither counts nor is copied",
          {texts({u"班级", u"姓名", u""}), texts({u"一班", u"张三", u"右边"}), texts({u"", u"", u"右边"}),
           texts({u"二班", u"李四", u""})},
-         {texts({u"序号", u"班级", u"姓名"}), texts({u"1", u"一班", u"张三"})}},
+         {texts({u"序号", u"班级|1|", u"姓名|2|"}), texts({u"1", u"一班", u"张三"})}},
         {"empty cells inside a record stay empty",
          {texts({u"班级", u"姓名", u"名次"}), texts({u"", u"张三", u""}), texts({u"二班", u"", u""})},
-         {texts({u"序号", u"班级", u"姓名", u"名次"}), texts({u"1", u"", u"张三", u""}), texts({u"2", u"二班", u"", u""})}},
+         {texts({u"序号", u"班级|1|", u"姓名|2|", u"名次|3|"}), texts({u"1", u"", u"张三", u""}), texts({u"2", u"二班", u"", u""})}},
         {"a 序号 column of the sheet is record column 1",
          {texts({u"序号", u"姓名"}), texts({u"7", u"张三"}), texts({u"9", u"李四"})},
-         {texts({u"序号", u"序号", u"姓名"}), texts({u"1", u"7", u"张三"}), texts({u"2", u"9", u"李四"})}},
+         {texts({u"序号", u"序号|1|", u"姓名|2|"}), texts({u"1", u"7", u"张三"}), texts({u"2", u"9", u"李四"})}},
         {"only the header row",
          {texts({u"班级", u"姓名"})},
-         {texts({u"序号", u"班级", u"姓名"})}},
+         {texts({u"序号", u"班级|1|", u"姓名|2|"})}},
         {"rows shorter than the header",
          {texts({u"班级", u"姓名", u"名次"}), texts({u"一班"})},
-         {texts({u"序号", u"班级", u"姓名", u"名次"}), texts({u"1", u"一班", u"", u""})}},
+         {texts({u"序号", u"班级|1|", u"姓名|2|", u"名次|3|"}), texts({u"1", u"一班", u"", u""})}},
         {"a blank is a text, not an empty cell",
          {texts({u"班级"}), texts({u" "}), texts({u"二班"})},
-         {texts({u"序号", u"班级"}), texts({u"1", u" "}), texts({u"2", u"二班"})}},
+         {texts({u"序号", u"班级|1|"}), texts({u"1", u" "}), texts({u"2", u"二班"})}},
+        {"a header that carries its own placeholder keeps it once",
+         {texts({u"班级|1|", u"姓名｜２｜"}), texts({u"一班", u"张三"})},
+         {texts({u"序号", u"班级|1|", u"姓名|2|"}), texts({u"1", u"一班", u"张三"})}},
+        {"line breaks and TABs in cells become blanks, as a snapshot keeps them",
+         {texts({u"班级", u"姓名"}), texts({u"一班\n二组", u"张\t三"})},
+         {texts({u"序号", u"班级|1|", u"姓名|2|"}), texts({u"1", u"一班 二组", u"张 三"})}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,33 +132,55 @@ TEST_F(ImportFixture, HeadersFillingTheSheetWidthAllBecomeColumns)
     }
     importSheet({header, record});
     ASSERT_EQ(model.columnCount(), 257);
-    EXPECT_EQ(model.cell(0, 256), QStringLiteral("列256"));
+    EXPECT_EQ(model.cell(0, 256), QStringLiteral("列256|256|"));
     EXPECT_EQ(model.cell(1, 256), QStringLiteral("256"));
     EXPECT_EQ(model.recordCount(), 1);
 }
 
-TEST_F(ImportFixture, ImportReplacesTheRosterFitsColumnsAndSavesNothing)
+TEST_F(ImportFixture, ImportReplacesTheRosterFitsColumnsAndKeepsItForTheNextStart)
 {
     pasteOldRoster();
-    const QString snapshot = settings.read(QStringLiteral("记录"), QStringLiteral("最后数据文件"));
-    const QStringList snapshots = QDir(folder.file(QStringLiteral("历史数据"))).entryList(QDir::Files);
     const QString longName = QStringLiteral("欧阳明月清风徐来水波不兴");  // 24 bytes in GBK
-    importSheet({texts({u"班级", u"姓名", u"学年", u"学期", u"活动名", u"组别", u"项目", u"名次"}),
+    importSheet({texts({u"班级", u"姓名", u"学年", u"学期", u"活动名", u"组别", u"荣誉"}),
                  {QStringLiteral("一班"), longName, QStringLiteral("2025-2026"), QStringLiteral("一"),
-                  QStringLiteral("运动会"), QStringLiteral("男子组"), QStringLiteral("一百米"), QStringLiteral("1")}});
+                  QStringLiteral("运动会"), QStringLiteral("男子组"), QStringLiteral("一等奖")}});
 
     EXPECT_EQ(reader.calls, QStringList({QStringLiteral("start"), QStringLiteral("openWorkbook ") + kBook,
                                          QStringLiteral("selectWorksheet 1"), QStringLiteral("readUsedArea"),
                                          QStringLiteral("closeWorkbook"), QStringLiteral("quit")}));
-    ASSERT_EQ(model.columnCount(), 9) << "the default roster's columns, from the sheet";
-    EXPECT_EQ(model.cell(0, 2), QStringLiteral("姓名")) << "no column numbers in imported headers";
+    ASSERT_EQ(model.columnCount(), 8) << "the sheet's columns";
+    EXPECT_EQ(model.cell(0, 7), QStringLiteral("荣誉|7|")) << "every header shows its placeholder";
     EXPECT_EQ(model.recordCount(), 1);
     EXPECT_EQ(model.cell(1, 2), longName);
     EXPECT_EQ(model.columnWidth(2), 218);
     EXPECT_EQ(model.columnWidth(0), 50);
     EXPECT_TRUE(dialogs.messages.isEmpty());
-    EXPECT_EQ(settings.read(QStringLiteral("记录"), QStringLiteral("最后数据文件")), snapshot);
-    EXPECT_EQ(QDir(folder.file(QStringLiteral("历史数据"))).entryList(QDir::Files), snapshots);
+
+    // A snapshot as a paste writes it, which the Windows program reads too.
+    const QString imported = settings.read(QStringLiteral("记录"), QStringLiteral("最后数据文件"));
+    ASSERT_FALSE(imported.isEmpty());
+    EXPECT_EQ(folder.readBytes(QDir(folder.path()).relativeFilePath(imported)),
+              ansi::encode(QStringLiteral("一班\t%1\t2025-2026\t一\t运动会\t男子组\t一等奖\r\n").arg(longName)));
+
+    RosterModel restarted;
+    PrintRange restartedRange;
+    RosterGrid again(restarted, settings, clipboard, dialogs, restartedRange);
+    again.writeDefaultHeader();
+    again.reloadLast();
+    EXPECT_EQ(rosterCells(restarted), gridCells()) << "the next start shows the imported roster, headers and all";
+}
+
+TEST_F(ImportFixture, AnImportIsUndoneAndRedoneAsOneStep)
+{
+    pasteOldRoster();
+    const QList<QStringList> before = gridCells();
+    importSheet({texts({u"班级", u"姓名"}), texts({u"三班", u"王五"})});
+    const QList<QStringList> after = gridCells();
+    ASSERT_NE(after, before);
+    grid.editor().undo();
+    EXPECT_EQ(gridCells(), before);
+    grid.editor().redo();
+    EXPECT_EQ(gridCells(), after);
 }
 
 TEST_F(ImportFixture, FailuresKeepTheRosterAndTellTheFileAndTheReason)
@@ -214,7 +233,7 @@ TEST_F(ImportFixture, CellsReadAsAChineseExcelShowsThem)
     reader.workbooks[kBook] = {sheet};
     dialogs.fileAnswers.push_back(kBook);
     importer.importRoster();
-    EXPECT_EQ(gridCells(), QList<QStringList>({texts({u"序号", u"学号", u"姓名", u"平均分", u"生日"}),
+    EXPECT_EQ(gridCells(), QList<QStringList>({texts({u"序号", u"学号|1|", u"姓名|2|", u"平均分|3|", u"生日|4|"}),
                                                texts({u"1", u"007", u"张三", u"85.33333333", u"2000/1/1"})}));
 }
 

@@ -209,7 +209,7 @@ TEST_F(TemplateBindingTest, CancelledDialogChangesNothing)
     EXPECT_EQ(settingsBytes(), before);
 }
 
-TEST_F(TemplateBindingTest, DialogAsksForADocStartingInTheTemplatesFolder)
+TEST_F(TemplateBindingTest, DialogAsksForAWordDocumentStartingInTheTemplatesFolder)
 {
     struct Case {
         QString path;
@@ -230,9 +230,11 @@ TEST_F(TemplateBindingTest, DialogAsksForADocStartingInTheTemplatesFolder)
         ASSERT_EQ(dialogs.fileRequests.size(), 1);
         const FakeDialogs::FileRequest& request = dialogs.fileRequests.first();
         EXPECT_EQ(request.title, QStringLiteral("请选择word模板文件"));
-        ASSERT_EQ(request.filters.size(), 1);
-        EXPECT_EQ(request.filters[0].description, QStringLiteral("*.doc"));
-        EXPECT_EQ(request.filters[0].patterns, QStringList{QStringLiteral("*.doc")});
+        ASSERT_EQ(request.filters.size(), 2);
+        EXPECT_EQ(request.filters[0].description, QStringLiteral("Word 文档"));
+        EXPECT_EQ(request.filters[0].patterns, QStringList({QStringLiteral("*.doc"), QStringLiteral("*.docx")}));
+        EXPECT_EQ(request.filters[1].description, QStringLiteral("OpenDocument 文本"));
+        EXPECT_EQ(request.filters[1].patterns, QStringList{QStringLiteral("*.odt")});
         EXPECT_EQ(request.startFolder, c.folder) << c.path.toStdString();
     }
 }

@@ -1,0 +1,111 @@
+#include "RosterColumns.h"
+
+#include "core/settings/RegularFile.h"
+
+#include "RosterModel.h"
+#include "core/printing/Placeholders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace vorvel::rosterColumns {
+
+QStringList defaultNames()
+{
+    return {QStringLiteral("班级"), QStringLiteral("姓名"), QStringLiteral("学年"), QStringLiteral("学期"),
+            QStringLiteral("活动名"), QStringLiteral("组别"), QStringLiteral("项目"), QStringLiteral("名次")};
+}
+
+QString nameOf(const QString& headerCell, int column)
+{
+    for (const QString& form : placeholderForms(column)) {
+        if (headerCell.endsWith(form))
+            return headerCell.chopped(form.size());
+    }
+    return headerCell;
+}
+
+QString headerCell(const QString& name, int column)
+{
+    return nameOf(name, column) + placeholderForms(column).front();
+}
+
+void setColumns(RosterModel& model, const QStringList& names)
+{
+    RosterModel::Batch batch(model);
+    model.setColumnCount(int(names.size()) + 1);
+    model.setCell(0, 0, QStringLiteral("序号"));
+    for (int column = 1; column <= names.size(); ++column)
+        model.setCell(0, column, headerCell(names.at(column - 1), column));
+}
+
+std::optional<QStringList> customNames(const RosterModel& model)
+{
+    QStringList names;
+    for (int column = 1; column < model.columnCount(); ++column)
+        names.append(nameOf(model.cell(0, column), column));
+    QStringList defaults = defaultNames();
+    defaults.resize(RosterModel::initialColumnCount - 1);
+    // The default header leaves its last two cells empty, without placeholders.
+    const bool plain = model.cell(0, 9).isEmpty() && model.cell(0, 10).isEmpty();
+    if (names == defaults && plain)
+        return std::nullopt;
+    return names;
+}
+
+QString namesFilePath(const QString& snapshotPath)
+{
+    return snapshotPath + QStringLiteral(".列名");
+}
+
+std::optional<QStringList> readNames(const QString& snapshotPath)
+{
+    if (snapshotPath.isEmpty())
+        return std::nullopt;
+    // A few hundred bytes at most; anything else there is not ours.
+    const std::expected<QByteArray, FileReadError> bytes = readRegularFile(namesFilePath(snapshotPath), 64 * 1024);
+    if (!bytes)
+        return std::nullopt;
+    QString text = QString::fromUtf8(*bytes);
+    text.remove(u'\r');
+    if (text.isEmpty())
+        return QStringList();
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text.split(u'\n');
+}
+
+bool writeNames(const QString& snapshotPath, const std::optional<QStringList>& names, QString* error)
+{
+    const QString path = namesFilePath(snapshotPath);
+    if (!names) {
+        if (QFile::exists(path) && !QFile::remove(path)) {
+            *error = QStringLiteral("无法删除 %1").arg(path);
+            return false;
+        }
+        return true;
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("无法创建文件夹 %1").arg(folder);
+        return false;
+    }
+    QByteArray bytes;
+    for (const QString& name : *names)
+        bytes += name.toUtf8() + '\n';
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()) {
+        *error = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("磁盘已满");
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vorvel::rosterColumns
