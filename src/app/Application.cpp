@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "core/platform/StatusLine.h"
+
 namespace vorvel {
 
 Application::Application(const QString& programFolder, Backends backends)
@@ -13,7 +15,7 @@ Application::Application(const QString& programFolder, Backends backends)
     , m_merger(m_settings, m_session, [this] { return m_binding.templatePath(); })
     , m_commands({m_roster, m_range, m_binding, m_merger, m_settings, *m_backends.dialogs, *m_backends.progress,
                   m_office, m_printJobs})
-    , m_placeholderReview(m_office, m_session, *m_backends.progress)
+    , m_templateReview(m_office, m_session, *m_backends.progress, m_backends.fonts.get())
     , m_copyPrinter({m_binding, m_merger, m_office, m_printJobs, m_settings, *m_backends.dialogs, *m_backends.progress})
 {
     // Documents and workbooks share one office: a hung call of either ends it.
@@ -21,7 +23,7 @@ Application::Application(const QString& programFolder, Backends backends)
         documents->abort();
         workbooks->abort();
     });
-    m_commands.setPlaceholderReview(&m_placeholderReview);
+    m_commands.setTemplateReview(&m_templateReview);
 }
 
 Application::~Application()
@@ -50,9 +52,19 @@ void Application::chooseTemplate()
 {
     if (!m_binding.chooseTemplate())
         return;
-    const QString problems = m_placeholderReview.problems(m_binding.templatePath(), m_roster.columnCount() - 1);
+    const QString problems = m_templateReview.problems(m_binding.templatePath(), m_roster.columnCount() - 1);
     if (!problems.isEmpty())
         dialogs().information(problems);
+    // Fonts are no reason to stop: one line, no box.
+    if (m_status)
+        m_status->showStatus(m_templateReview.fontLine(m_binding.templatePath()));
+}
+
+void Application::setStatusLine(StatusLine* line)
+{
+    m_status = line;
+    m_commands.setStatusLine(line);
+    m_copyPrinter.setStatusLine(line);
 }
 
 }  // namespace vorvel

@@ -3,6 +3,7 @@
 #include "core/platform/Clipboard.h"
 #include "core/platform/Dialogs.h"
 #include "core/platform/DocumentEngine.h"
+#include "core/platform/FontResolver.h"
 #include "core/platform/Printers.h"
 #include "core/platform/Progress.h"
 #include "core/platform/Shell.h"
@@ -12,7 +13,7 @@
 #include "core/printing/PrintJobQueue.h"
 #include "core/printing/PrintRange.h"
 #include "core/printing/RecordMerger.h"
-#include "core/printing/PlaceholderReview.h"
+#include "core/printing/TemplateReview.h"
 #include "core/roster/ExcelRosterImporter.h"
 #include "core/roster/RosterGrid.h"
 #include "core/roster/RosterModel.h"
@@ -37,6 +38,7 @@ struct Backends {
     std::shared_ptr<platform::Progress> progress;
     std::shared_ptr<platform::DocumentEngine> documents;  // on the office thread only
     std::shared_ptr<platform::WorkbookReader> workbooks;  // on the office thread only
+    std::shared_ptr<platform::FontResolver> fonts;        // none: no word of substituted fonts
 };
 
 // The program's objects, built once in main() on top of the back ends and
@@ -61,6 +63,8 @@ public:
     TemplateBinding& binding() { return m_binding; }
     PrintCommands& commands() { return m_commands; }
     CopyPrinter& copyPrinter() { return m_copyPrinter; }
+    // Where the commands tell how a run went; none: nowhere.
+    void setStatusLine(StatusLine* line);
     // 更换模板...: another template, and a word when its placeholders do
     // not fit the roster.
     void chooseTemplate();
@@ -81,7 +85,8 @@ private:
     PrintJobQueue m_printJobs;
     RecordMerger m_merger;
     PrintCommands m_commands;
-    PlaceholderReview m_placeholderReview;
+    TemplateReview m_templateReview;
+    StatusLine* m_status = nullptr;
     CopyPrinter m_copyPrinter;
 };
 

@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "backends/cups/CupsPrinters.h"
 #include "backends/office/OfficeDocumentEngine.h"
+#include "backends/office/OfficeFontResolver.h"
 #include "backends/office/OfficeSettings.h"
 #include "backends/office/OfficeWorkbookReader.h"
 #include "backends/qt/QtClipboard.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
         std::move(progress),
         std::make_unique<office::OfficeDocumentEngine>(officeSettings),
         std::make_unique<office::OfficeWorkbookReader>(officeSettings),
+        // What the office's fonts resolve to, by the office's own font map.
+        std::make_unique<office::OfficeFontResolver>(officeSettings),
     };
     Application application(programFolder(QApplication::arguments(), QApplication::applicationDirPath()),
                             std::move(backends));

@@ -72,8 +72,7 @@ MainWindow::MainWindow(Application& application, QWidget* parent)
     bindRange();
     bindTemplate();
     m_app.commands().setPreviewPresenter(m_preview);
-    m_app.commands().setStatusLine(m_status);
-    m_app.copyPrinter().setStatusLine(m_status);
+    m_app.setStatusLine(m_status);
     m_preview->setPrintCopy([this](const QString& copyPath) { m_app.copyPrinter().print(copyPath); });
 }
 
@@ -81,8 +80,7 @@ MainWindow::~MainWindow()
 {
     // The commands outlive the window and its preview.
     m_app.commands().setPreviewPresenter(nullptr);
-    m_app.commands().setStatusLine(nullptr);
-    m_app.copyPrinter().setStatusLine(nullptr);
+    m_app.setStatusLine(nullptr);
 }
 
 void MainWindow::buildControls()

@@ -19,6 +19,7 @@ PreviewWindow::PreviewWindow(platform::Shell& shell, platform::Dialogs& dialogs,
     , m_dialogs(dialogs)
     , m_page(new QLabel)
     , m_caption(new QLabel)
+    , m_note(new QLabel)
     , m_scroll(new QScrollArea)
     , m_open(new QPushButton(QStringLiteral("用办公软件打开")))
     , m_print(new QPushButton(QStringLiteral("打印这张")))
@@ -40,8 +41,12 @@ PreviewWindow::PreviewWindow(platform::Shell& shell, platform::Dialogs& dialogs,
     buttons->addWidget(m_print);
     buttons->addWidget(m_open);
     buttons->addWidget(close);
+    m_note->setObjectName(QStringLiteral("字体提示"));
+    m_note->setWordWrap(true);
+    m_note->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_scroll, 1);
+    layout->addWidget(m_note);
     layout->addLayout(buttons);
 
     connect(m_open, &QPushButton::clicked, this, &PreviewWindow::openCopy);
@@ -49,9 +54,11 @@ PreviewWindow::PreviewWindow(platform::Shell& shell, platform::Dialogs& dialogs,
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void PreviewWindow::showPreview(const QString& copyPath, const QString& pageImagePath)
+void PreviewWindow::showPreview(const QString& copyPath, const QString& pageImagePath, const QString& note)
 {
     m_copyPath = copyPath;
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
     setWindowTitle(QStringLiteral("预览 - %1").arg(QFileInfo(copyPath).completeBaseName()));
     m_caption->setText(copyPath);
     const QPixmap page(pageImagePath);

@@ -28,7 +28,7 @@ public:
 
     PreviewWindow(platform::Shell& shell, platform::Dialogs& dialogs, QWidget* parent = nullptr);
 
-    void showPreview(const QString& copyPath, const QString& pageImagePath) override;
+    void showPreview(const QString& copyPath, const QString& pageImagePath, const QString& note = {}) override;
     QString copyPath() const { return m_copyPath; }
     void openCopy();
     // What 打印这张 does with the copy shown.
@@ -41,6 +41,7 @@ private:
     QString m_copyPath;
     QLabel* m_page;
     QLabel* m_caption;
+    QLabel* m_note;
     QScrollArea* m_scroll;
     QPushButton* m_open;
     QPushButton* m_print;

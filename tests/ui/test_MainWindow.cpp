@@ -7,6 +7,7 @@
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeDocumentEngine.h"
+#include "fakes/FakeFontResolver.h"
 #include "fakes/FakePrinters.h"
 #include "fakes/FakeProgress.h"
 #include "fakes/FakeShell.h"
@@ -19,7 +20,9 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -690,4 +693,39 @@ TEST_F(MainWindowTest, AChosenTemplateIsCheckedAgainstTheRoster)
     EXPECT_EQ(dialogs->fileRequests.front().filters.front().description, QStringLiteral("Word 文档"));
     EXPECT_EQ(dialogs->messages, QStringList{QStringLiteral("模板中的 |5| 在名册中没有对应的列")});
     EXPECT_EQ(control<QLabel>(u"模板标签")->text(), folder.file(QStringLiteral("新模板.doc")));
+}
+
+TEST_F(MainWindowTest, FontsTheTemplateLacksAreToldInOneLineOnChoosingAndInThePreview)
+{
+    folder.writeBytes(QStringLiteral("t.doc"), QByteArrayLiteral("|2|"));
+    printers->installed = {QStringLiteral("证书打印机")};
+    printers->current = QStringLiteral("证书打印机");
+    auto fonts = std::make_shared<FakeFontResolver>();
+    fonts->installed = {QStringLiteral("Times New Roman")};
+    fonts->printsAs = {{QStringLiteral("华文行楷"), QStringLiteral("霞鹜文楷")}, {QStringLiteral("宋体"), QStringLiteral("Noto Serif CJK SC")}};
+    // The template is read from a copy of it in the temporary folder.
+    const QString read = QDir::temp().filePath(QStringLiteral("vorvel-template-%1.doc").arg(QCoreApplication::applicationPid()));
+    engine->fontsOf[read] = {QStringLiteral("华文行楷"), QStringLiteral("Times New Roman"), QStringLiteral("宋体")};
+    app = std::make_unique<Application>(
+        folder.path(), Backends{dialogs, clipboard, shell, printers, printers, progress, engine, workbooks, fonts});
+    window = std::make_unique<MainWindow>(*app);
+    window->show();
+    window->onCreated();
+    dialogs->messages.clear();
+
+    dialogs->fileAnswers.push_back(folder.file(QStringLiteral("t.doc")));
+    app->chooseTemplate();
+    const QString line = QStringLiteral("模板字体替换：华文行楷 → 霞鹜文楷，宋体 → Noto Serif CJK SC");
+    EXPECT_EQ(window->statusLine()->text(), line);
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << "no box for fonts";
+
+    clipboard->content = QStringLiteral("一班\t张三\r\n");
+    app->rosterGrid().pasteFromClipboard();
+    app->range().setSingle(QStringLiteral("1"));
+    QTest::mouseClick(control<QAbstractButton>(u"按钮1"), Qt::LeftButton);
+    auto* note = window->previewWindow()->findChild<QLabel*>(QStringLiteral("字体提示"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), line);
+    EXPECT_EQ(engine->operations().count(QStringLiteral("documentFontNames")), 1) << "read once for both";
 }

@@ -9,7 +9,9 @@ namespace vorvel {
 class PreviewPresenter {
 public:
     virtual ~PreviewPresenter() = default;
-    virtual void showPreview(const QString& copyPath, const QString& pageImagePath) = 0;
+    // `note` is one line about the certificate as a whole (which of the
+    // template's fonts print in another face); empty when there is none.
+    virtual void showPreview(const QString& copyPath, const QString& pageImagePath, const QString& note = {}) = 0;
 };
 
 }  // namespace vorvel

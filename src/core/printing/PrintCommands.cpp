@@ -1,7 +1,7 @@
 #include "PrintCommands.h"
 
 #include "DocumentName.h"
-#include "PlaceholderReview.h"
+#include "TemplateReview.h"
 #include "PrintJobQueue.h"
 #include "PrintRange.h"
 #include "RunChecks.h"
@@ -153,6 +153,8 @@ std::optional<PrintCommands::Tally> PrintCommands::runAndReport(MergeMode mode, 
     // A run of no record prints nothing that could go wrong.
     if (!rows.isEmpty() && !templateFits(mode, &note))
         return std::nullopt;
+    // Read with the placeholders just now: the preview window says it.
+    m_previewNote = mode == MergeMode::Preview && m_check ? m_check->fontLine(m_.binding.templatePath()) : QString();
     Tally tally;
     for (bool first = true;; first = false) {
         QElapsedTimer clock;
@@ -197,7 +199,7 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
     RunOutcome outcome = runner.run(records, mode, photo, [&](const RunRecord& record, const MergedCopy& copy) -> Result<> {
         if (preview) {
             if (m_presenter)
-                m_presenter->showPreview(copy.copyPath, copy.pageImage);
+                m_presenter->showPreview(copy.copyPath, copy.pageImage, m_previewNote);
             return {};
         }
         const QString title = QFileInfo(copy.copyPath).fileName();

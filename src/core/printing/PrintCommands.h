@@ -18,7 +18,7 @@ class RosterModel;
 class SettingsFile;
 class StatusLine;
 class TemplateBinding;
-class PlaceholderReview;
+class TemplateReview;
 namespace platform {
 class Dialogs;
 class Progress;
@@ -49,7 +49,7 @@ public:
     void setStatusLine(StatusLine* line) { m_status = line; }
     // Checks the template's placeholders against the roster before a run;
     // none: no check.
-    void setPlaceholderReview(PlaceholderReview* review) { m_check = review; }
+    void setTemplateReview(TemplateReview* review) { m_check = review; }
 
     void printAll();
     void printRange();
@@ -91,7 +91,9 @@ private:
     Services m_;
     PreviewPresenter* m_presenter = nullptr;
     StatusLine* m_status = nullptr;
-    PlaceholderReview* m_check = nullptr;
+    TemplateReview* m_check = nullptr;
+    // The preview window's line about the template's fonts.
+    QString m_previewNote;
 };
 
 }  // namespace vorvel

@@ -97,6 +97,17 @@ Result<QString> WordSession::readText(platform::DocumentRef document)
     return run<QString>(QStringLiteral("无法读取模板内容"), [&] { return m_engine.readText(document); });
 }
 
+QStringList WordSession::documentFontNames(platform::DocumentRef document)
+{
+    if (!m_connected || document.isEmpty())
+        return {};
+    try {
+        return m_engine.documentFontNames(document);
+    } catch (...) {
+        return {};
+    }
+}
+
 Result<> WordSession::saveActiveDocument()
 {
     return run<void>(QStringLiteral("无法保存模板副本"), [&] { return m_engine.saveActiveDocument(); });

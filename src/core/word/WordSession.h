@@ -4,6 +4,7 @@
 #include "core/platform/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace vorvel {
 
@@ -30,6 +31,9 @@ public:
     Result<bool> replaceText(platform::DocumentRef document, const QString& findText, const QString& replacement);
     // All of the document's text that replaceText() reaches.
     Result<QString> readText(platform::DocumentRef document);
+    // The names of the fonts the document's text is set in; empty when they
+    // cannot be read, as they only inform the operator.
+    QStringList documentFontNames(platform::DocumentRef document);
     // Writes the active document back to its file.
     Result<> saveActiveDocument();
     // The active document as it is now, drawn into a PDF file for a printer.

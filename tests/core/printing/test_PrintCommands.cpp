@@ -10,7 +10,7 @@
 #include "core/printing/PrintCommands.h"
 #include "core/printing/PrintJobQueue.h"
 #include "core/printing/RecordMerger.h"
-#include "core/printing/PlaceholderReview.h"
+#include "core/printing/TemplateReview.h"
 #include "core/roster/RosterModel.h"
 #include "core/roster/RosterText.h"
 #include "core/settings/SettingsFile.h"
@@ -478,8 +478,8 @@ TEST_F(CommandsTest, APreviewThatFailsIsToldWithoutAnOfferToPrint)
 TEST_F(CommandsTest, PlaceholdersTheRosterLacksAreToldBeforePrinting)
 {
     prepare(kEight);
-    PlaceholderReview check(office, session, progress);
-    commands.setPlaceholderReview(&check);
+    TemplateReview check(office, session, progress);
+    commands.setTemplateReview(&check);
     folder.writeBytes(QStringLiteral("t.doc"), QByteArrayLiteral("|1|:|2|:|12|:|2\xEF\xBD\x9C"));  // "|2｜"
     const QString question = QStringLiteral("模板中的 |12| 在名册中没有对应的列；|2｜ 的写法不对（竖线或数字的全角半角要一致），不会被替换\n"
                                             "这些地方会原样印在证书上。仍要打印吗？");

@@ -1,30 +1,12 @@
 #include "core/word/TemplateFonts.h"
+#include "fakes/FakeFontResolver.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
 
 using namespace vorvel;
 
-namespace {
-
-// Fonts of an imagined computer: the installed ones print themselves, the
-// others print as mapped; every question is recorded.
-class MapResolver : public platform::FontResolver {
-public:
-    QStringList installed;
-    QMap<QString, QString> printsAs;
-    QStringList asked;
-
-    platform::FontMatch resolve(const QString& fontName) override
-    {
-        asked.append(fontName);
-        if (installed.contains(fontName))
-            return {true, fontName};
-        return {false, printsAs.value(fontName)};
-    }
-};
-
-}  // namespace
+using MapResolver = test::FakeFontResolver;
 
 TEST(TemplateFonts, NamesEachMissingFontOnceWithWhatPrintsInstead)
 {
