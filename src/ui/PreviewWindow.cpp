@@ -4,12 +4,15 @@
 #include "core/platform/Shell.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vorvel {
 
@@ -25,7 +28,9 @@ PreviewWindow::PreviewWindow(platform::Shell& shell, platform::Dialogs& dialogs,
     , m_print(new QPushButton(QStringLiteral("打印这张")))
 {
     setObjectName(QStringLiteral("预览窗口"));
-    resize(720, 860);
+    // As tall as an A4 page at the preview's width, on screens that have the room.
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 720, 860);
+    resize(std::min(720, screen.width()), std::min(860, screen.height() - 40));
     m_page->setObjectName(QStringLiteral("预览页面"));
     m_page->setAlignment(Qt::AlignCenter);
     m_page->setWordWrap(true);
