@@ -1,6 +1,7 @@
 #include "PrintCommands.h"
 
 #include "DocumentName.h"
+#include "OfficeLanes.h"
 #include "PrintJobQueue.h"
 #include "PrintRange.h"
 #include "RunLog.h"
@@ -8,16 +9,19 @@
 #include "core/options/PhotoSettings.h"
 #include "core/platform/Dialogs.h"
 #include "core/platform/PreviewPresenter.h"
+#include "core/platform/Progress.h"
 #include "core/roster/RosterModel.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/TextToInt.h"
 #include "core/word/JobPrinterScope.h"
 #include "core/word/TemplateBinding.h"
+#include "core/word/TemplatePrintOptions.h"
 
 #include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 
 namespace vorvel {
 
@@ -56,6 +60,22 @@ void PrintCommands::previewRange()
     run(MergeMode::Preview);
 }
 
+void PrintCommands::exportRange()
+{
+    run(MergeMode::Export);
+}
+
+std::optional<RunOutcome> PrintCommands::printRows(const QList<int>& rows)
+{
+    return runRecords(MergeMode::Print, records(rows));
+}
+
+std::optional<RunOutcome> PrintCommands::exportRows(const QList<int>& rows, const PdfExportTarget& target)
+{
+    m_exportTarget = target;
+    return runRecords(MergeMode::Export, records(rows));
+}
+
 QList<RunRecord> PrintCommands::records(const QList<int>& rows) const
 {
     QStringList nameCells;
@@ -86,6 +106,8 @@ void PrintCommands::run(MergeMode mode)
     QList<int> range;
     for (int row = std::max(start, 1); row <= std::min(end, rows - 1); ++row)
         range.append(row);
+    if (mode == MergeMode::Export && !askExportTarget(range))
+        return;
     const std::optional<RunOutcome> outcome = runRecords(mode, records(range));
     if (!outcome)
         return;
@@ -99,8 +121,11 @@ void PrintCommands::run(MergeMode mode)
 
 std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<RunRecord>& records)
 {
+    if (mode == MergeMode::Export)
+        return exportRecords(records);
     const bool preview = mode == MergeMode::Preview;
-    const bool photo = preview && PhotoSettings(m_.settings).addPhoto();
+    const PhotoSettings photos(m_.settings);
+    const bool photo = preview ? photos.addPhoto() : photos.addPhotoWhenPrinting();
     JobPrinterScope printer(m_.binding, m_.dialogs);
     // Printing on some other printer than the template's would waste the
     // certificates; a preview prints nothing and goes on.
@@ -109,8 +134,9 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
         return std::nullopt;
     }
     const QString jobPrinter = m_.binding.jobPrinter();
+    const platform::JobOptions jobOptions = TemplatePrintOptions(m_.settings).forTemplate(m_.binding.templatePath());
     QHash<QString, RunRecord> sent;  // by job title
-    RecordRunner runner(m_.office, m_.merger, m_.progress);
+    RecordRunner runner(lanesFor(mode, records), m_.progress);
     RunOutcome outcome = runner.run(records, mode, photo, [&](const RunRecord& record, const MergedCopy& copy) -> Result<> {
         if (preview) {
             if (m_presenter)
@@ -119,7 +145,7 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
         }
         const QString title = QFileInfo(copy.copyPath).fileName();
         sent.insert(title, record);
-        m_.printJobs.submit(jobPrinter, copy.pdfPath, title);
+        m_.printJobs.submit(jobPrinter, copy.pdfPath, title, jobOptions);
         return {};
     });
     // A job the print system refused is a record that did not go through.
@@ -132,6 +158,55 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
     }
     if (const PrinterSwitch back = printer.restore(); !back.ok)
         m_.dialogs.information(back.message);
+    return outcome;
+}
+
+QList<OfficeLane> PrintCommands::lanesFor(MergeMode mode, const QList<RunRecord>& records)
+{
+    if (!m_lanes)
+        return {{&m_.office, &m_.merger}};
+    return m_lanes->forRun(mode, int(records.size()));
+}
+
+bool PrintCommands::askExportTarget(const QList<int>& rows)
+{
+    const QString remembered = m_.settings.read(settingKeys::exportFolder);
+    const QString folder = m_.dialogs.browseFolder(QStringLiteral("选择保存PDF的文件夹"), remembered);
+    if (folder.isEmpty())
+        return false;
+    // A folder that cannot be remembered still takes this export.
+    if (folder != remembered && !m_.settings.write(settingKeys::exportFolder, folder))
+        m_.dialogs.information(m_.settings.writeFailedMessage());
+    PdfExportTarget target{folder, {}};
+    if (m_joiner && rows.size() > 1
+        && m_.dialogs.question(QStringLiteral("是否另外把这些证书按记录顺序合并成一个PDF文件？")))
+        target.mergedPath = mergedPdfPath(folder, m_.binding.templatePath(), records(rows));
+    m_exportTarget = target;
+    return true;
+}
+
+std::optional<RunOutcome> PrintCommands::exportRecords(const QList<RunRecord>& records)
+{
+    if (!m_exportTarget)
+        return std::nullopt;
+    PdfExport pdfs(*std::exchange(m_exportTarget, std::nullopt), m_joiner);
+    if (Result<> ready = pdfs.prepare(records); !ready) {
+        m_.dialogs.information(ready.error().fullText());
+        return std::nullopt;
+    }
+    RecordRunner runner(lanesFor(MergeMode::Export, records), m_.progress);
+    RunOutcome outcome = runner.run(records, MergeMode::Export, PhotoSettings(m_.settings).addPhotoWhenPrinting(),
+                                    [&pdfs](const RunRecord& record, const MergedCopy& copy) {
+                                        return pdfs.deliver(record, copy);
+                                    });
+    if (pdfs.joins()) {
+        m_.progress.startBusy(QStringLiteral("正在合并PDF"));
+        if (Result<> joined = pdfs.finish(); !joined)
+            outcome.finishing = joined.error();
+        m_.progress.finish();
+    }
+    if (outcome.allDone())
+        m_.dialogs.information(pdfs.doneMessage());
     return outcome;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PdfExport.h"
 #include "RecordMerger.h"
 #include "RecordRunner.h"
 
@@ -9,6 +10,7 @@
 
 namespace vorvel {
 
+class OfficeLanes;
 class OfficeThread;
 class PreviewPresenter;
 class PrintJobQueue;
@@ -18,12 +20,14 @@ class SettingsFile;
 class TemplateBinding;
 namespace platform {
 class Dialogs;
+class PdfJoiner;
 class Progress;
 }  // namespace platform
 
-// The buttons 全部打印, 打印指定 and 预览指定: the records of the range boxes,
-// merged one by one on the office thread and sent to the template's printer,
-// or shown as a preview. The GUI thread shows the progress meanwhile.
+// The buttons 全部打印, 打印指定 and 预览指定, and 导出PDF...: the records of the
+// range boxes, merged on the office thread (large runs on several offices)
+// and sent to the template's printer, shown as a preview, or filed as PDFs.
+// The GUI thread shows the progress meanwhile.
 class PrintCommands {
 public:
     struct Services {
@@ -42,10 +46,24 @@ public:
 
     // Where previews are shown; none: previews are made but not shown.
     void setPreviewPresenter(PreviewPresenter* presenter) { m_presenter = presenter; }
+    // The offices large runs share out; none: the first office alone.
+    void setLanes(OfficeLanes* lanes) { m_lanes = lanes; }
+    // What joins an export's PDFs into one; none: no merged PDF is offered.
+    void setPdfJoiner(platform::PdfJoiner* joiner) { m_joiner = joiner; }
 
     void printAll();
     void printRange();
     void previewRange();
+    // 导出PDF...: the range's records as PDFs in a folder the operator picks
+    // (remembered in set.ini), and one merged PDF of them when asked for.
+    // No printer is needed; the copies are kept as for printing.
+    void exportRange();
+
+    // The command line's runs: these rows, no range boxes and no message at
+    // the end. What became of each record; nothing when the run could not
+    // start, which the operator has been told.
+    std::optional<RunOutcome> printRows(const QList<int>& rows);
+    std::optional<RunOutcome> exportRows(const QList<int>& rows, const PdfExportTarget& target);
 
 private:
     // These rows of the roster as records of a run, with the names of their
@@ -60,9 +78,17 @@ private:
     std::optional<RunOutcome> runRecords(MergeMode mode, const QList<RunRecord>& records);
     // Tells the operator what did not go through; the details go to the log.
     void report(const RunOutcome& outcome);
+    // Asks for the export's folder and whether to merge; false when cancelled.
+    bool askExportTarget(const QList<int>& rows);
+    std::optional<RunOutcome> exportRecords(const QList<RunRecord>& records);
+    QList<OfficeLane> lanesFor(MergeMode mode, const QList<RunRecord>& records);
 
     Services m_;
     PreviewPresenter* m_presenter = nullptr;
+    OfficeLanes* m_lanes = nullptr;
+    platform::PdfJoiner* m_joiner = nullptr;
+    // The target of the export about to run.
+    std::optional<PdfExportTarget> m_exportTarget;
 };
 
 }  // namespace vorvel

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <cstdio>
 
 namespace vorvel {
@@ -55,8 +56,10 @@ QString RecordMerger::printRecordFolder() const
 
 QString RecordMerger::temporaryPdf()
 {
+    // Counted for the whole program: the mergers of several offices draw side by side.
+    static std::atomic<int> drawn = 0;
     return QDir::temp().filePath(
-        QStringLiteral("vorvel-print-%1-%2.pdf").arg(QCoreApplication::applicationPid()).arg(++m_pdfs));
+        QStringLiteral("vorvel-print-%1-%2.pdf").arg(QCoreApplication::applicationPid()).arg(++drawn));
 }
 
 void RecordMerger::closePreview()
@@ -115,7 +118,7 @@ Result<MergedCopy> RecordMerger::fill(MergeMode mode, const QString& copyPath, p
         return failed(saved.error());
 
     MergedCopy copy{copyPath, {}, {}};
-    if (mode == MergeMode::Print) {
+    if (mode != MergeMode::Preview) {
         copy.pdfPath = temporaryPdf();
         if (Result<> drawn = m_session.exportPdf(copy.pdfPath); !drawn) {
             QFile::remove(copy.pdfPath);

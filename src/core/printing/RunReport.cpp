@@ -21,6 +21,9 @@ QString runReportMessage(const RunOutcome& outcome, const QString& logPath)
     for (const RunOutcome::Failed& failed : outcome.failed)
         failures.append(recordLabel(failed.record) + QStringLiteral("：") + failed.failure.reason);
     QString message = failedRecordsMessage(failures, outcome.total);
+    const auto paragraph = [&message](const QString& text) {
+        message = message.isEmpty() ? text : message + QStringLiteral("\n\n") + text;
+    };
     if (!outcome.notReached.isEmpty()) {
         const QString why = outcome.stopped ? QStringLiteral("已按要求停止")
                                             : QStringLiteral("办公软件无法使用，打印已中止");
@@ -29,9 +32,11 @@ QString runReportMessage(const RunOutcome& outcome, const QString& logPath)
                                  .arg(outcome.notReached.size())
                                  .arg(outcome.notReached.front().row)
                                  .arg(outcome.notReached.back().row);
-        message = message.isEmpty() ? rest : message + QStringLiteral("\n\n") + rest;
+        paragraph(rest);
     }
-    if (!outcome.failed.isEmpty() && !logPath.isEmpty())
+    if (outcome.finishing)
+        paragraph(outcome.finishing->reason);
+    if ((!outcome.failed.isEmpty() || outcome.finishing) && !logPath.isEmpty())
         message += QStringLiteral("\n\n详细原因已记入 %1").arg(logPath);
     return message;
 }
@@ -41,6 +46,8 @@ bool logRunFailures(const RunLog& log, const RunOutcome& outcome)
     bool written = true;
     for (const RunOutcome::Failed& failed : outcome.failed)
         written = log.write(recordLabel(failed.record) + QStringLiteral("：") + failed.failure.fullText()) && written;
+    if (outcome.finishing)
+        written = log.write(outcome.finishing->fullText()) && written;
     return written;
 }
 

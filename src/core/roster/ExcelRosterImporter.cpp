@@ -46,16 +46,22 @@ void ExcelRosterImporter::importRoster()
     const QString path = m_dialogs.openFile(dialogTitle(), fileFilters(), QString());
     if (path.isEmpty())
         return;
+    importFile(path);
+}
+
+bool ExcelRosterImporter::importFile(const QString& path)
+{
     QString error;
     m_progress.startBusy(QStringLiteral("正在读取名册 %1").arg(path));
     const std::optional<platform::SheetTexts> sheet = m_office.run([&] { return readFirstSheet(path, &error); });
     m_progress.finish();
     if (!sheet) {
         m_dialogs.information(failureMessage(path, error));
-        return;
+        return false;
     }
     fillGrid(rosterFromSheet(*sheet));
     m_grid.fitColumns();
+    return true;
 }
 
 std::optional<platform::SheetTexts> ExcelRosterImporter::readFirstSheet(const QString& path, QString* error)
