@@ -21,6 +21,8 @@ bool FakeDocumentEngine::begin(const QString& operation, const QStringList& argu
 {
     calls.append({operation, arguments});
     m_lastError.clear();
+    if (beforeCall)
+        beforeCall(operation);
     if (!m_dieDuring.isEmpty() && m_dieDuring == operation) {
         m_dieDuring.clear();
         killOffice();

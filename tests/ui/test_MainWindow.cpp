@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,7 +200,7 @@ TEST_F(MainWindowTest, EachRightClickPopsUpItsMenuWithItsItems)
     EXPECT_EQ(popups[0].visibleItems, QStringList{QStringLiteral("修改此模板")});
     EXPECT_EQ(popups[1].visibleItems, QStringList{QStringLiteral("粘贴名单")});
     EXPECT_EQ(popups[2].menu, QStringLiteral("选项"));
-    EXPECT_EQ(popups[2].visibleItems, QStringList{QStringLiteral("设置")});
+    EXPECT_EQ(popups[2].visibleItems, (QStringList{QStringLiteral("设置"), QStringLiteral("导出PDF...")}));
     EXPECT_EQ(popups[3].visibleItems, QStringList{QStringLiteral("粘贴名单")});
 }
 
@@ -331,6 +332,27 @@ TEST_F(MainWindowTest, PrintButtonsRunTheirCommandsOnTheRange)
     dialogs->answers = {true};
     QTest::mouseClick(control<QAbstractButton>(u"按钮2"), Qt::LeftButton);
     EXPECT_EQ(printers->jobs.size(), 3);
+}
+
+TEST_F(MainWindowTest, ExportItemOfTheOptionsMenuExportsTheRangeAsPdfs)
+{
+    folder.writeBytes(QStringLiteral("t.doc"), QByteArrayLiteral("|2|"));
+    SettingsFile settings(folder.path());
+    settings.write(QStringLiteral("模板"), QStringLiteral("路径"), folder.file(QStringLiteral("t.doc")));
+    start();
+    clipboard->content = QStringLiteral("一班\t张三\r\n二班\t李四\r\n");
+    app->rosterGrid().pasteFromClipboard();
+    app->range().setFirstText(QStringLiteral("1"));
+    app->range().setLastText(QStringLiteral("2"));
+    dialogs->folderAnswers = {folder.file(QStringLiteral("pdf"))};
+    dialogs->messages.clear();
+
+    window->findChild<QAction*>(QStringLiteral("导出PDF..."))->trigger();
+    EXPECT_EQ(QDir(folder.file(QStringLiteral("pdf"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("张三.pdf"), QStringLiteral("李四.pdf")}));
+    EXPECT_TRUE(printers->jobs.isEmpty());
+    ASSERT_EQ(dialogs->messages.size(), 1);
+    EXPECT_TRUE(dialogs->messages.front().startsWith(QStringLiteral("已把 2 份证书导出为PDF")));
 }
 
 TEST_F(MainWindowTest, AboutBoxShowsProductAndVersion)

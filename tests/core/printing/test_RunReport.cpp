@@ -84,3 +84,21 @@ TEST(RunReport, NothingToSayWhenAllWentThroughAndNoLogLineWithoutFailures)
     EXPECT_EQ(runReportMessage(outcome, QStringLiteral("/x/vorvel.log")),
               QStringLiteral("办公软件无法使用，打印已中止：最后 1 条没有处理（第2条至第2条）。"));
 }
+
+TEST(RunReport, AStepAfterTheRecordsThatFailedIsToldAndLogged)
+{
+    TempProgramFolder folder;
+    RunOutcome outcome;
+    outcome.total = 2;
+    outcome.done = {{1, QStringLiteral("甲"), {}}, {2, QStringLiteral("乙"), {}}};
+    outcome.finishing = Failure{QStringLiteral("无法生成合并的PDF /x/全部.pdf"), QStringLiteral("disk full")};
+    EXPECT_FALSE(outcome.allDone());
+    const RunLog log(folder.path());
+    ASSERT_TRUE(logRunFailures(log, outcome));
+    const QString message = runReportMessage(outcome, log.path());
+    EXPECT_TRUE(message.startsWith(QStringLiteral("无法生成合并的PDF /x/全部.pdf"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(log.path()));
+    QFile file(log.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("disk full")));
+}
