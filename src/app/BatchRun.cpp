@@ -78,9 +78,10 @@ int runBatch(Application& application, const BatchArguments& arguments)
     const std::optional<RunOutcome> outcome =
         print ? application.commands().printRows(*rows)
               : application.commands().exportRows(*rows, {absolute(arguments.outFolder), absolute(arguments.mergedPath)});
-    // A run that could not start has been explained already.
+    // A run that could not start has been explained already: an export
+    // stops only for its --out or --merged, a print for its printer.
     if (!outcome)
-        return batchExit::someFailed;
+        return print ? batchExit::someFailed : batchExit::badArguments;
     tell(out, *outcome);
     logRunFailures(RunLog(application.settings().programFolder()), *outcome);
     return outcome->allDone() ? batchExit::allDone : batchExit::someFailed;
