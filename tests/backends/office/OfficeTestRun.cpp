@@ -1,5 +1,6 @@
 #include "OfficeTestRun.h"
 
+#include "backends/office/LaneOffice.h"
 #include "backends/office/OfficeProcess.h"
 
 #include <QDir>
@@ -114,6 +115,17 @@ office::OfficeSettings OfficeTestRun::settings() const
     return settings;
 }
 
+office::OfficeSettings OfficeTestRun::laneSettings(int lane)
+{
+    const office::OfficeSettings settings = office::laneOfficeSettings(this->settings(), lane);
+    if (!m_lanePipes.contains(settings.pipeName)) {
+        m_lanePipes.append(settings.pipeName);
+        FileLock lock(m_shared + QStringLiteral("/.lock"));
+        copyFolder(m_shared + QStringLiteral("/seed-profile"), settings.profileFolder);
+    }
+    return settings;
+}
+
 QString OfficeTestRun::fixture(const QString& name, const std::function<void(const QString&)>& make)
 {
     const QString shared = m_shared + QStringLiteral("/fixtures/") + name;
@@ -157,9 +169,11 @@ void OfficeTestRun::convertToDoc(const QString& fodtPath, const QString& docPath
 
 void OfficeTestRun::finish()
 {
-    const qint64 pid = office::process::findOffice(settings().pipeName);
-    if (pid)
-        office::process::kill(pid, 10000);
+    for (const QString& pipe : QStringList{settings().pipeName} + m_lanePipes) {
+        const qint64 pid = office::process::findOffice(pipe);
+        if (pid)
+            office::process::kill(pid, 10000);
+    }
     QDir(m_folder).removeRecursively();
 }
 

@@ -3,6 +3,7 @@
 #include "backends/office/OfficeSettings.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace vorvel::test {
@@ -16,6 +17,9 @@ public:
     static OfficeTestRun& instance();
 
     office::OfficeSettings settings() const;
+    // The office of a further lane of a large run (1, 2, ...), as the program
+    // makes it, with a copy of the prepared profile; ended with the others.
+    office::OfficeSettings laneSettings(int lane);
     // A folder of this test program, emptied at its end.
     QString folder() const { return m_folder; }
     // A copy of the shared fixture file, made once per ctest run by make().
@@ -32,6 +36,7 @@ private:
     OfficeTestRun();
     QString m_shared;
     QString m_folder;
+    QStringList m_lanePipes;
 };
 
 // The effective default printer (lpstat -d); empty when there is none.
