@@ -16,6 +16,7 @@
 #include "core/word/JobPrinterScope.h"
 #include "core/word/TemplateBinding.h"
 #include "core/word/TemplatePrintOptions.h"
+#include "core/worker/OfficeThread.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -201,7 +202,9 @@ std::optional<RunOutcome> PrintCommands::exportRecords(const QList<RunRecord>& r
                                     });
     if (pdfs.joins()) {
         m_.progress.startBusy(QStringLiteral("正在合并PDF"));
-        if (Result<> joined = pdfs.finish(); !joined)
+        // Off the GUI thread, so the window keeps painting: the office
+        // thread has nothing else to do once the records are through.
+        if (Result<> joined = m_.office.run([&pdfs] { return pdfs.finish(); }); !joined)
             outcome.finishing = joined.error();
         m_.progress.finish();
     }
