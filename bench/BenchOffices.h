@@ -15,11 +15,13 @@
 #include "core/word/WordSession.h"
 #include "core/worker/OfficeThread.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 #include <QProcess>
 #include <QUrl>
+#include <cstdio>
 #include <memory>
 
 namespace vorvel::bench {
@@ -208,7 +210,7 @@ inline QString certificateFodt()
 }
 
 // The certificate as a Word 97 template in `folder`, made by a cold office of
-// its own; empty when that failed.
+// its own; empty (and said on standard error) when that failed.
 inline QString makeTemplate(const QString& folder, const office::OfficeSettings& settings)
 {
     QFile source(folder + QStringLiteral("/证书.fodt"));
@@ -221,9 +223,19 @@ inline QString makeTemplate(const QString& folder, const office::OfficeSettings&
     convert.start(settings.sofficePath(), {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=") + profile,
                                            QStringLiteral("--convert-to"), QStringLiteral("doc"), QStringLiteral("--outdir"),
                                            folder, source.fileName()});
-    if (!convert.waitForFinished(300000) || convert.exitCode() != 0)
+    if (!convert.waitForFinished(300000) || convert.exitCode() != 0) {
+        std::fprintf(stderr, "cannot make the template\n");
         return {};
+    }
     return folder + QStringLiteral("/证书.doc");
+}
+
+// The program folder of a bench run, below `folder`.
+inline QString makeProgramFolder(const QString& folder)
+{
+    const QString programFolder = folder + QStringLiteral("/program");
+    QDir().mkpath(programFolder);
+    return programFolder;
 }
 
 // A pasted roster of `records` records.

@@ -51,13 +51,9 @@ int main(int argc, char** argv)
     const QString dir = work.path();
     const office::OfficeSettings officeSettings = bench::benchOffice("bench-export", dir);
     const QString templatePath = bench::makeTemplate(dir, officeSettings);
-    if (templatePath.isEmpty()) {
-        std::fprintf(stderr, "cannot make the template\n");
+    if (templatePath.isEmpty())
         return 1;
-    }
-
-    const QString programFolder = dir + QStringLiteral("/program");
-    QDir().mkpath(programFolder);
+    const QString programFolder = bench::makeProgramFolder(dir);
     SettingsFile settings(programFolder);
     settings.write(QStringLiteral("模板"), QStringLiteral("路径"), templatePath);
     test::FakeDialogs dialogs;

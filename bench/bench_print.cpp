@@ -67,13 +67,9 @@ int main(int argc, char** argv)
 
     const office::OfficeSettings officeSettings = bench::benchOffice("bench-print", dir);
     const QString templatePath = bench::makeTemplate(dir, officeSettings);
-    if (templatePath.isEmpty()) {
-        std::fprintf(stderr, "cannot make the template\n");
+    if (templatePath.isEmpty())
         return 1;
-    }
-
-    const QString programFolder = dir + QStringLiteral("/program");
-    QDir().mkpath(programFolder);
+    const QString programFolder = bench::makeProgramFolder(dir);
     SettingsFile settings(programFolder);
     test::FakeDialogs dialogs;
     test::FakeShell shell;

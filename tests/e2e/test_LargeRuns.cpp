@@ -14,10 +14,10 @@
 #include "backends/office/OfficeWorkbookReader.h"
 #include "backends/pdf/QpdfJoiner.h"
 #include "core/printing/OfficeLanes.h"
+#include "support/PdfPages.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -43,27 +43,6 @@ QString certificateFodt()
         "<office:body><office:text>"
         "<text:p>奖状</text:p><text:p>|1| 的 |2| 同学荣获 ｜３｜。</text:p>"
         "</office:text></office:body></office:document>");
-}
-
-QString output(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int pageCount(const QString& pdf)
-{
-    const QRegularExpressionMatch pages =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(output(QStringLiteral("pdfinfo"), {pdf}));
-    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
-}
-
-QString pageText(const QString& pdf, int page)
-{
-    const QString number = QString::number(page);
-    return output(QStringLiteral("pdftotext"), {QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf, QStringLiteral("-")});
 }
 
 // cups-pdf names its files after the job: "...-job_<id>.pdf". Job ids count
@@ -153,14 +132,14 @@ TEST_F(LargeRunTest, ExportOfFiveRecordsGivesFivePdfsAndAMergedOneInRecordOrder)
     QStringList pdfs;
     for (int i = 1; i <= 5; ++i) {
         pdfs.append(out + u'/' + name(i) + QStringLiteral(".pdf"));
-        EXPECT_EQ(pageCount(pdfs.last()), 1) << pdfs.last().toStdString();
+        EXPECT_EQ(pdfPageCount(pdfs.last()), 1) << pdfs.last().toStdString();
         EXPECT_TRUE(QFile::exists(programFolder.filePath(QStringLiteral("打印记录/") + name(i) + QStringLiteral(".doc"))));
     }
     EXPECT_EQ(marksIn(pdfs), marks({1, 2, 3, 4, 5}));
     const QString merged = out + QStringLiteral("/large-run-certificate-合并.pdf");
-    ASSERT_EQ(pageCount(merged), 5);
+    ASSERT_EQ(pdfPageCount(merged), 5);
     for (int page = 1; page <= 5; ++page)
-        EXPECT_TRUE(pageText(merged, page).contains(mark(page))) << page;
+        EXPECT_TRUE(pdfPageText(merged, page).contains(mark(page))) << page;
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 6);
 }
 
@@ -229,16 +208,7 @@ struct BatchProgram {
         EXPECT_TRUE(parsed) << parsed.error().toStdString();
         return parsed ? runBatch(*app, *parsed) : -1;
     }
-    QString said()
-    {
-        std::fflush(err);
-        std::rewind(err);
-        QByteArray bytes;
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, err)) > 0;)
-            bytes.append(buffer, qsizetype(n));
-        return QString::fromUtf8(bytes);
-    }
+    QString said() { return streamText(err); }
 };
 
 }  // namespace

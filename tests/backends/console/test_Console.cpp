@@ -1,25 +1,15 @@
 #include "backends/console/ConsoleDialogs.h"
 #include "backends/console/ConsoleProgress.h"
+#include "support/PdfPages.h"
 
 #include <QString>
 #include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace vorvel;
+using vorvel::test::streamText;
 
 namespace {
-
-// What was written to a stream, read back from its start.
-QString written(std::FILE* stream)
-{
-    std::fflush(stream);
-    std::rewind(stream);
-    QByteArray bytes;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;)
-        bytes.append(buffer, qsizetype(n));
-    return QString::fromUtf8(bytes);
-}
 
 struct Stream {
     std::FILE* file = std::tmpfile();
@@ -37,7 +27,7 @@ TEST(ConsoleProgress, ALinePerRecordWhenNotOnATerminal)
     EXPECT_TRUE(progress.advance(1, QStringLiteral("张三")));
     EXPECT_TRUE(progress.advance(2, QStringLiteral("李四")));
     progress.finish();
-    EXPECT_EQ(written(out.file), QStringLiteral("正在读取名册 a.xlsx……\n[1/3] 张三\n[2/3] 李四\n"));
+    EXPECT_EQ(streamText(out.file), QStringLiteral("正在读取名册 a.xlsx……\n[1/3] 张三\n[2/3] 李四\n"));
 }
 
 TEST(ConsoleProgress, ABarRedrawnInPlaceOnATerminal)
@@ -48,7 +38,7 @@ TEST(ConsoleProgress, ABarRedrawnInPlaceOnATerminal)
     progress.advance(1, QStringLiteral("张三"));
     progress.advance(3, QStringLiteral("王五"));
     progress.finish();
-    const QStringList draws = written(out.file).split(u'\r', Qt::SkipEmptyParts);
+    const QStringList draws = streamText(out.file).split(u'\r', Qt::SkipEmptyParts);
     ASSERT_EQ(draws.size(), 3);
     EXPECT_TRUE(draws.at(0).startsWith(QStringLiteral("[.............................."))) << draws.at(0).toStdString();
     EXPECT_TRUE(draws.at(0).contains(QStringLiteral("1/4 张三")));
@@ -65,5 +55,5 @@ TEST(ConsoleDialogs, MessagesAreLinesAndNobodyAnswersYes)
     EXPECT_FALSE(dialogs.question(QStringLiteral("确定要全部打印吗？")));
     EXPECT_TRUE(dialogs.browseFolder(QStringLiteral("t"), QStringLiteral("/")).isEmpty());
     EXPECT_TRUE(dialogs.openFile(QStringLiteral("t"), {}, QStringLiteral("/")).isEmpty());
-    EXPECT_EQ(written(out.file), QStringLiteral("第3条 丙：无法写入模板副本\n确定要全部打印吗？（否）\n"));
+    EXPECT_EQ(streamText(out.file), QStringLiteral("第3条 丙：无法写入模板副本\n确定要全部打印吗？（否）\n"));
 }

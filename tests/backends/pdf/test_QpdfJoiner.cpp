@@ -1,13 +1,13 @@
 #include "backends/pdf/QpdfJoiner.h"
+#include "support/PdfPages.h"
 #include "support/TempProgramFolder.h"
 
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 using namespace vorvel;
-using vorvel::test::TempProgramFolder;
+using namespace vorvel::test;
 
 namespace {
 
@@ -44,29 +44,6 @@ QByteArray pdfOfPages(const QStringList& texts)
     return pdf;
 }
 
-QString output(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int pageCount(const QString& pdf)
-{
-    for (const QString& line : output(QStringLiteral("pdfinfo"), {pdf}).split(u'\n'))
-        if (line.startsWith(QStringLiteral("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
-}
-
-QString pageText(const QString& pdf, int page)
-{
-    const QString number = QString::number(page);
-    return output(QStringLiteral("pdftotext"), {QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf, QStringLiteral("-")})
-        .trimmed();
-}
-
 struct JoinerTest : ::testing::Test {
     TempProgramFolder folder;
     platform::QpdfJoiner joiner;
@@ -87,11 +64,11 @@ TEST_F(JoinerTest, EveryPageOfEveryFileInTheOrderGiven)
                                 write(QStringLiteral("a.pdf"), {QStringLiteral("R3")})};
     const QString joined = folder.file(QStringLiteral("全部.pdf"));
     ASSERT_TRUE(joiner.join(inputs, joined)) << joiner.lastError().toStdString();
-    ASSERT_EQ(pageCount(joined), 4);
-    EXPECT_EQ(pageText(joined, 1), QStringLiteral("R1"));
-    EXPECT_EQ(pageText(joined, 2), QStringLiteral("R2a"));
-    EXPECT_EQ(pageText(joined, 3), QStringLiteral("R2b"));
-    EXPECT_EQ(pageText(joined, 4), QStringLiteral("R3"));
+    ASSERT_EQ(pdfPageCount(joined), 4);
+    EXPECT_EQ(pdfPageText(joined, 1).trimmed(), QStringLiteral("R1"));
+    EXPECT_EQ(pdfPageText(joined, 2).trimmed(), QStringLiteral("R2a"));
+    EXPECT_EQ(pdfPageText(joined, 3).trimmed(), QStringLiteral("R2b"));
+    EXPECT_EQ(pdfPageText(joined, 4).trimmed(), QStringLiteral("R3"));
     EXPECT_FALSE(QFile::exists(joined + QStringLiteral(".part")));
 }
 
@@ -123,6 +100,6 @@ TEST_F(JoinerTest, ManyMoreFilesThanTheProcessMayHaveOpen)
     const bool joined = joiner.join(inputs, folder.file(QStringLiteral("all.pdf")));
     ::setrlimit(RLIMIT_NOFILE, &before);
     ASSERT_TRUE(joined) << joiner.lastError().toStdString();
-    EXPECT_EQ(pageCount(folder.file(QStringLiteral("all.pdf"))), 300);
-    EXPECT_EQ(pageText(folder.file(QStringLiteral("all.pdf")), 300), QStringLiteral("R300"));
+    EXPECT_EQ(pdfPageCount(folder.file(QStringLiteral("all.pdf"))), 300);
+    EXPECT_EQ(pdfPageText(folder.file(QStringLiteral("all.pdf")), 300).trimmed(), QStringLiteral("R300"));
 }
