@@ -49,7 +49,11 @@ int main(int argc, char** argv)
     if (!work.isValid())
         return 1;
     const QString dir = work.path();
-    const office::OfficeSettings officeSettings = bench::benchOffice("bench-export", dir);
+    office::OfficeSettings officeSettings =
+        office::withSharedMemoryLimit(bench::benchOffice("bench-export", dir), bench::benchOfficeCount());
+    // VORVEL_BENCH_RESTART_MB: the memory past which each office is restarted.
+    if (const int limitMb = qEnvironmentVariableIntValue("VORVEL_BENCH_RESTART_MB"); limitMb > 0)
+        officeSettings.restartAboveBytes = qint64(limitMb) * 1024 * 1024;
     const QString templatePath = bench::makeTemplate(dir, officeSettings);
     if (templatePath.isEmpty())
         return 1;

@@ -65,7 +65,8 @@ int main(int argc, char** argv)
     qunsetenv("PRINTER");
     qunsetenv("LPDEST");
 
-    const office::OfficeSettings officeSettings = bench::benchOffice("bench-print", dir);
+    const office::OfficeSettings officeSettings =
+        office::withSharedMemoryLimit(bench::benchOffice("bench-print", dir), bench::benchOfficeCount());
     const QString templatePath = bench::makeTemplate(dir, officeSettings);
     if (templatePath.isEmpty())
         return 1;

@@ -14,7 +14,8 @@ Backends programBackends(std::shared_ptr<platform::Dialogs> dialogs, std::shared
 {
     // One office prints and reads workbooks: both find it on the same pipe,
     // and the first merge or import starts it, not the program's start.
-    const office::OfficeSettings officeSettings = office::OfficeSettings::forCurrentUser();
+    const office::OfficeSettings officeSettings =
+        office::withSharedMemoryLimit(office::OfficeSettings::forCurrentUser(), OfficeLanes::coreCount());
     return Backends{
         std::move(dialogs),
         std::move(clipboard),

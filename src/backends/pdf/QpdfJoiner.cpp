@@ -8,6 +8,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <cstdio>
+#include <malloc.h>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -52,6 +53,9 @@ bool QpdfJoiner::join(const QStringList& inputs, const QString& output)
         QFile::remove(part);
         return false;
     }
+    // The inputs' pages took many small blocks, which the C library keeps
+    // for the thread that joined; a long session gives them back.
+    ::malloc_trim(0);
     if (std::rename(partName.constData(), QFile::encodeName(output).constData()) != 0) {
         m_lastError = QStringLiteral("无法写入 %1").arg(output);
         QFile::remove(part);
