@@ -107,7 +107,8 @@ void PrintCommands::run(MergeMode mode)
     QList<int> range;
     for (int row = std::max(start, 1); row <= std::min(end, rows - 1); ++row)
         range.append(row);
-    if (mode == MergeMode::Export && !askExportTarget(range))
+    // An export of no record asks for no folder.
+    if (mode == MergeMode::Export && (range.isEmpty() || !askExportTarget(range)))
         return;
     const std::optional<RunOutcome> outcome = runRecords(mode, records(range));
     if (!outcome)

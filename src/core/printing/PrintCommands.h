@@ -59,9 +59,9 @@ public:
     // No printer is needed; the copies are kept as for printing.
     void exportRange();
 
-    // The command line's runs: these rows, no range boxes and no message at
-    // the end. What became of each record; nothing when the run could not
-    // start, which the operator has been told.
+    // The command line's runs: these rows, no range boxes, and no report of
+    // what failed (the caller gives its own). What became of each record;
+    // nothing when the run could not start, which the operator has been told.
     std::optional<RunOutcome> printRows(const QList<int>& rows);
     std::optional<RunOutcome> exportRows(const QList<int>& rows, const PdfExportTarget& target);
 

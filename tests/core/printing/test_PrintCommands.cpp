@@ -453,6 +453,12 @@ TEST_F(ExportTest, CancellingTheFolderOrAnsweringNoToTheMerge)
     commands.exportRange();
     EXPECT_EQ(QDir(out()).entryList(QDir::Files).size(), 3);
     EXPECT_TRUE(joiner.joined.isEmpty()) << "No to the merge: no merged PDF";
+
+    // A range that holds no record asks nothing and exports nothing.
+    setRange(u"5", u"3");
+    commands.exportRange();
+    EXPECT_EQ(dialogs.folderRequests.size(), 2);
+    EXPECT_EQ(QDir(out()).entryList(QDir::Files).size(), 3);
 }
 
 TEST_F(ExportTest, AFailedRecordAndAFailedMergeAreTold)
