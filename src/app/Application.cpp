@@ -13,6 +13,8 @@ Application::Application(const QString& programFolder, Backends backends)
     , m_session(*m_backends.documents)
     , m_printJobs(*m_backends.jobPrinters)
     , m_merger(m_settings, m_session, [this] { return m_binding.templatePath(); })
+    , m_lanes({&m_office, &m_merger}, m_settings, [this] { return m_binding.templatePath(); },
+              m_backends.laneDocuments, OfficeLanes::coreCount())
     , m_commands({m_roster, m_range, m_binding, m_merger, m_settings, *m_backends.dialogs, *m_backends.progress,
                   m_office, m_printJobs})
     , m_templateReview(m_office, m_session, *m_backends.progress, m_backends.fonts.get())
@@ -24,6 +26,8 @@ Application::Application(const QString& programFolder, Backends backends)
         workbooks->abort();
     });
     m_commands.setTemplateReview(&m_templateReview);
+    m_commands.setLanes(&m_lanes);
+    m_commands.setPdfJoiner(m_backends.pdfs.get());
 }
 
 Application::~Application()

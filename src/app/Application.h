@@ -4,11 +4,13 @@
 #include "core/platform/Dialogs.h"
 #include "core/platform/DocumentEngine.h"
 #include "core/platform/FontResolver.h"
+#include "core/platform/PdfJoiner.h"
 #include "core/platform/Printers.h"
 #include "core/platform/Progress.h"
 #include "core/platform/Shell.h"
 #include "core/platform/WorkbookReader.h"
 #include "core/printing/CopyPrinter.h"
+#include "core/printing/OfficeLanes.h"
 #include "core/printing/PrintCommands.h"
 #include "core/printing/PrintJobQueue.h"
 #include "core/printing/PrintRange.h"
@@ -38,7 +40,11 @@ struct Backends {
     std::shared_ptr<platform::Progress> progress;
     std::shared_ptr<platform::DocumentEngine> documents;  // on the office thread only
     std::shared_ptr<platform::WorkbookReader> workbooks;  // on the office thread only
-    std::shared_ptr<platform::FontResolver> fonts;        // none: no word of substituted fonts
+    std::shared_ptr<platform::FontResolver> fonts = nullptr;  // none: no word of substituted fonts
+    // Joins an export's PDFs into one; none: no merged PDF is offered.
+    std::shared_ptr<platform::PdfJoiner> pdfs = nullptr;
+    // The office of each further lane of a large run; none: one office only.
+    OfficeLanes::EngineFactory laneDocuments = nullptr;
 };
 
 // The program's objects, built once in main() on top of the back ends and
@@ -84,6 +90,7 @@ private:
     WordSession m_session;
     PrintJobQueue m_printJobs;
     RecordMerger m_merger;
+    OfficeLanes m_lanes;
     PrintCommands m_commands;
     TemplateReview m_templateReview;
     StatusLine* m_status = nullptr;

@@ -1,9 +1,7 @@
 #include "Application.h"
-#include "backends/cups/CupsPrinters.h"
-#include "backends/office/OfficeDocumentEngine.h"
-#include "backends/office/OfficeFontResolver.h"
-#include "backends/office/OfficeSettings.h"
-#include "backends/office/OfficeWorkbookReader.h"
+#include "BatchArguments.h"
+#include "BatchMain.h"
+#include "ProgramBackends.h"
 #include "backends/qt/QtClipboard.h"
 #include "backends/qt/QtDialogs.h"
 #include "backends/qt/QtProgress.h"
@@ -17,6 +15,14 @@
 
 int main(int argc, char** argv)
 {
+    using namespace vorvel;
+    // `vorvel print|export ...` runs without a window, so without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (isBatchCommandLine(arguments))
+        return batchMain(argc, argv);
+
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorvel"));
     QApplication::setApplicationVersion(QStringLiteral("2.0"));
@@ -26,32 +32,14 @@ int main(int argc, char** argv)
     if (qtTranslations.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslations);
 
-    using namespace vorvel;
-    auto dialogs = std::make_unique<platform::QtDialogs>();
-    auto progress = std::make_unique<platform::QtProgress>();
-    platform::QtDialogs& dialogsWindow = *dialogs;
-    platform::QtProgress& progressWindow = *progress;
-    // One office prints and reads workbooks: both find it on the same pipe,
-    // and the first merge or import starts it, not the program's start.
-    const office::OfficeSettings officeSettings = office::OfficeSettings::forCurrentUser();
-    Backends backends{
-        std::move(dialogs),
-        std::make_unique<platform::QtClipboard>(),
-        std::make_unique<platform::QtShell>(),
-        std::make_unique<platform::CupsPrinters>(),
-        // Printed pages reach CUPS on a thread of their own, with its own client.
-        std::make_unique<platform::CupsPrinters>(),
-        std::move(progress),
-        std::make_unique<office::OfficeDocumentEngine>(officeSettings),
-        std::make_unique<office::OfficeWorkbookReader>(officeSettings),
-        // What the office's fonts resolve to, by the office's own font map.
-        std::make_unique<office::OfficeFontResolver>(officeSettings),
-    };
+    auto dialogs = std::make_shared<platform::QtDialogs>();
+    auto progress = std::make_shared<platform::QtProgress>();
     Application application(programFolder(QApplication::arguments(), QApplication::applicationDirPath()),
-                            std::move(backends));
+                            programBackends(dialogs, std::make_shared<platform::QtClipboard>(),
+                                            std::make_shared<platform::QtShell>(), progress));
     MainWindow window(application);
-    dialogsWindow.setParentWindow(&window);
-    progressWindow.setParentWindow(&window);
+    dialogs->setParentWindow(&window);
+    progress->setParentWindow(&window);
     window.show();
     window.onCreated();
     return qtApp.exec();

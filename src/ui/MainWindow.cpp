@@ -147,12 +147,14 @@ void MainWindow::buildMenus()
     m_optionsMenu = new QMenu(QStringLiteral("选项"), this);
     m_optionsMenu->setObjectName(QStringLiteral("选项"));
     m_settingsAction = menuItem(m_optionsMenu, u"设置");
+    m_exportAction = menuItem(m_optionsMenu, u"导出PDF...");
 
     connect(m_pasteAction, &QAction::triggered, this, [this] {
         m_grid->commitEdit();
         m_app.rosterGrid().pasteFromClipboard();
     });
     connect(m_settingsAction, &QAction::triggered, this, &MainWindow::openOptions);
+    connect(m_exportAction, &QAction::triggered, this, [this] { m_app.commands().exportRange(); });
 }
 
 void MainWindow::bindRange()

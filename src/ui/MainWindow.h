@@ -84,6 +84,7 @@ private:
     QAction* m_pasteAction = nullptr;
     QAction* m_editTemplateAction = nullptr;
     QAction* m_settingsAction = nullptr;
+    QAction* m_exportAction = nullptr;
     PopupHandler m_popup;
     DialogRunner m_runDialog;
 };

@@ -6,6 +6,7 @@
 #include "core/options/PhotoShapeTable.h"
 #include "core/platform/Dialogs.h"
 #include "core/settings/SettingsFile.h"
+#include "core/word/TemplatePrintOptions.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTabWidget>
 
 namespace vorvel {
@@ -97,6 +99,9 @@ void OptionsDialog::buildControls()
     QWidget* photoPage = addPage(u"照片设置页", u"照片设置");
     m_addPhoto = onPage<QCheckBox>(photoPage, u"选择框1", {20, 29, 80, 24});
     m_addPhoto->setText(QStringLiteral("添加照片"));
+    // Beside it: whether printed and exported certificates carry the photo too.
+    m_photoOnPrints = onPage<QCheckBox>(photoPage, u"选择框2", {120, 29, 180, 24});
+    m_photoOnPrints->setText(QStringLiteral("打印时也添加照片"));
     captionOnPage(photoPage, u"照片存放目录标签", u"照片存放目录：", {20, 54, 80, 24});
     m_photoFolder = onPage<PathLabel>(photoPage, u"标签11", {108, 54, 128, 24});
     auto* photoFolderButton = button(photoPage, u"按钮4", u"更改", {236, 52, 66, 24});
@@ -126,6 +131,13 @@ void OptionsDialog::buildControls()
     m_templatePath = onPage<PathLabel>(templatePage, u"标签1", {60, 38, 248, 24});
     auto* chooseButton = button(templatePage, u"按钮2", u"更换模板...", {204, 86, 96, 24});
     auto* editButton = button(templatePage, u"按钮3", u"修改模板...", {204, 120, 96, 24});
+    // How this template is printed, remembered with it like its printer.
+    captionOnPage(templatePage, u"份数标签", u"打印份数:", {12, 86, 64, 24});
+    m_copies = onPage<QSpinBox>(templatePage, u"份数框", {76, 86, 64, 24});
+    m_copies->setRange(1, TemplatePrintOptions::kMaxCopies);
+    captionOnPage(templatePage, u"单双面标签", u"单双面:", {12, 120, 64, 24});
+    m_sides = onPage<QComboBox>(templatePage, u"单双面框", {76, 120, 120, 24});
+    m_sides->addItems(TemplatePrintOptions::sidesCaptions());
 
     QWidget* recordPage = addPage(u"记录设置页", u"记录设置");
     captionOnPage(recordPage, u"保存位置标签", u"打印文档保存位置：", {20, 38, 120, 24});
@@ -143,6 +155,7 @@ void OptionsDialog::buildControls()
     placeOnPages();
 
     connect(saveButton, &QPushButton::clicked, this, &OptionsDialog::save);
+    connect(m_addPhoto, &QCheckBox::toggled, m_photoOnPrints, &QWidget::setEnabled);
     connect(photoFolderButton, &QPushButton::clicked, this, &OptionsDialog::browsePhotoFolder);
     connect(recordFolderButton, &QPushButton::clicked, this, &OptionsDialog::browseRecordFolder);
     connect(chooseButton, &QPushButton::clicked, this, &OptionsDialog::chooseTemplate);
@@ -170,6 +183,8 @@ void OptionsDialog::load(int columnCount)
 
     showTemplatePath();
     m_addPhoto->setChecked(texts.addPhoto);
+    m_photoOnPrints->setChecked(PhotoSettings(m_settings).photoOnPrints());
+    m_photoOnPrints->setEnabled(texts.addPhoto);
     m_left->setText(texts.left);
     m_top->setText(texts.top);
     m_width->setText(texts.width);
@@ -221,7 +236,8 @@ void OptionsDialog::save()
     if (m_shape->currentIndex() >= 0 && !m_shape->currentText().isEmpty())
         shapeCode = PhotoShapeTable::codeOfName(m_shape->currentText());
 
-    if (!PhotoSettings(m_settings).save(texts, shapeCode)) {
+    if (!PhotoSettings(m_settings).save(texts, shapeCode) || !PhotoSettings(m_settings).setPhotoOnPrints(m_photoOnPrints->isChecked())
+        || !savePrintOptions()) {
         // Not saved: say so and stay open, so that nothing typed is lost.
         m_dialogs.information(m_settings.writeFailedMessage());
         return;
@@ -260,7 +276,32 @@ void OptionsDialog::editTemplate()
 
 void OptionsDialog::showTemplatePath()
 {
-    m_templatePath->setPath(m_hooks.templatePath ? m_hooks.templatePath() : QString());
+    m_templatePath->setPath(currentTemplate());
+    showPrintOptions();
+}
+
+QString OptionsDialog::currentTemplate() const
+{
+    return m_hooks.templatePath ? m_hooks.templatePath() : QString();
+}
+
+void OptionsDialog::showPrintOptions()
+{
+    const platform::JobOptions options = TemplatePrintOptions(m_settings).forTemplate(currentTemplate());
+    m_copies->setValue(options.copies);
+    m_sides->setCurrentIndex(int(options.sides));
+}
+
+// Stored only when they differ from what set.ini holds for the template, so
+// a template never set up keeps no entry.
+bool OptionsDialog::savePrintOptions()
+{
+    platform::JobOptions shown;
+    shown.copies = m_copies->value();
+    shown.sides = platform::JobOptions::Sides(std::max(0, m_sides->currentIndex()));
+    TemplatePrintOptions stored(m_settings);
+    const QString path = currentTemplate();
+    return stored.forTemplate(path) == shown || stored.store(path, shown);
 }
 
 }  // namespace vorvel

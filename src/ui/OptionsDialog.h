@@ -9,6 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 class QTabWidget;
 
 namespace vorvel {
@@ -62,6 +63,9 @@ private:
     void chooseTemplate();
     void editTemplate();
     void showTemplatePath();
+    QString currentTemplate() const;
+    void showPrintOptions();
+    bool savePrintOptions();
 
     SettingsFile& m_settings;
     platform::Dialogs& m_dialogs;
@@ -70,6 +74,7 @@ private:
 
     QTabWidget* m_tabs = nullptr;
     QCheckBox* m_addPhoto = nullptr;
+    QCheckBox* m_photoOnPrints = nullptr;
     PathLabel* m_photoFolder = nullptr;
     QComboBox* m_namingRule = nullptr;
     QComboBox* m_shape = nullptr;
@@ -78,6 +83,8 @@ private:
     QLineEdit* m_height = nullptr;
     QLineEdit* m_width = nullptr;
     PathLabel* m_templatePath = nullptr;
+    QSpinBox* m_copies = nullptr;
+    QComboBox* m_sides = nullptr;
     QLabel* m_recordFolder = nullptr;
 };
 

@@ -30,7 +30,7 @@ PrintJobQueue::Send keepingCopies(platform::Printers& printers, const QString& f
             if (QFile::copy(pdf, copy))
                 kept.append(copy);
         }
-        if (printers.printFile(printer, pdf, title))
+        if (printers.printFile(printer, pdf, title, {}))
             return true;
         *error = printers.lastError();
         return false;

@@ -208,7 +208,7 @@ TEST_F(GuardRunTest, StopAnswersWithinASecondWhileTheOfficeIsStopped)
     // bench_print measures the time itself.
     EXPECT_LT(stopToEndMs, 5000);
     const QString told = rig->dialogs.messages.join(u'\n');
-    EXPECT_TRUE(told.contains(QStringLiteral("已按要求停止：最后 3 条没有处理（第2条至第4条）"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("已按要求停止：3 条没有处理（第2条至第4条）"))) << told.toStdString();
     const QStringList pdfs = pdfsSince(kPrinter, start, 1);
     ASSERT_EQ(pdfs.size(), 1) << "what was printed before the stop is printed";
     EXPECT_TRUE(pdfText(pdfs.front()).contains(QStringLiteral("%1x1").arg(tag)));

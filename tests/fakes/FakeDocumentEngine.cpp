@@ -23,6 +23,8 @@ bool FakeDocumentEngine::begin(const QString& operation, const QStringList& argu
 {
     calls.append({operation, arguments});
     m_lastError.clear();
+    if (beforeCall)
+        beforeCall(operation);
     // A connect that finds no office starts one, which has the longer limit.
     if (operation == QLatin1String("connect") && !m_running)
         platform::officeStartBegins();

@@ -89,6 +89,9 @@ public:
     QList<Exported> exported;
     QStringList renderedPages;
     int officeStarts = 0;
+    // Called at the start of every call with the operation's name, on the
+    // calling thread: a test makes an office slow this way.
+    std::function<void(const QString& operation)> beforeCall;
 
 private:
     bool begin(const QString& operation, const QStringList& arguments);

@@ -27,7 +27,8 @@ public:
     }
     // Called on a print queue's thread: guarded, and reads the file at once,
     // since the queue removes it afterwards.
-    bool printFile(const QString& printer, const QString& path, const QString& title) override
+    bool printFile(const QString& printer, const QString& path, const QString& title,
+                   const platform::JobOptions& options) override
     {
         std::lock_guard lock(m_mutex);
         if (refused.contains(printer) || rejecting.contains(printer) || !installed.contains(printer)
@@ -37,7 +38,7 @@ public:
         }
         QFile file(path);
         const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-        jobs.append({printer, path, title, text});
+        jobs.append({printer, path, title, text, options});
         return true;
     }
     platform::PrinterQueueState queueState(const QString& printer) const override
@@ -70,6 +71,7 @@ public:
         QString path;
         QString title;
         QString text;  // what the file held
+        platform::JobOptions options;
     };
     // The texts of the jobs, in the order they were sent.
     QStringList jobTexts() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -36,7 +37,8 @@ public:
             m_operation.clear();
             m_hanging = true;
             m_changed.notify_all();
-            m_changed.wait(lock, [this] { return m_ended || m_released; });
+            // A test whose watchdog never comes fails, rather than hanging on.
+            m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_ended || m_released; });
             m_hanging = false;
             m_released = false;
             if (std::exchange(m_ended, false))

@@ -234,7 +234,7 @@ TEST_F(MainWindowTest, EachRightClickPopsUpItsMenuWithItsItems)
                                    QStringLiteral("撤销"),           QStringLiteral("重做")};
     EXPECT_EQ(popups[1].visibleItems, gridItems);
     EXPECT_EQ(popups[2].menu, QStringLiteral("选项"));
-    EXPECT_EQ(popups[2].visibleItems, QStringList{QStringLiteral("设置")});
+    EXPECT_EQ(popups[2].visibleItems, (QStringList{QStringLiteral("设置"), QStringLiteral("导出PDF...")}));
     EXPECT_EQ(popups[3].visibleItems, gridItems);
 }
 
@@ -449,6 +449,27 @@ TEST_F(MainWindowTest, WindowPaintsAndStopAnswersWhileTheOfficeIsBusy)
     ASSERT_EQ(dialogs->messages.size(), 1);
     EXPECT_TRUE(dialogs->messages.front().contains(QStringLiteral("已按要求停止"))) << dialogs->messages.front().toStdString();
     EXPECT_TRUE(dialogs->messages.front().contains(QStringLiteral("第2条至第3条")));
+}
+
+TEST_F(MainWindowTest, ExportItemOfTheOptionsMenuExportsTheRangeAsPdfs)
+{
+    folder.writeBytes(QStringLiteral("t.doc"), QByteArrayLiteral("|2|"));
+    SettingsFile settings(folder.path());
+    settings.write(QStringLiteral("模板"), QStringLiteral("路径"), folder.file(QStringLiteral("t.doc")));
+    start();
+    clipboard->content = QStringLiteral("一班\t张三\r\n二班\t李四\r\n");
+    app->rosterGrid().pasteFromClipboard();
+    app->range().setFirstText(QStringLiteral("1"));
+    app->range().setLastText(QStringLiteral("2"));
+    dialogs->folderAnswers = {folder.file(QStringLiteral("pdf"))};
+    dialogs->messages.clear();
+
+    window->findChild<QAction*>(QStringLiteral("导出PDF..."))->trigger();
+    EXPECT_EQ(QDir(folder.file(QStringLiteral("pdf"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("张三.pdf"), QStringLiteral("李四.pdf")}));
+    EXPECT_TRUE(printers->jobs.isEmpty());
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << "a run that went through closes with a line, no box";
+    EXPECT_TRUE(window->statusLine()->text().startsWith(QStringLiteral("已导出 2 份PDF，用时"))) << window->statusLine()->text().toStdString();
 }
 
 TEST_F(MainWindowTest, AboutBoxShowsProductAndVersion)

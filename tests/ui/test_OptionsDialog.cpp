@@ -2,6 +2,7 @@
 #include "ui/OptionsDialog.h"
 #include "core/settings/AnsiText.h"
 #include "core/settings/SettingsFile.h"
+#include "core/word/TemplateKey.h"
 #include "support/Controls.h"
 #include "support/TempProgramFolder.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -413,4 +415,62 @@ TEST_F(OptionsDialogTest, NamingNumberNotInTheListIsSavedAsItStands)
         EXPECT_EQ(photoValue(QStringLiteral("命名规则")), QString::fromUtf16(c.saved));
         EXPECT_EQ(photoValue(QStringLiteral("添加照片")), QStringLiteral("真"));
     }
+}
+
+TEST_F(OptionsDialogTest, PhotosOnPrintsAndEachTemplatesCopiesAndSides)
+{
+    open();
+    auto* tabs = control<QTabWidget>(u"选择夹1");
+    const struct {
+        int tab;
+        const char16_t* name;
+        const char16_t* caption;
+        QRect place;
+    } controls[] = {
+        {0, u"选择框2", u"打印时也添加照片", {120, 29, 180, 24}},
+        {1, u"份数标签", u"打印份数:", {12, 86, 64, 24}},
+        {1, u"份数框", nullptr, {76, 86, 64, 24}},
+        {1, u"单双面标签", u"单双面:", {12, 120, 64, 24}},
+        {1, u"单双面框", nullptr, {76, 120, 120, 24}},
+    };
+    for (const auto& c : controls) {
+        QWidget* widget = control<QWidget>(c.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->parentWidget(), tabs->widget(c.tab));
+        tabs->setCurrentIndex(c.tab);
+        EXPECT_EQ(QRect(widget->mapTo(tabs, QPoint(0, 0)), widget->size()), c.place) << QString::fromUtf16(c.name).toStdString();
+        if (c.caption) {
+            EXPECT_EQ(captionOf(widget), QString::fromUtf16(c.caption));
+        }
+    }
+    auto* onPrints = control<QCheckBox>(u"选择框2");
+    auto* copies = control<QSpinBox>(u"份数框");
+    auto* sides = control<QComboBox>(u"单双面框");
+    EXPECT_FALSE(onPrints->isChecked());
+    EXPECT_FALSE(onPrints->isEnabled()) << "photos on prints only mean something with photos";
+    EXPECT_EQ(copies->value(), 1);
+    EXPECT_EQ(sides->currentText(), QStringLiteral("单面"));
+
+    control<QCheckBox>(u"选择框1")->setChecked(true);
+    EXPECT_TRUE(onPrints->isEnabled());
+    onPrints->setChecked(true);
+    control<QComboBox>(u"组合框2")->setEditText(QStringLiteral("2"));
+    copies->setValue(2);
+    sides->setCurrentIndex(1);
+    click(u"按钮1");
+    EXPECT_EQ(photoValue(QStringLiteral("打印时也添加照片")), QStringLiteral("真"));
+    EXPECT_EQ(settings.read(QStringLiteral("模板打印选项"), templateKey(templatePath)), QStringLiteral("2,双面长边"));
+
+    // Shown again for that template; another template shows its own.
+    open();
+    EXPECT_TRUE(control<QCheckBox>(u"选择框2")->isChecked());
+    EXPECT_EQ(control<QSpinBox>(u"份数框")->value(), 2);
+    EXPECT_EQ(control<QComboBox>(u"单双面框")->currentIndex(), 1);
+    click(u"按钮2");
+    EXPECT_EQ(control<QSpinBox>(u"份数框")->value(), 1);
+    EXPECT_EQ(control<QComboBox>(u"单双面框")->currentIndex(), 0);
+    click(u"按钮1");
+    EXPECT_EQ(settings.read(QStringLiteral("模板打印选项"), templateKey(templatePath), QStringLiteral("<无>")), QStringLiteral("<无>"))
+        << "a template never set up gets no entry";
+    EXPECT_EQ(settings.read(QStringLiteral("模板打印选项"), templateKey(QStringLiteral("/srv/奖状/三好.doc"))), QStringLiteral("2,双面长边"));
 }

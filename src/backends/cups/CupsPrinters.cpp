@@ -50,6 +50,43 @@ QString cupsError()
     return QString::fromUtf8(cupsLastErrorString());
 }
 
+const char* sidesValue(JobOptions::Sides sides)
+{
+    switch (sides) {
+    case JobOptions::Sides::TwoSidedLongEdge:
+        return "two-sided-long-edge";
+    case JobOptions::Sides::TwoSidedShortEdge:
+        return "two-sided-short-edge";
+    case JobOptions::Sides::OneSided:
+        break;
+    }
+    return "one-sided";
+}
+
+// A job's options: the instance's saved ones, then copies and sides, always
+// given so that a printer set to print both sides by default does not turn
+// a one-sided certificate over.
+class JobOptionList {
+public:
+    JobOptionList(const cups_dest_t& dest, const JobOptions& options)
+    {
+        for (int i = 0; i < dest.num_options; ++i)
+            m_count = cupsAddOption(dest.options[i].name, dest.options[i].value, m_count, &m_list);
+        m_count = cupsAddOption("copies", QByteArray::number(options.copies).constData(), m_count, &m_list);
+        m_count = cupsAddOption("sides", sidesValue(options.sides), m_count, &m_list);
+    }
+    ~JobOptionList() { cupsFreeOptions(m_count, m_list); }
+    JobOptionList(const JobOptionList&) = delete;
+    JobOptionList& operator=(const JobOptionList&) = delete;
+
+    int count() const { return m_count; }
+    cups_option_t* list() const { return m_list; }
+
+private:
+    cups_option_t* m_list = nullptr;
+    int m_count = 0;
+};
+
 }  // namespace
 
 QStringList CupsPrinters::installedPrinters() const
@@ -109,7 +146,8 @@ bool CupsPrinters::setDefaultPrinter(const QString& name)
     return true;
 }
 
-bool CupsPrinters::printFile(const QString& printer, const QString& path, const QString& title)
+bool CupsPrinters::printFile(const QString& printer, const QString& path, const QString& title,
+                             const JobOptions& options)
 {
     const Destinations dests;
     const auto [queue, instance] = queueAndInstance(printer);
@@ -120,8 +158,9 @@ bool CupsPrinters::printFile(const QString& printer, const QString& path, const 
         return false;
     }
     // An instance's saved options go with the job, as lp -d printer/instance does.
+    const JobOptionList jobOptions(*dest, options);
     const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.constData(), QFile::encodeName(path).constData(),
-                                   title.toUtf8().constData(), dest->num_options, dest->options);
+                                   title.toUtf8().constData(), jobOptions.count(), jobOptions.list());
     if (job == 0) {
         m_lastError = QStringLiteral("打印机“%1”没有接受打印任务：%2").arg(printer, cupsError());
         return false;

@@ -13,7 +13,8 @@ public:
     QStringList installedPrinters() const override;
     QString defaultPrinter() const override;
     bool setDefaultPrinter(const QString& name) override;
-    bool printFile(const QString& printer, const QString& path, const QString& title) override;
+    bool printFile(const QString& printer, const QString& path, const QString& title,
+                   const JobOptions& options) override;
     PrinterQueueState queueState(const QString& printer) const override;
     QStringList heldJobs(const QString& printer) const override;
     QString lastError() const override { return m_lastError; }

@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <csignal>
+#include <mutex>
 #include <utility>
 
 using namespace css;
@@ -35,9 +36,12 @@ namespace vorvel::office {
 
 namespace {
 
-// The client side of UNO, bootstrapped once per program.
+// The client side of UNO, bootstrapped once per program, by whichever of the
+// offices' threads comes first.
 Reference<uno::XComponentContext> localContext(const QString& programFolder, QString* error)
 {
+    static std::mutex bootstrapping;
+    const std::lock_guard lock(bootstrapping);
     static Reference<uno::XComponentContext> context;
     if (context.is())
         return context;

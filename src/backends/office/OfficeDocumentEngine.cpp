@@ -540,8 +540,11 @@ bool OfficeDocumentEngine::saveActiveDocument()
         // office restart its editing clock.
         const bool modified = isModified(document->model);
         if (modified && document->usedSinceMs - document->clockStartedMs > kClockSlackMs) {
+            // One scratch file per office: several may save at the same time.
             restartEditingClock(document->model,
-                                QDir::temp().filePath(QStringLiteral("vorvel-clock-%1.txt").arg(QCoreApplication::applicationPid())));
+                                QDir::temp().filePath(QStringLiteral("vorvel-clock-%1-%2.txt")
+                                                          .arg(QCoreApplication::applicationPid())
+                                                          .arg(d->connection.settings().pipeName)));
             document->clockStartedMs = d->clock.elapsed();
         }
         // A copy leaves the document as it is, where it came from; its

@@ -68,6 +68,23 @@ bool PhotoSettings::addPhoto() const
     return read(settingKeys::addPhoto) == on();
 }
 
+bool PhotoSettings::photoOnPrints() const
+{
+    return read(settingKeys::photoOnPrints) == on();
+}
+
+bool PhotoSettings::addPhotoWhenPrinting() const
+{
+    return addPhoto() && photoOnPrints();
+}
+
+bool PhotoSettings::setPhotoOnPrints(bool onPrints)
+{
+    if (onPrints == photoOnPrints())
+        return true;
+    return m_settings.write(settingKeys::photoOnPrints, onPrints ? on() : off());
+}
+
 QString PhotoSettings::photoFolder() const
 {
     return read(settingKeys::photoFolder, defaultPhotoFolder());

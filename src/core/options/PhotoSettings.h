@@ -49,6 +49,13 @@ public:
 
     // As the merge and the preview command read them.
     bool addPhoto() const;              // "真" only; anything else is off
+    // 打印时也添加照片: printed and exported certificates carry the photo too,
+    // when photos are wanted at all (添加照片).
+    bool photoOnPrints() const;         // "真" only; off when missing
+    bool addPhotoWhenPrinting() const;  // addPhoto() and photoOnPrints()
+    // Stores 打印时也添加照片 when it differs from what set.ini says; false
+    // when it cannot be written.
+    bool setPhotoOnPrints(bool on);
     QString photoFolder() const;        // default: program folder + "/照片"
     QString recordFolder() const;       // default: program folder + "/打印记录/"
     int namingColumn() const;           // 0 when missing or not a number

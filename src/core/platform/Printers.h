@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JobOptions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,10 +28,12 @@ public:
     // afterwards. The empty name drops the user's own choice, so that the
     // system-wide default applies again.
     virtual bool setDefaultPrinter(const QString& name) = 0;
-    // Sends a PDF file to the named printer as one job titled `title`; false
-    // when there is no such printer or the system refused the job. The file
-    // may be removed as soon as this returns.
-    virtual bool printFile(const QString& printer, const QString& path, const QString& title) = 0;
+    // Sends a PDF file to the named printer as one job titled `title`, with
+    // the copies and sides of `options`; false when there is no such printer
+    // or the system refused the job. The file may be removed as soon as this
+    // returns.
+    virtual bool printFile(const QString& printer, const QString& path, const QString& title,
+                           const JobOptions& options) = 0;
     // The named printer's queue now.
     virtual PrinterQueueState queueState(const QString& printer) const = 0;
     // The titles of this user's jobs on the printer that are not printed and

@@ -1,7 +1,7 @@
 #include "PrintCommands.h"
 
 #include "DocumentName.h"
-#include "TemplateReview.h"
+#include "OfficeLanes.h"
 #include "PrintJobQueue.h"
 #include "PrintRange.h"
 #include "RunChecks.h"
@@ -9,15 +9,18 @@
 #include "RunReport.h"
 #include "RunSummary.h"
 #include "TemplateCheck.h"
+#include "TemplateReview.h"
 #include "core/options/PhotoSettings.h"
 #include "core/platform/Dialogs.h"
 #include "core/platform/PreviewPresenter.h"
+#include "core/platform/Progress.h"
 #include "core/platform/StatusLine.h"
 #include "core/roster/RosterModel.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/TextToInt.h"
 #include "core/word/JobPrinterScope.h"
 #include "core/word/TemplateBinding.h"
+#include "core/word/TemplatePrintOptions.h"
 #include "core/worker/OfficeThread.h"
 
 #include <QElapsedTimer>
@@ -25,6 +28,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 
 namespace vorvel {
 
@@ -63,6 +67,22 @@ void PrintCommands::previewRange()
     run(MergeMode::Preview);
 }
 
+void PrintCommands::exportRange()
+{
+    run(MergeMode::Export);
+}
+
+std::optional<RunOutcome> PrintCommands::batchPrint(const QList<int>& rows)
+{
+    return runRecords(MergeMode::Print, records(rows));
+}
+
+std::optional<RunOutcome> PrintCommands::batchExport(const QList<int>& rows, const PdfExportTarget& target)
+{
+    m_exportTarget = target;
+    return runRecords(MergeMode::Export, records(rows));
+}
+
 QList<RunRecord> PrintCommands::records(const QList<int>& rows) const
 {
     QStringList nameCells;
@@ -93,6 +113,9 @@ void PrintCommands::run(MergeMode mode)
     QList<int> range;
     for (int row = std::max(start, 1); row <= std::min(end, rows - 1); ++row)
         range.append(row);
+    // An export of no record asks for no folder.
+    if (mode == MergeMode::Export && (range.isEmpty() || !askExportTarget(range)))
+        return;
     const std::optional<Tally> tally = runAndReport(mode, range);
     if (!tally)
         return;
@@ -130,6 +153,8 @@ void PrintCommands::runRows(MergeMode mode, QList<int> rows)
         m_.dialogs.information(kNoTemplate);
         return;
     }
+    if (mode == MergeMode::Export && !askExportTarget(rows))
+        return;
     runAndReport(mode, rows);
 }
 
@@ -168,24 +193,30 @@ std::optional<PrintCommands::Tally> PrintCommands::runAndReport(MergeMode mode, 
         for (const RunRecord& record : outcome->done)
             tally.done.insert(record.row);
         tally.endedEarly = tally.endedEarly || !outcome->notReached.isEmpty();
-        const QString line = runStatusLine(mode, *outcome, m_.binding.jobPrinter(), clock.elapsed());
+        QString line = runStatusLine(mode, *outcome, m_.binding.jobPrinter(), clock.elapsed());
+        if (mode == MergeMode::Export && !m_exportLine.isEmpty())
+            line += u'；' + std::exchange(m_exportLine, QString());
         if (m_status && !line.isEmpty())
             m_status->showStatus(note.isEmpty() ? line : line + u'；' + note);
         if (!report(mode, *outcome))
             break;
         rows = recordsToRetry(*outcome);
+        if (mode == MergeMode::Export && !askExportTarget(rows))
+            break;
     }
     return tally;
 }
 
 std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<RunRecord>& records)
 {
+    if (mode == MergeMode::Export)
+        return exportRecords(records);
     const bool preview = mode == MergeMode::Preview;
     RunChecks checks({m_.binding, m_.merger, m_.office, m_.dialogs, m_.progress});
-    const std::optional<QString> knownText = m_check ? m_check->knownText(m_.binding.templatePath()) : std::nullopt;
-    if (!checks.beforeRun(mode, int(records.size()), m_.roster.columnCount() - 1, knownText))
+    if (!checks.beforeRun(mode, int(records.size()), m_.roster.columnCount() - 1, knownTemplateText()))
         return std::nullopt;
-    const bool photo = preview && PhotoSettings(m_.settings).addPhoto();
+    const PhotoSettings photos(m_.settings);
+    const bool photo = preview ? photos.addPhoto() : photos.addPhotoWhenPrinting();
     JobPrinterScope printer(m_.binding, m_.dialogs);
     // Printing on some other printer than the template's would waste the
     // certificates; a preview prints nothing and goes on.
@@ -194,8 +225,9 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
         return std::nullopt;
     }
     const QString jobPrinter = m_.binding.jobPrinter();
+    const platform::JobOptions jobOptions = TemplatePrintOptions(m_.settings).forTemplate(m_.binding.templatePath());
     QHash<QString, RunRecord> sent;  // by job title
-    RecordRunner runner(m_.office, m_.merger, m_.progress);
+    RecordRunner runner(lanesFor(mode, records), m_.progress);
     RunOutcome outcome = runner.run(records, mode, photo, [&](const RunRecord& record, const MergedCopy& copy) -> Result<> {
         if (preview) {
             if (m_presenter)
@@ -204,7 +236,7 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
         }
         const QString title = QFileInfo(copy.copyPath).fileName();
         sent.insert(title, record);
-        m_.printJobs.submit(jobPrinter, copy.pdfPath, title);
+        m_.printJobs.submit(jobPrinter, copy.pdfPath, title, jobOptions);
         return {};
     });
     // A job the print system refused is a record that did not go through.
@@ -220,6 +252,66 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
         m_.dialogs.information(back.message);
     if (const QString notice = m_.office.run([&] { return m_.merger.takeNotice(); }); !notice.isEmpty())
         m_.dialogs.information(notice);
+    return outcome;
+}
+
+std::optional<QString> PrintCommands::knownTemplateText() const
+{
+    return m_check ? m_check->knownText(m_.binding.templatePath()) : std::nullopt;
+}
+
+QList<OfficeLane> PrintCommands::lanesFor(MergeMode mode, const QList<RunRecord>& records)
+{
+    if (!m_lanes)
+        return {{&m_.office, &m_.merger}};
+    return m_lanes->forRun(mode, int(records.size()));
+}
+
+bool PrintCommands::askExportTarget(const QList<int>& rows)
+{
+    const QString remembered = m_.settings.read(settingKeys::exportFolder);
+    const QString folder = m_.dialogs.browseFolder(QStringLiteral("选择保存PDF的文件夹"), remembered);
+    if (folder.isEmpty())
+        return false;
+    // A folder that cannot be remembered still takes this export.
+    if (folder != remembered && !m_.settings.write(settingKeys::exportFolder, folder))
+        m_.dialogs.information(m_.settings.writeFailedMessage());
+    PdfExportTarget target{folder, {}};
+    if (m_joiner && rows.size() > 1
+        && m_.dialogs.question(QStringLiteral("是否另外把这些证书按记录顺序合并成一个PDF文件？")))
+        target.mergedPath = mergedPdfPath(folder, m_.binding.templatePath(), records(rows));
+    m_exportTarget = target;
+    return true;
+}
+
+std::optional<RunOutcome> PrintCommands::exportRecords(const QList<RunRecord>& records)
+{
+    if (!m_exportTarget)
+        return std::nullopt;
+    PdfExport pdfs(*std::exchange(m_exportTarget, std::nullopt), m_joiner);
+    // A folder or merged file that cannot work is told before the template
+    // is looked at.
+    if (Result<> ready = pdfs.prepare(records); !ready) {
+        m_.dialogs.information(ready.error().fullText());
+        return std::nullopt;
+    }
+    RunChecks checks({m_.binding, m_.merger, m_.office, m_.dialogs, m_.progress});
+    if (!checks.beforeRun(MergeMode::Export, int(records.size()), m_.roster.columnCount() - 1, knownTemplateText()))
+        return std::nullopt;
+    RecordRunner runner(lanesFor(MergeMode::Export, records), m_.progress);
+    RunOutcome outcome = runner.run(records, MergeMode::Export, PhotoSettings(m_.settings).addPhotoWhenPrinting(),
+                                    [&pdfs](const RunRecord& record, const MergedCopy& copy) {
+                                        return pdfs.deliver(record, copy);
+                                    });
+    if (pdfs.joins()) {
+        m_.progress.startBusy(QStringLiteral("正在合并PDF"));
+        // Off the GUI thread, so the window keeps painting: the office
+        // thread has nothing else to do once the records are through.
+        if (Result<> joined = m_.office.run([&pdfs] { return pdfs.finish(); }); !joined)
+            outcome.finishing = joined.error();
+        m_.progress.finish();
+    }
+    m_exportLine = pdfs.whereText();
     return outcome;
 }
 

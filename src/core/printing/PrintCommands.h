@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PdfExport.h"
 #include "RecordMerger.h"
 #include "RecordRunner.h"
 
@@ -10,6 +11,7 @@
 
 namespace vorvel {
 
+class OfficeLanes;
 class OfficeThread;
 class PreviewPresenter;
 class PrintJobQueue;
@@ -21,12 +23,14 @@ class TemplateBinding;
 class TemplateReview;
 namespace platform {
 class Dialogs;
+class PdfJoiner;
 class Progress;
 }  // namespace platform
 
-// The buttons 全部打印, 打印指定 and 预览指定: the records of the range boxes,
-// merged one by one on the office thread and sent to the template's printer,
-// or shown as a preview. The GUI thread shows the progress meanwhile.
+// The buttons 全部打印, 打印指定 and 预览指定, and 导出PDF...: the records of the
+// range boxes (or of the grid's chosen rows), merged on the office thread
+// (large runs on several offices) and sent to the template's printer, shown
+// as a preview, or filed as PDFs. The GUI thread shows the progress meanwhile.
 class PrintCommands {
 public:
     struct Services {
@@ -50,14 +54,29 @@ public:
     // Checks the template's placeholders against the roster before a run;
     // none: no check.
     void setTemplateReview(TemplateReview* review) { m_check = review; }
+    // The offices large runs share out; none: the first office alone.
+    void setLanes(OfficeLanes* lanes) { m_lanes = lanes; }
+    // What joins an export's PDFs into one; none: no merged PDF is offered.
+    void setPdfJoiner(platform::PdfJoiner* joiner) { m_joiner = joiner; }
 
     void printAll();
     void printRange();
     void previewRange();
+    // 导出PDF...: the range's records as PDFs in a folder the operator picks
+    // (remembered in set.ini), and one merged PDF of them when asked for.
+    // No printer is needed; the copies are kept as for printing.
+    void exportRange();
+
     // 打印选中的 N 条 / 预览选中的 N 条: exactly these records, in roster
     // order, by the rules of 打印指定; the range boxes stay as they are.
     void printRows(const QList<int>& rows);
     void previewRows(const QList<int>& rows);
+
+    // The command line's runs: these rows, no range boxes, and no report of
+    // what failed (the caller gives its own). What became of each record;
+    // nothing when the run could not start, which the operator has been told.
+    std::optional<RunOutcome> batchPrint(const QList<int>& rows);
+    std::optional<RunOutcome> batchExport(const QList<int>& rows, const PdfExportTarget& target);
 
 private:
     // These rows of the roster as records of a run, with the names of their
@@ -67,8 +86,8 @@ private:
     // the range start stored for the next start.
     void run(MergeMode mode);
     // The records on the template's printer (switched for the run and put
-    // back), or previewed; nothing when printing cannot start, which the
-    // operator has been told.
+    // back), previewed, or exported; nothing when the run cannot start,
+    // which the operator has been told.
     std::optional<RunOutcome> runRecords(MergeMode mode, const QList<RunRecord>& records);
     // Tells the operator what did not go through; the details go to the log.
     // True when the operator chose to print those records again.
@@ -81,19 +100,30 @@ private:
     };
     // The checks, the records' run, its closing line and its report, and
     // the runs of what did not go through for as long as the operator asks
-    // for them. Nothing when printing could not start.
+    // for them. Nothing when the run could not start.
     std::optional<Tally> runAndReport(MergeMode mode, QList<int> rows);
     void runRows(MergeMode mode, QList<int> rows);
     // False when the operator, told which placeholders the roster lacks,
     // chose not to print; for a preview that goes into *note instead.
     bool templateFits(MergeMode mode, QString* note);
+    // Asks for the export's folder and whether to merge; false when cancelled.
+    bool askExportTarget(const QList<int>& rows);
+    std::optional<RunOutcome> exportRecords(const QList<RunRecord>& records);
+    QList<OfficeLane> lanesFor(MergeMode mode, const QList<RunRecord>& records);
+    // The template's text the review read just before, while unchanged.
+    std::optional<QString> knownTemplateText() const;
 
     Services m_;
     PreviewPresenter* m_presenter = nullptr;
     StatusLine* m_status = nullptr;
     TemplateReview* m_check = nullptr;
+    OfficeLanes* m_lanes = nullptr;
+    platform::PdfJoiner* m_joiner = nullptr;
     // The preview window's line about the template's fonts.
     QString m_previewNote;
+    // The target of the export about to run, and where its files went.
+    std::optional<PdfExportTarget> m_exportTarget;
+    QString m_exportLine;
 };
 
 }  // namespace vorvel

@@ -8,14 +8,23 @@
 namespace vorvel {
 
 PrintJobQueue::PrintJobQueue(Send send)
+    : PrintJobQueue([send = std::move(send)](const QString& printer, const QString& pdf, const QString& title,
+                                             const platform::JobOptions&, QString* error) {
+        return send(printer, pdf, title, error);
+    })
+{
+}
+
+PrintJobQueue::PrintJobQueue(SendWithOptions send)
     : m_send(std::move(send))
     , m_worker([this] { work(); })
 {
 }
 
 PrintJobQueue::PrintJobQueue(platform::Printers& printers)
-    : PrintJobQueue([&printers](const QString& printer, const QString& pdf, const QString& title, QString* error) {
-        if (printers.printFile(printer, pdf, title))
+    : PrintJobQueue([&printers](const QString& printer, const QString& pdf, const QString& title,
+                                const platform::JobOptions& options, QString* error) {
+        if (printers.printFile(printer, pdf, title, options))
             return true;
         *error = printers.lastError();
         return false;
@@ -33,11 +42,12 @@ PrintJobQueue::~PrintJobQueue()
     m_worker.join();
 }
 
-void PrintJobQueue::submit(const QString& printer, const QString& pdf, const QString& title)
+void PrintJobQueue::submit(const QString& printer, const QString& pdf, const QString& title,
+                           const platform::JobOptions& options)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_jobs.push_back({printer, pdf, title});
+        m_jobs.push_back({printer, pdf, title, options});
     }
     m_changed.notify_all();
 }
@@ -66,7 +76,7 @@ void PrintJobQueue::work()
         QString error;
         bool sent = false;
         try {
-            sent = m_send(job.printer, job.pdf, job.title, &error);
+            sent = m_send(job.printer, job.pdf, job.title, job.options, &error);
         } catch (const std::exception& e) {
             error = QString::fromLocal8Bit(e.what());
         } catch (...) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/JobOptions.h"
+
 #include <QString>
 #include <QStringList>
 #include <condition_variable>
@@ -21,8 +23,13 @@ class PrintJobQueue {
 public:
     // (printer, PDF file, job title, error out) → the print system took the job.
     using Send = std::function<bool(const QString&, const QString&, const QString&, QString*)>;
+    // The same with the job's copies and sides.
+    using SendWithOptions = std::function<bool(const QString&, const QString&, const QString&,
+                                               const platform::JobOptions&, QString*)>;
 
+    // A queue whose sender takes no job options: every job is one copy.
     explicit PrintJobQueue(Send send);
+    explicit PrintJobQueue(SendWithOptions send);
     // A queue that sends through a printers object of its own, used on the
     // queue's thread only.
     explicit PrintJobQueue(platform::Printers& printers);
@@ -32,7 +39,8 @@ public:
 
     // Queues the file as a job for the printer; the queue removes the file
     // once it is sent.
-    void submit(const QString& printer, const QString& pdf, const QString& title);
+    void submit(const QString& printer, const QString& pdf, const QString& title,
+                const platform::JobOptions& options = {});
     // A job the print system did not take, and what it said.
     struct Refused {
         QString title;
@@ -47,10 +55,11 @@ private:
         QString printer;
         QString pdf;
         QString title;
+        platform::JobOptions options;
     };
     void work();
 
-    Send m_send;
+    SendWithOptions m_send;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Job> m_jobs;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <cstdio>
 
 namespace vorvel {
@@ -56,8 +57,10 @@ QString RecordMerger::printRecordFolder() const
 
 QString RecordMerger::temporaryPdf()
 {
+    // Counted for the whole program: the mergers of several offices draw side by side.
+    static std::atomic<int> drawn = 0;
     return QDir::temp().filePath(
-        QStringLiteral("vorvel-print-%1-%2.pdf").arg(QCoreApplication::applicationPid()).arg(++m_pdfs));
+        QStringLiteral("vorvel-print-%1-%2.pdf").arg(QCoreApplication::applicationPid()).arg(++drawn));
 }
 
 void RecordMerger::closePreview()
@@ -126,7 +129,7 @@ Result<MergedCopy> RecordMerger::fill(MergeMode mode, const QString& copyPath, p
         return failed(saved.error());
 
     MergedCopy copy{copyPath, {}, {}};
-    if (mode == MergeMode::Print) {
+    if (mode != MergeMode::Preview) {
         copy.pdfPath = temporaryPdf();
         if (Result<> drawn = m_session.exportPdf(copy.pdfPath); !drawn) {
             QFile::remove(copy.pdfPath);

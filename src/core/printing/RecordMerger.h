@@ -14,14 +14,15 @@ class SettingsFile;
 class WordSession;
 
 // What a merged record is for: printing (the copy is drawn as a PDF for the
-// printer, then closed) or a preview (the copy stays open and a picture of
-// its first page is drawn).
-enum class MergeMode { Print, Preview };
+// printer, then closed), a preview (the copy stays open and a picture of
+// its first page is drawn) or an export (drawn as a PDF like a print, for a
+// folder instead of a printer).
+enum class MergeMode { Print, Preview, Export };
 
 // One finished copy of the template.
 struct MergedCopy {
     QString copyPath;
-    // Print: the certificate drawn for the printer; the caller owns the file.
+    // Print and export: the certificate drawn as a PDF; the caller owns the file.
     QString pdfPath;
     // Preview: a picture of the first page; empty when it could not be drawn.
     QString pageImage;
@@ -62,7 +63,6 @@ private:
     WordSession& m_session;
     TemplatePath m_templatePath;
     platform::DocumentRef m_preview;
-    int m_pdfs = 0;
 };
 
 }  // namespace vorvel

@@ -2,10 +2,21 @@
 
 #include "core/platform/Progress.h"
 #include "core/worker/OfficeThread.h"
+#include "core/worker/OfficeWatchdog.h"
+
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QTimer>
+#include <exception>
+#include <map>
+#include <set>
 
 namespace vorvel {
 
 namespace {
+
+// Copies finished ahead of the next one due, per lane, before a lane waits.
+constexpr qsizetype kHeldPerLane = 4;
 
 // A hung office: the record is reported as such, with what the call said.
 // One that hung while starting cannot be had for the records after either
@@ -18,61 +29,206 @@ Failure hungFailure(const Failure& cut, const Failure& call)
     return failure;
 }
 
+// One record through the merge on a lane's office thread; nothing escapes.
+Result<MergedCopy> mergeOn(const OfficeLane& lane, const RunRecord& record, MergeMode mode, bool addPhoto)
+{
+    try {
+        if (mode == MergeMode::Preview)
+            lane.merger->closePreview();
+        return lane.merger->mergeRecord(mode, record.name, record.values, addPhoto);
+    } catch (const std::exception& e) {
+        return failed(QStringLiteral("处理这条记录时出错"), QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return failed(QStringLiteral("处理这条记录时出错"));
+    }
+}
+
+// A run over the lanes, driven from the GUI thread: hands the next record to
+// a free lane, waits for results in an event loop (so windows keep
+// painting), and delivers them in record order. Each lane's watchdog looks
+// at its office's calls and at 停止 while the lane is at work.
+class LaneRun {
+public:
+    LaneRun(const QList<RunRecord>& records, const QList<OfficeLane>& lanes, MergeMode mode, bool addPhoto,
+            platform::Progress& progress, const RecordRunner::Deliver& deliver)
+        : m_records(records)
+        , m_lanes(lanes)
+        , m_mode(mode)
+        , m_addPhoto(addPhoto)
+        , m_progress(progress)
+        , m_deliver(deliver)
+        , m_busy(lanes.size(), false)
+        , m_down(lanes.size(), false)
+    {
+        m_outcome.total = int(records.size());
+    }
+
+    RunOutcome run()
+    {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &m_loop, [this] { tickBusyLanes(); });
+        watch.start(m_lanes.front().thread->watchdog().limits().tickMs);
+        for (;;) {
+            handOut();
+            // Each delivery may make room for more records.
+            if (deliverReady())
+                continue;
+            if (m_inFlight == 0)
+                break;
+            if (!m_woken)
+                m_loop.exec();
+            m_woken = false;
+        }
+        // Every record handed out has been delivered; the rest was not reached.
+        m_outcome.notReached.append(m_records.mid(m_next));
+        return m_outcome;
+    }
+
+private:
+    bool anyLaneUp() const { return m_down.contains(false); }
+
+    void tickBusyLanes()
+    {
+        for (qsizetype lane = 0; lane < m_lanes.size(); ++lane)
+            if (m_busy.at(lane))
+                m_lanes.at(lane).thread->watchdog().tick();
+    }
+
+    // Gives each free lane a record: one whose office went down on another
+    // lane first, else the next one, unless the run is ending or too many
+    // finished copies wait for an earlier one.
+    void handOut()
+    {
+        for (qsizetype lane = 0; lane < m_lanes.size(); ++lane) {
+            if (m_busy.at(lane) || m_down.at(lane))
+                continue;
+            qsizetype index = 0;
+            if (!m_retry.empty()) {
+                index = *m_retry.begin();
+                m_retry.erase(m_retry.begin());
+            } else {
+                if (m_ending || m_next >= m_records.size() || m_next - m_delivered >= kHeldPerLane * m_lanes.size())
+                    return;
+                if (!m_progress.advance(int(m_next + 1), m_records.at(m_next).name)) {
+                    m_ending = true;
+                    m_outcome.stopped = true;
+                    return;
+                }
+                index = m_next++;
+            }
+            start(lane, index);
+        }
+    }
+
+    void start(qsizetype lane, qsizetype index)
+    {
+        m_busy[lane] = true;
+        ++m_inFlight;
+        const OfficeLane onLane = m_lanes.at(lane);
+        const RunRecord& record = m_records.at(index);
+        onLane.thread->watchdog().jobBegins(&m_progress);
+        onLane.thread->post([this, onLane, lane, index, &record] {
+            const Result<MergedCopy> merged = mergeOn(onLane, record, m_mode, m_addPhoto);
+            QMetaObject::invokeMethod(&m_loop, [this, lane, index, merged] { finished(lane, index, merged); },
+                                      Qt::QueuedConnection);
+        });
+    }
+
+    // On the GUI thread, as each lane finishes a record.
+    void finished(qsizetype lane, qsizetype index, Result<MergedCopy> merged)
+    {
+        m_busy[lane] = false;
+        --m_inFlight;
+        m_woken = true;
+        m_loop.quit();
+        // A copy finished before the office was ended still counts.
+        if (const std::optional<Failure> cut = m_lanes.at(lane).thread->watchdog().jobEnded(); cut && !merged) {
+            if (cut->kind == Failure::Kind::Stopped) {
+                m_ending = true;
+                m_outcome.stopped = true;
+                m_results.emplace(index, failed(*cut));
+                return;
+            }
+            merged = failed(hungFailure(*cut, merged.error()));
+        }
+        if (!merged && merged.error().officeDown()) {
+            // An office that cannot be started takes no more records; another
+            // lane's office takes this one. With none left the run ends.
+            m_down[lane] = true;
+            if (anyLaneUp()) {
+                m_retry.insert(index);
+                return;
+            }
+            m_ending = true;
+            for (const qsizetype waiting : m_retry)
+                m_results.emplace(waiting, merged);
+            m_retry.clear();
+        }
+        m_results.emplace(index, merged);
+    }
+
+    // True when anything was delivered.
+    bool deliverReady()
+    {
+        const qsizetype before = m_delivered;
+        for (auto next = m_results.find(m_delivered); next != m_results.end(); next = m_results.find(m_delivered)) {
+            Result<MergedCopy> merged = next->second;
+            m_results.erase(next);
+            const RunRecord& record = m_records.at(m_delivered++);
+            if (merged) {
+                if (Result<> delivered = m_deliver(record, *merged); !delivered)
+                    merged = failed(delivered.error());
+            }
+            if (merged)
+                m_outcome.done.append(record);
+            else if (merged.error().kind == Failure::Kind::Stopped)
+                m_outcome.notReached.append(record);  // stopped in the middle: not done, nothing wrong with it
+            else
+                m_outcome.failed.append({record, merged.error()});
+        }
+        return m_delivered != before;
+    }
+
+    const QList<RunRecord>& m_records;
+    const QList<OfficeLane> m_lanes;
+    const MergeMode m_mode;
+    const bool m_addPhoto;
+    platform::Progress& m_progress;
+    const RecordRunner::Deliver& m_deliver;
+
+    QEventLoop m_loop;
+    bool m_woken = false;
+    QList<bool> m_busy;
+    QList<bool> m_down;
+    int m_inFlight = 0;
+    bool m_ending = false;
+    qsizetype m_next = 0;       // the first record not handed out yet
+    qsizetype m_delivered = 0;  // the first record not delivered yet
+    std::set<qsizetype> m_retry;
+    std::map<qsizetype, Result<MergedCopy>> m_results;
+    RunOutcome m_outcome;
+};
+
 }  // namespace
 
 RecordRunner::RecordRunner(OfficeThread& office, RecordMerger& merger, platform::Progress& progress)
-    : m_office(office)
-    , m_merger(merger)
+    : RecordRunner(QList<OfficeLane>{{&office, &merger}}, progress)
+{
+}
+
+RecordRunner::RecordRunner(QList<OfficeLane> lanes, platform::Progress& progress)
+    : m_lanes(std::move(lanes))
     , m_progress(progress)
 {
 }
 
 RunOutcome RecordRunner::run(const QList<RunRecord>& records, MergeMode mode, bool addPhoto, const Deliver& deliver)
 {
-    RunOutcome outcome;
-    outcome.total = int(records.size());
     if (records.isEmpty())
-        return outcome;
-    const bool preview = mode == MergeMode::Preview;
-    m_progress.start(outcome.total);
-    for (qsizetype j = 0; j < records.size(); ++j) {
-        const RunRecord& record = records.at(j);
-        if (!m_progress.advance(int(j + 1), record.name)) {
-            outcome.stopped = true;
-            outcome.notReached = records.mid(j);
-            break;
-        }
-        Result<MergedCopy> merged = m_office.run(
-            [&] {
-                if (preview)
-                    m_merger.closePreview();
-                return m_merger.mergeRecord(mode, record.name, record.values, addPhoto);
-            },
-            &m_progress);
-        // A copy finished before the office was ended still counts.
-        if (const std::optional<Failure> cut = m_office.cutShort(); cut && !merged) {
-            if (cut->kind == Failure::Kind::Stopped) {
-                outcome.stopped = true;
-                outcome.notReached = records.mid(j);
-                break;
-            }
-            merged = failed(hungFailure(*cut, merged.error()));
-        }
-        if (merged) {
-            if (Result<> delivered = deliver(record, *merged); !delivered)
-                merged = failed(delivered.error());
-        }
-        if (merged) {
-            outcome.done.append(record);
-            continue;
-        }
-        outcome.failed.append({record, merged.error()});
-        // An office that cannot be started fails every record after.
-        if (merged.error().officeDown()) {
-            outcome.notReached = records.mid(j + 1);
-            break;
-        }
-    }
+        return {};
+    const QList<OfficeLane> lanes = mode == MergeMode::Preview ? m_lanes.mid(0, 1) : m_lanes;
+    m_progress.start(int(records.size()));
+    RunOutcome outcome = LaneRun(records, lanes, mode, addPhoto, m_progress, deliver).run();
     m_progress.finish();
     return outcome;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OfficeLanes.h"
 #include "RecordMerger.h"
 #include "core/platform/Result.h"
 
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace vorvel {
 
@@ -36,26 +38,31 @@ struct RunOutcome {
     // Not tried: the operator stopped the run, or the office could not be had.
     QList<RunRecord> notReached;
     bool stopped = false;
+    // A step after the records that did not work: the merged PDF of an export.
+    std::optional<Failure> finishing;
 
-    bool allDone() const { return failed.isEmpty() && notReached.isEmpty(); }
+    bool allDone() const { return failed.isEmpty() && notReached.isEmpty() && !finishing; }
 };
 
-// Takes the records of a run through the merge on the office thread, one
-// after another, with the progress on the GUI thread. Each finished copy is
-// handed to `deliver` on the GUI thread, in record order: the print command
-// queues it for the printer, the preview shows it; a failure it returns
-// counts as the record's.
+// Takes the records of a run through the merge on the office lanes, with the
+// progress on the GUI thread. Each lane merges one record at a time; the next
+// record goes to whichever lane is free, so several offices work side by
+// side. Each finished copy is handed to `deliver` on the GUI thread in record
+// order, a copy finished early being held until those before it are
+// delivered: the print command queues it for the printer, the preview shows
+// it, the export files it; a failure it returns counts as the record's.
 class RecordRunner {
 public:
     using Deliver = std::function<Result<>(const RunRecord&, const MergedCopy&)>;
 
     RecordRunner(OfficeThread& office, RecordMerger& merger, platform::Progress& progress);
+    // A preview uses the first lane only.
+    RecordRunner(QList<OfficeLane> lanes, platform::Progress& progress);
 
     RunOutcome run(const QList<RunRecord>& records, MergeMode mode, bool addPhoto, const Deliver& deliver);
 
 private:
-    OfficeThread& m_office;
-    RecordMerger& m_merger;
+    QList<OfficeLane> m_lanes;
     platform::Progress& m_progress;
 };
 

@@ -6,6 +6,21 @@ namespace vorvel {
 
 namespace {
 
+// "第3条至第8条" for records in a row, else "第2、5、9条" (the first few).
+QString rowsText(const QList<RunRecord>& records)
+{
+    bool inARow = true;
+    for (qsizetype i = 1; i < records.size(); ++i)
+        inARow = inARow && records.at(i).row == records.at(i - 1).row + 1;
+    if (inARow)
+        return QStringLiteral("第%1条至第%2条").arg(records.front().row).arg(records.back().row);
+    constexpr qsizetype kListed = 15;
+    QStringList rows;
+    for (qsizetype i = 0; i < records.size() && i < kListed; ++i)
+        rows.append(QString::number(records.at(i).row));
+    return QStringLiteral("第%1条%2").arg(rows.join(u'、'), records.size() > kListed ? QStringLiteral("等") : QString());
+}
+
 QString recordLabel(const RunRecord& record)
 {
     return QStringLiteral("第%1条 %2").arg(record.row).arg(record.name);
@@ -21,17 +36,19 @@ QString runReportMessage(const RunOutcome& outcome, const QString& logPath)
     for (const RunOutcome::Failed& failed : outcome.failed)
         failures.append(recordLabel(failed.record) + QStringLiteral("：") + failed.failure.reason);
     QString message = failedRecordsMessage(failures, outcome.total);
+    const auto paragraph = [&message](const QString& text) {
+        message = message.isEmpty() ? text : message + QStringLiteral("\n\n") + text;
+    };
     if (!outcome.notReached.isEmpty()) {
-        const QString why = outcome.stopped ? QStringLiteral("已按要求停止")
-                                            : QStringLiteral("办公软件无法使用，打印已中止");
-        const QString rest = QStringLiteral("%1：最后 %2 条没有处理（第%3条至第%4条）。")
-                                 .arg(why)
-                                 .arg(outcome.notReached.size())
-                                 .arg(outcome.notReached.front().row)
-                                 .arg(outcome.notReached.back().row);
-        message = message.isEmpty() ? rest : message + QStringLiteral("\n\n") + rest;
+        const QString why = outcome.stopped ? QStringLiteral("已按要求停止") : QStringLiteral("办公软件无法使用，已中止");
+        paragraph(QStringLiteral("%1：%2 条没有处理（%3）。")
+                      .arg(why)
+                      .arg(outcome.notReached.size())
+                      .arg(rowsText(outcome.notReached)));
     }
-    if (!outcome.failed.isEmpty() && !logPath.isEmpty())
+    if (outcome.finishing)
+        paragraph(outcome.finishing->reason);
+    if ((!outcome.failed.isEmpty() || outcome.finishing) && !logPath.isEmpty())
         message += QStringLiteral("\n\n详细原因已记入 %1").arg(logPath);
     return message;
 }
@@ -41,6 +58,8 @@ bool logRunFailures(const RunLog& log, const RunOutcome& outcome)
     bool written = true;
     for (const RunOutcome::Failed& failed : outcome.failed)
         written = log.write(recordLabel(failed.record) + QStringLiteral("：") + failed.failure.fullText()) && written;
+    if (outcome.finishing)
+        written = log.write(outcome.finishing->fullText()) && written;
     return written;
 }
 

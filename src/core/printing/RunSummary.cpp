@@ -37,6 +37,8 @@ QString runStatusLine(MergeMode mode, const RunOutcome& outcome, const QString& 
     const QString rest = missed > 0 ? QStringLiteral("，%1 条没有完成").arg(missed) : QString();
     if (mode == MergeMode::Preview)
         return previewedText(outcome.done) + rest;
+    if (mode == MergeMode::Export)
+        return QStringLiteral("已导出 %1 份PDF").arg(outcome.done.size()) + rest + u'，' + elapsedText(elapsedMs);
     return QStringLiteral("已发送 %1 张到 %2").arg(outcome.done.size()).arg(printer) + rest + u'，'
         + elapsedText(elapsedMs);
 }

@@ -13,6 +13,7 @@ namespace vorvel {
 //   已发送 120 张到 证书打印机，用时 20 秒
 //   已发送 118 张到 证书打印机，2 条没有完成，用时 20 秒
 //   已预览第 7 条 / 已预览第 3 至 5 条 / 已预览 4 条
+//   已导出 120 份PDF，用时 9 秒
 // Empty for a run that held no record.
 QString runStatusLine(MergeMode mode, const RunOutcome& outcome, const QString& printer, qint64 elapsedMs);
 

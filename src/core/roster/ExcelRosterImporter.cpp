@@ -53,11 +53,16 @@ void ExcelRosterImporter::importRoster()
     const QString path = m_dialogs.openFile(dialogTitle(), fileFilters(), QString());
     if (path.isEmpty())
         return;
+    importFile(path, true);
+}
+
+bool ExcelRosterImporter::importFile(const QString& path, bool keepForNextStart)
+{
     // An empty file, or one that is no file at all, never reaches the office
     // (which takes a pipe for a file and waits on it).
     if (const std::optional<QString> refused = refusedBeforeOpening(path)) {
         m_dialogs.information(failureMessage(path, *refused));
-        return;
+        return false;
     }
     QString error;
     QString notice;
@@ -75,19 +80,21 @@ void ExcelRosterImporter::importRoster()
         m_dialogs.information(notice);
     if (stopped) {
         m_dialogs.information(QStringLiteral("已停止导入 %1\n表格中的名册没有改变。").arg(path));
-        return;
+        return false;
     }
     if (const std::optional<Failure> cut = m_office.cutShort(); cut && !sheet)
         error = cut->reason + QStringLiteral("（") + cut->detail + QStringLiteral("）");
     if (!sheet) {
         m_dialogs.information(failureMessage(path, error));
-        return;
+        return false;
     }
     RosterModel imported;
     fillGrid(imported, rosterFromSheet(cellTexts(*sheet)));
     m_grid.replaceRoster(imported);
     // Kept like a paste, so the next start shows the imported roster.
-    m_grid.store().saveNew(rosterRecordsText(m_model));
+    if (keepForNextStart)
+        m_grid.store().saveNew(rosterRecordsText(m_model));
+    return true;
 }
 
 std::optional<platform::SheetCells> ExcelRosterImporter::readFirstSheet(const QString& path, QString* error)

@@ -38,6 +38,11 @@ public:
                         platform::Dialogs& dialogs, platform::Progress& progress, OfficeThread& office);
 
     void importRoster();
+    // The same without the dialog: the roster from this workbook; false when
+    // it could not be read, which the operator has been told. Kept for the
+    // next start, as a paste is, unless keepForNextStart is false (a run
+    // from the command line leaves the window's roster alone).
+    bool importFile(const QString& path, bool keepForNextStart = true);
 
     // The headers run from A1 to the first empty cell of row 1; the records
     // from row 2 to the row before the first one empty in all header columns.

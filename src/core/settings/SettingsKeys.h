@@ -36,6 +36,13 @@ inline constexpr SettingKey photoTop{u"照片设置", u"顶边"};
 inline constexpr SettingKey photoWidth{u"照片设置", u"宽度"};
 inline constexpr SettingKey photoHeight{u"照片设置", u"高度"};
 
+// Keys of this program only; the Windows program reads neither.
+// Printed and exported certificates carry the photo too ("真"); written only
+// when it changes, so a set.ini that never had it stays as it was.
+inline constexpr SettingKey photoOnPrints{u"照片设置", u"打印时也添加照片"};
+// The folder the last PDF export went to.
+inline constexpr SettingKey exportFolder{u"导出PDF", u"目录"};
+
 }  // namespace settingKeys
 
 }  // namespace vorvel

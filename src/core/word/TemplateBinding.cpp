@@ -107,6 +107,22 @@ void TemplateBinding::editTemplate()
         m_dialogs.information(QStringLiteral("打不开模板文件：%1").arg(m_templatePath));
 }
 
+void TemplateBinding::useTemplate(const QString& path)
+{
+    m_templatePath = path;
+    emit templatePathChanged(m_templatePath);
+    selectBoundPrinter();
+}
+
+bool TemplateBinding::usePrinter(const QString& name)
+{
+    const int index = indexOfPrinter(name);
+    if (index < 0)
+        return false;
+    setSelected(index);
+    return true;
+}
+
 QString TemplateBinding::jobPrinter() const
 {
     return m_selected >= 0 ? m_printerList.at(m_selected) : m_startupDefault;

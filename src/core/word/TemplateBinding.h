@@ -71,6 +71,13 @@ public:
     // for its type without waiting for it. Without a template nothing opens.
     void editTemplate();
 
+    // For the runs of a program without a window (nothing is stored in
+    // set.ini): this template, with its own printer selected when it is in
+    // the list,
+    void useTemplate(const QString& path);
+    // and this printer; false when no installed printer has that name.
+    bool usePrinter(const QString& name);
+
     // The printer a run prints on: the selected one, else the start-up default.
     QString jobPrinter() const;
     // The printer set.ini binds to the current template, installed or not.

@@ -48,8 +48,12 @@ public:
 
     bool isCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
 
-private:
+    // Queues task to run on the office thread and returns at once. The task
+    // catches what it throws and tells its caller itself when it is done;
+    // several offices work side by side that way (see RecordRunner).
     void post(std::function<void()> task);
+
+private:
     void work();
 
     std::mutex m_mutex;

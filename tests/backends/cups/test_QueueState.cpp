@@ -90,7 +90,7 @@ TEST_F(QueueStateTest, PausedRefusingAndRemovedQueuesAreToldApart)
     const QString name = queue.name();
     queue.remove();
     EXPECT_FALSE(printers.queueState(name).exists);
-    EXPECT_FALSE(printers.printFile(name, QStringLiteral("/dev/null"), QStringLiteral("x")));
+    EXPECT_FALSE(printers.printFile(name, QStringLiteral("/dev/null"), QStringLiteral("x"), {}));
     EXPECT_TRUE(printers.lastError().contains(name)) << "the message names the printer";
 }
 
@@ -107,7 +107,7 @@ TEST_F(QueueStateTest, JobsOnAPausedQueueAreHeldAndNamed)
 
     EXPECT_TRUE(printers.heldJobs(queue.name()).isEmpty());
     ASSERT_TRUE(run(QStringLiteral("cupsdisable"), {queue.name()}));
-    ASSERT_TRUE(printers.printFile(queue.name(), pdf, title)) << printers.lastError().toStdString();
+    ASSERT_TRUE(printers.printFile(queue.name(), pdf, title, {})) << printers.lastError().toStdString();
     EXPECT_EQ(printers.heldJobs(queue.name()), QStringList{title});
 
     // Held by the operator on a queue that runs: held all the same. (The

@@ -160,12 +160,6 @@ QStringList pdfFontsOfPage(const QString& pdf, int page)
     return fonts;
 }
 
-int pdfPageCount(const QString& pdf)
-{
-    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
-    return pages.match(output(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
-}
-
 QByteArray pdfPageRaster(const QString& pdf, int page)
 {
     QProcess process;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/PdfPages.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,7 +32,6 @@ void writeRenamedFont(const QString& sourceTtf, const QString& targetTtf, const 
 QStringList pdfFontsOfPage(const QString& pdf, int page);
 
 // How many pages a PDF has (pdfinfo).
-int pdfPageCount(const QString& pdf);
 
 // The page drawn in grey at a small resolution (pdftoppm), as PGM bytes.
 QByteArray pdfPageRaster(const QString& pdf, int page);

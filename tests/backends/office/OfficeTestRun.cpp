@@ -1,5 +1,6 @@
 #include "OfficeTestRun.h"
 
+#include "backends/office/LaneOffice.h"
 #include "backends/office/OfficeProcess.h"
 
 #include <QDir>
@@ -126,6 +127,17 @@ office::OfficeSettings OfficeTestRun::separateOffice(const QString& tag)
     return separate;
 }
 
+office::OfficeSettings OfficeTestRun::laneSettings(int lane)
+{
+    const office::OfficeSettings settings = office::laneOfficeSettings(this->settings(), lane);
+    if (!m_lanePipes.contains(settings.pipeName)) {
+        m_lanePipes.append(settings.pipeName);
+        FileLock lock(m_shared + QStringLiteral("/.lock"));
+        copyFolder(m_shared + QStringLiteral("/seed-profile"), settings.profileFolder);
+    }
+    return settings;
+}
+
 QString OfficeTestRun::fixture(const QString& name, const std::function<void(const QString&)>& make)
 {
     const QString shared = m_shared + QStringLiteral("/fixtures/") + name;
@@ -178,7 +190,7 @@ void OfficeTestRun::convertToDoc(const QString& fodtPath, const QString& docPath
 
 void OfficeTestRun::finish()
 {
-    for (const QString& pipe : m_separatePipes + QStringList{settings().pipeName}) {
+    for (const QString& pipe : QStringList{settings().pipeName} + m_separatePipes + m_lanePipes) {
         if (const qint64 pid = office::process::findOffice(pipe))
             office::process::kill(pid, 10000);
     }

@@ -21,6 +21,9 @@ public:
     // prepared profile of its own (two offices never share a profile). Its
     // office is killed by finish() too.
     office::OfficeSettings separateOffice(const QString& tag);
+    // The office of a further lane of a large run (1, 2, ...), as the program
+    // makes it, with a copy of the prepared profile; ended with the others.
+    office::OfficeSettings laneSettings(int lane);
     // A folder of this test program, emptied at its end.
     QString folder() const { return m_folder; }
     // A copy of the shared fixture file, made once per ctest run by make().
@@ -40,6 +43,7 @@ private:
     QString m_shared;
     QString m_folder;
     QStringList m_separatePipes;
+    QStringList m_lanePipes;
 };
 
 // The effective default printer (lpstat -d); empty when there is none.

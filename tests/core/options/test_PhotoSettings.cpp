@@ -3,6 +3,7 @@
 #include "core/settings/SettingsFile.h"
 #include "support/TempProgramFolder.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace vorvel;
@@ -95,4 +96,34 @@ TEST_F(PhotoSettingsTest, SaveIntoAFolderThatIsMissingFails)
     PhotoSettings nowhere(missing);
     EXPECT_FALSE(nowhere.save(nowhere.load(), 1));
     EXPECT_FALSE(missing.lastError().isEmpty());
+}
+
+TEST_F(PhotoSettingsTest, PhotosOnPrintsNeedBothSwitchesAndAreStoredOnlyWhenChanged)
+{
+    EXPECT_FALSE(photo.photoOnPrints());
+    ASSERT_TRUE(photo.setPhotoOnPrints(false));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("set.ini")))) << "off and missing are the same: nothing written";
+
+    const struct {
+        const char16_t* file;
+        bool onPrints;
+        bool whenPrinting;
+    } cases[] = {
+        {u"[照片设置]\r\n添加照片=真\r\n打印时也添加照片=真\r\n", true, true},
+        {u"[照片设置]\r\n添加照片=假\r\n打印时也添加照片=真\r\n", true, false},
+        {u"[照片设置]\r\n添加照片=真\r\n打印时也添加照片=是\r\n", false, false},
+        {u"[照片设置]\r\n添加照片=真\r\n", false, false},
+    };
+    for (const auto& c : cases) {
+        store(QString::fromUtf16(c.file));
+        EXPECT_EQ(photo.photoOnPrints(), c.onPrints) << QString::fromUtf16(c.file).toStdString();
+        EXPECT_EQ(photo.addPhotoWhenPrinting(), c.whenPrinting) << QString::fromUtf16(c.file).toStdString();
+    }
+
+    store(QStringLiteral("[照片设置]\r\n添加照片=真\r\n"));
+    ASSERT_TRUE(photo.setPhotoOnPrints(true));
+    EXPECT_EQ(ansi::decode(folder.readBytes(QStringLiteral("set.ini"))),
+              QStringLiteral("[照片设置]\r\n添加照片=真\r\n打印时也添加照片=真\r\n"));
+    ASSERT_TRUE(photo.setPhotoOnPrints(false));
+    EXPECT_FALSE(photo.photoOnPrints());
 }

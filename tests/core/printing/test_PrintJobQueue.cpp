@@ -71,3 +71,22 @@ TEST(PrintJobQueue, ASenderThatThrowsFailsItsJobAndTheQueueGoesOn)
     EXPECT_EQ(failures.front().title, QStringLiteral("坏"));
     EXPECT_EQ(failures.front().error, QStringLiteral("cups client broke"));
 }
+
+TEST(PrintJobQueue, EachJobGoesWithItsCopiesAndSides)
+{
+    TempProgramFolder folder;
+    std::mutex sentMutex;
+    QList<platform::JobOptions> sent;
+    PrintJobQueue queue([&](const QString&, const QString&, const QString&, const platform::JobOptions& options, QString*) {
+        std::lock_guard lock(sentMutex);
+        sent.append(options);
+        return true;
+    });
+    const platform::JobOptions twoSided{2, platform::JobOptions::Sides::TwoSidedShortEdge};
+    folder.writeBytes(QStringLiteral("a.pdf"), "%PDF");
+    folder.writeBytes(QStringLiteral("b.pdf"), "%PDF");
+    queue.submit(QStringLiteral("p"), folder.file(QStringLiteral("a.pdf")), QStringLiteral("a"), twoSided);
+    queue.submit(QStringLiteral("p"), folder.file(QStringLiteral("b.pdf")), QStringLiteral("b"));
+    EXPECT_TRUE(queue.finish().isEmpty());
+    EXPECT_EQ(sent, (QList<platform::JobOptions>{twoSided, platform::JobOptions{}}));
+}

@@ -72,7 +72,7 @@ TEST_F(GuardTest, StopAnswersWithinASecondWhileTheOfficeHangs)
     EXPECT_EQ(engine.aborts(), 1);
     EXPECT_EQ(printers.jobTexts(), QStringList{QStringLiteral("1班:甲")});
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(told().contains(QStringLiteral("已按要求停止：最后 3 条没有处理（第2条至第4条）"))) << told().toStdString();
+    EXPECT_TRUE(told().contains(QStringLiteral("已按要求停止：3 条没有处理（第2条至第4条）"))) << told().toStdString();
     EXPECT_EQ(printers.current, QStringLiteral("办公室"));
 }
 
@@ -86,7 +86,7 @@ TEST_F(GuardTest, AnOfficeThatHangsWhileStartingEndsTheRun)
     printRecords(1, 4);
     EXPECT_TRUE(printers.jobs.isEmpty());
     EXPECT_TRUE(told().contains(QStringLiteral("办公软件没有响应"))) << told().toStdString();
-    EXPECT_TRUE(told().contains(QStringLiteral("办公软件无法使用，打印已中止"))) << told().toStdString();
+    EXPECT_TRUE(told().contains(QStringLiteral("办公软件无法使用，已中止"))) << told().toStdString();
     EXPECT_EQ(printers.current, QStringLiteral("办公室"));
 }
 

@@ -62,7 +62,7 @@ TEST(RunReport, ShortReasonsForTheOperatorAndTheDetailForTheLog)
     ASSERT_TRUE(logRunFailures(log, outcome));
     const QString message = runReportMessage(outcome, log.path());
     EXPECT_EQ(message, QStringLiteral("共 4 条中有 1 条没有完成：\n第2条 乙：无法打开模板副本\n\n"
-                                      "已按要求停止：最后 2 条没有处理（第3条至第4条）。\n\n详细原因已记入 %1")
+                                      "已按要求停止：2 条没有处理（第3条至第4条）。\n\n详细原因已记入 %1")
                            .arg(log.path()));
     EXPECT_FALSE(message.contains(QStringLiteral("file:"))) << "no URL for the operator";
     EXPECT_FALSE(message.contains(QStringLiteral(".cxx"))) << "no source file for the operator";
@@ -82,5 +82,33 @@ TEST(RunReport, NothingToSayWhenAllWentThroughAndNoLogLineWithoutFailures)
     outcome.done.removeLast();
     outcome.notReached = {record(2, u"乙")};
     EXPECT_EQ(runReportMessage(outcome, QStringLiteral("/x/vorvel.log")),
-              QStringLiteral("办公软件无法使用，打印已中止：最后 1 条没有处理（第2条至第2条）。"));
+              QStringLiteral("办公软件无法使用，已中止：1 条没有处理（第2条至第2条）。"));
+}
+
+TEST(RunReport, AStepAfterTheRecordsThatFailedIsToldAndLogged)
+{
+    TempProgramFolder folder;
+    RunOutcome outcome;
+    outcome.total = 2;
+    outcome.done = {{1, QStringLiteral("甲"), {}}, {2, QStringLiteral("乙"), {}}};
+    outcome.finishing = Failure{QStringLiteral("无法生成合并的PDF /x/全部.pdf"), QStringLiteral("disk full")};
+    EXPECT_FALSE(outcome.allDone());
+    const RunLog log(folder.path());
+    ASSERT_TRUE(logRunFailures(log, outcome));
+    const QString message = runReportMessage(outcome, log.path());
+    EXPECT_TRUE(message.startsWith(QStringLiteral("无法生成合并的PDF /x/全部.pdf"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(log.path()));
+    QFile file(log.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("disk full")));
+}
+
+TEST(RunReport, RecordsNotReachedThatAreNotInARowAreNamedOneByOne)
+{
+    RunOutcome outcome;
+    outcome.total = 3;
+    outcome.done = {record(2, u"乙")};
+    outcome.notReached = {record(4, u"丁"), record(7, u"庚")};
+    outcome.stopped = true;
+    EXPECT_EQ(runReportMessage(outcome, {}), QStringLiteral("已按要求停止：2 条没有处理（第4、7条）。"));
 }

@@ -423,3 +423,20 @@ TEST_F(TemplateBindingTest, EveryRunRestoresTheDefaultFoundAtStartUp)
 }
 
 }  // namespace
+
+TEST_F(TemplateBindingTest, ARunWithoutAWindowChoosesTemplateAndPrinterWithoutStoringThem)
+{
+    writeSettings(QStringLiteral("[模板]\r\n路径=%1\r\n").arg(kPathA) + bindingLine(kPathA, kSecond)
+                  + QStringLiteral("%1=%2\r\n").arg(templateKey(kPathB), kCert));
+    startUp();
+    const QByteArray before = settingsBytes();
+    binding.useTemplate(kPathB);
+    EXPECT_EQ(binding.templatePath(), kPathB);
+    EXPECT_EQ(binding.jobPrinter(), kCert) << "the template's own printer";
+    EXPECT_TRUE(binding.usePrinter(kOffice));
+    EXPECT_EQ(binding.jobPrinter(), kOffice);
+    EXPECT_FALSE(binding.usePrinter(QStringLiteral("vorvel-PDF-2"))) << "names compare exactly";
+    EXPECT_EQ(binding.jobPrinter(), kOffice);
+    EXPECT_EQ(settingsBytes(), before);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}

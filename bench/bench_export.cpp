@@ -1,0 +1,171 @@
+// An export of 200 records to PDF files, as 导出PDF... and `vorvel export` do
+// it: the real commands, lanes and offices (one per core unless
+// VORVEL_BENCH_OFFICES says otherwise), with and without the merged PDF,
+// and a run with photos on the certificates. Prints "name: value" lines.
+
+#include "BenchOffices.h"
+#include "backends/pdf/QpdfJoiner.h"
+#include "core/printing/PrintCommands.h"
+#include "core/printing/PrintJobQueue.h"
+#include "core/printing/PrintRange.h"
+#include "core/word/TemplateBinding.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakePrinters.h"
+#include "fakes/FakeProgress.h"
+#include "fakes/FakeShell.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace vorvel;
+using bench::median;
+using bench::print;
+
+namespace {
+
+constexpr int kRecords = 200;
+constexpr int kPhotoRecords = 100;
+constexpr int kRounds = 3;
+
+QList<int> firstRows(int count)
+{
+    QList<int> rows;
+    for (int row = 1; row <= count; ++row)
+        rows.append(row);
+    return rows;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir work;
+    if (!work.isValid())
+        return 1;
+    const QString dir = work.path();
+    office::OfficeSettings officeSettings =
+        office::withSharedMemoryLimit(bench::benchOffice("bench-export", dir), bench::benchOfficeCount());
+    // VORVEL_BENCH_RESTART_MB: the memory past which each office is restarted.
+    if (const int limitMb = qEnvironmentVariableIntValue("VORVEL_BENCH_RESTART_MB"); limitMb > 0)
+        officeSettings.restartAboveBytes = qint64(limitMb) * 1024 * 1024;
+    const QString templatePath = bench::makeTemplate(dir, officeSettings);
+    if (templatePath.isEmpty())
+        return 1;
+    const QString programFolder = bench::makeProgramFolder(dir);
+    SettingsFile settings(programFolder);
+    settings.write(QStringLiteral("模板"), QStringLiteral("路径"), templatePath);
+    test::FakeDialogs dialogs;
+    test::FakeShell shell;
+    test::FakeProgress progress;
+    test::FakePrinters printers;  // an export needs none
+    PrintJobQueue printJobs(printers);
+    TemplateBinding binding(settings, printers, dialogs, shell);
+    binding.loadTemplateBinding();
+    RosterModel roster;
+    PrintRange range;
+    bench::BenchOffices offices(settings, [&binding] { return binding.templatePath(); }, officeSettings,
+                                bench::benchOfficeCount());
+    PrintCommands commands({roster, range, binding, offices.merger, settings, dialogs, progress, offices.thread, printJobs});
+    commands.setLanes(&offices.lanes);
+    platform::QpdfJoiner joiner;
+    commands.setPdfJoiner(&joiner);
+    bench::fillRoster(roster, kRecords);
+
+    int round = 0;
+    // One export into a fresh folder; its seconds, or a negative number when
+    // a record did not go through.
+    const auto exportRun = [&](int records, bool merged) {
+        const QString out = dir + QStringLiteral("/out%1").arg(++round);
+        QElapsedTimer timer;
+        timer.start();
+        const std::optional<RunOutcome> outcome =
+            commands.batchExport(firstRows(records), {out, merged ? out + QStringLiteral("/全部.pdf") : QString()});
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        if (!outcome || !outcome->allDone() || QDir(out).entryList(QDir::Files).size() != records + (merged ? 1 : 0)) {
+            std::fprintf(stderr, "the export did not go through: %s\n", qPrintable(dialogs.messages.join(u'\n')));
+            return -1.0;
+        }
+        dialogs.messages.clear();
+        // Memory over the run, round by round, on standard error.
+        QStringList memory;
+        for (const double size : offices.residentMb())
+            memory.append(QString::number(size, 'f', 0));
+        std::fprintf(stderr, "round %d: %d records%s, %.1f records/s, offices %s MB, program %.0f MB\n", round, records,
+                     merged ? " and the merged PDF" : "", records / seconds, qPrintable(memory.join(u'/')),
+                     bench::residentMb(::getpid()));
+        // The last round's PDFs stay for the join figure below.
+        return seconds;
+    };
+
+    // Starts the offices and loads the template in each, so the figures are
+    // for running offices; the memory figures start after it.
+    if (exportRun(kRecords, false) < 0)
+        return 1;
+    const QList<double> officeStart = offices.residentMb();
+    const double programStart = bench::residentMb(::getpid());
+
+    offices.resetTimes();
+    QList<double> plain;
+    QList<double> merged;
+    for (int i = 0; i < kRounds; ++i) {
+        const double seconds = exportRun(kRecords, false);
+        if (seconds < 0)
+            return 1;
+        plain.append(kRecords / seconds);
+    }
+    const bench::StepTimes plainTimes = offices.times();
+    for (int i = 0; i < kRounds; ++i) {
+        const double seconds = exportRun(kRecords, true);
+        if (seconds < 0)
+            return 1;
+        merged.append(kRecords / seconds);
+    }
+    // Joining the last round's 200 PDFs on its own.
+    QList<double> joins;
+    QStringList pdfs;
+    for (int row = 1; row <= kRecords; ++row)
+        pdfs.append(dir + QStringLiteral("/out%1/学生%2.pdf").arg(round).arg(row));
+    for (int i = 0; i < kRounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!joiner.join(pdfs, dir + QStringLiteral("/joined.pdf")))
+            return 1;
+        joins.append(timer.nsecsElapsed() / 1e9);
+    }
+
+    print("offices", offices.all().size());
+    print("export_records_per_s", median(plain));
+    print("export_merged_records_per_s", median(merged));
+    print("join_200_s", median(joins));
+    bench::printSteps(plainTimes, kRecords * kRounds);
+    offices.printMemory(officeStart);
+    print("program_rss_start_mb", programStart);
+    print("program_rss_end_mb", bench::residentMb(::getpid()));
+
+    // Photos on the certificates: a document that got a photo is loaded
+    // afresh for the next record.
+    const QString photos = programFolder + QStringLiteral("/照片");
+    QDir().mkpath(photos);
+    QProcess::execute(QStringLiteral("/usr/bin/convert"), {QStringLiteral("-size"), QStringLiteral("300x400"),
+                                                          QStringLiteral("gradient:red-blue"), photos + QStringLiteral("/photo.jpg")});
+    for (int row = 1; row <= kPhotoRecords; ++row)
+        QFile::copy(photos + QStringLiteral("/photo.jpg"), photos + QStringLiteral("/学生%1.jpg").arg(row));
+    settings.write(QStringLiteral("照片设置"), QStringLiteral("添加照片"), QStringLiteral("真"));
+    settings.write(QStringLiteral("照片设置"), QStringLiteral("打印时也添加照片"), QStringLiteral("真"));
+    settings.write(QStringLiteral("照片设置"), QStringLiteral("命名规则"), QStringLiteral("2"));
+    settings.write(QStringLiteral("照片设置"), QStringLiteral("使用的图形代码"), QStringLiteral("9"));
+    offices.resetTimes();
+    const double photoSeconds = exportRun(kPhotoRecords, false);
+    if (photoSeconds < 0)
+        return 1;
+    print("export_photo_records_per_s", kPhotoRecords / photoSeconds);
+    print("photo_open_ms", offices.times().openNs * 1e-6 / kPhotoRecords);
+    print("photo_close_ms", offices.times().closeNs * 1e-6 / kPhotoRecords);
+    return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <expected>
+
+namespace vorvel {
+
+// The command line of a run without a window:
+//   vorvel print  --roster FILE [--template FILE] [--rows LIST] [--printer NAME]
+//   vorvel export --roster FILE [--template FILE] [--rows LIST] --out DIR [--merged FILE]
+// and vorvel help / --help. --program-folder DIR is taken as the window takes it.
+struct BatchArguments {
+    enum class Command { Print, Export, Help };
+
+    Command command = Command::Help;
+    QString roster;
+    QString templatePath;  // empty: the template of set.ini
+    QString rows;          // empty: every record
+    QString printer;       // empty: the template's printer
+    QString outFolder;
+    QString mergedPath;    // empty: no merged PDF
+};
+
+// Exit statuses of such a run.
+namespace batchExit {
+inline constexpr int allDone = 0;
+inline constexpr int someFailed = 1;
+inline constexpr int badArguments = 2;
+}  // namespace batchExit
+
+// True when the program was started as `vorvel print|export|help ...` (or
+// with --help / -h first): then it opens no window.
+bool isBatchCommandLine(const QStringList& arguments);
+
+// The arguments after the program's name, read; what is wrong with them
+// otherwise, in Chinese and English.
+std::expected<BatchArguments, QString> parseBatchArguments(const QStringList& arguments);
+
+// The text of --help, in Chinese and English.
+QString batchHelp();
+
+}  // namespace vorvel

@@ -1,0 +1,39 @@
+#include "ProgramBackends.h"
+
+#include "backends/cups/CupsPrinters.h"
+#include "backends/office/LaneOffice.h"
+#include "backends/office/OfficeDocumentEngine.h"
+#include "backends/office/OfficeFontResolver.h"
+#include "backends/office/OfficeSettings.h"
+#include "backends/office/OfficeWorkbookReader.h"
+#include "backends/pdf/QpdfJoiner.h"
+
+namespace vorvel {
+
+Backends programBackends(std::shared_ptr<platform::Dialogs> dialogs, std::shared_ptr<platform::Clipboard> clipboard,
+                         std::shared_ptr<platform::Shell> shell, std::shared_ptr<platform::Progress> progress)
+{
+    // One office prints and reads workbooks: both find it on the same pipe,
+    // and the first merge or import starts it, not the program's start.
+    const office::OfficeSettings officeSettings =
+        office::withSharedMemoryLimit(office::OfficeSettings::forCurrentUser(), OfficeLanes::coreCount());
+    return Backends{
+        std::move(dialogs),
+        std::move(clipboard),
+        std::move(shell),
+        std::make_shared<platform::CupsPrinters>(),
+        // Printed pages reach CUPS on a thread of their own, with its own client.
+        std::make_shared<platform::CupsPrinters>(),
+        std::move(progress),
+        std::make_shared<office::OfficeDocumentEngine>(officeSettings),
+        std::make_shared<office::OfficeWorkbookReader>(officeSettings),
+        // What the office's fonts resolve to, by the office's own font map.
+        std::make_shared<office::OfficeFontResolver>(officeSettings),
+        std::make_shared<platform::QpdfJoiner>(),
+        [officeSettings](int lane) -> std::unique_ptr<platform::DocumentEngine> {
+            return std::make_unique<office::OfficeDocumentEngine>(office::laneOfficeSettings(officeSettings, lane));
+        },
+    };
+}
+
+}  // namespace vorvel

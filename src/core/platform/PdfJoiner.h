@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vorvel::platform {
+
+// Joins PDF files into one, page after page in the order given. The logic
+// does not know which library stands behind it.
+class PdfJoiner {
+public:
+    virtual ~PdfJoiner() = default;
+    // Writes every page of `inputs`, in order, into `output`, which is
+    // replaced only once the whole file is written. False (lastError() says
+    // why) when an input cannot be read or the output cannot be written; an
+    // existing output is then left as it was.
+    virtual bool join(const QStringList& inputs, const QString& output) = 0;
+    virtual QString lastError() const = 0;
+};
+
+}  // namespace vorvel::platform

@@ -1,0 +1,116 @@
+#include "PdfExport.h"
+
+#include "DocumentName.h"
+#include "core/platform/PdfJoiner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace vorvel {
+
+namespace {
+
+QString withPdf(const QString& baseName)
+{
+    return baseName + QStringLiteral(".pdf");
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+// Moves the drawn PDF next to its place and renames it into it.
+Result<> fileAway(const QString& drawn, const QString& target)
+{
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    const QByteArray from = QFile::encodeName(drawn);
+    const QByteArray to = QFile::encodeName(part);
+    // A rename within one file system; a copy across two.
+    bool placed = std::rename(from.constData(), to.constData()) == 0;
+    QString detail;
+    if (!placed) {
+        QFile source(drawn);
+        placed = source.copy(part);
+        detail = source.errorString();
+    }
+    QFile::remove(drawn);
+    if (placed && std::rename(to.constData(), QFile::encodeName(target).constData()) == 0)
+        return {};
+    QFile::remove(part);
+    return failed(QStringLiteral("无法写入PDF文件"), detail.isEmpty() ? target : QStringLiteral("%1：%2").arg(target, detail));
+}
+
+}  // namespace
+
+QString exportedPdfName(const QString& documentName)
+{
+    return withPdf(safeFileName(documentName));
+}
+
+QString mergedPdfPath(const QString& folder, const QString& templatePath, const QList<RunRecord>& records)
+{
+    QStringList taken;
+    for (const RunRecord& record : records)
+        taken.append(exportedPdfName(record.name));
+    const QString base = safeFileName(QFileInfo(templatePath).completeBaseName()) + QStringLiteral("-合并");
+    QString name = withPdf(base);
+    for (int n = 2; taken.contains(name); ++n)
+        name = withPdf(QStringLiteral("%1%2").arg(base).arg(n));
+    return QDir(folder).filePath(name);
+}
+
+PdfExport::PdfExport(PdfExportTarget target, platform::PdfJoiner* joiner)
+    : m_target(std::move(target))
+    , m_joiner(joiner)
+{
+}
+
+Result<> PdfExport::prepare(const QList<RunRecord>& records)
+{
+    if (!QDir().mkpath(m_target.folder) || !QFileInfo(m_target.folder).isDir())
+        return failed(QStringLiteral("无法创建PDF文件夹 %1").arg(m_target.folder));
+    if (m_target.mergedPath.isEmpty())
+        return {};
+    if (!m_joiner)
+        return failed(QStringLiteral("无法合并PDF：没有可用的PDF工具"));
+    for (const RunRecord& record : records) {
+        if (samePath(m_target.mergedPath, QDir(m_target.folder).filePath(exportedPdfName(record.name))))
+            return failed(QStringLiteral("合并的PDF %1 与第%2条记录的PDF同名，请另选文件名")
+                              .arg(m_target.mergedPath)
+                              .arg(record.row));
+    }
+    return {};
+}
+
+Result<> PdfExport::deliver(const RunRecord& record, const MergedCopy& copy)
+{
+    const QString target = QDir(m_target.folder).filePath(exportedPdfName(record.name));
+    if (Result<> filed = fileAway(copy.pdfPath, target); !filed)
+        return filed;
+    m_files.append(target);
+    return {};
+}
+
+Result<> PdfExport::finish()
+{
+    if (!joins())
+        return {};
+    if (!m_joiner->join(m_files, m_target.mergedPath))
+        return failed(QStringLiteral("无法生成合并的PDF %1").arg(m_target.mergedPath), m_joiner->lastError());
+    m_merged = true;
+    return {};
+}
+
+QString PdfExport::whereText() const
+{
+    QString text = QStringLiteral("保存在 %1").arg(QDir::toNativeSeparators(m_target.folder));
+    if (m_merged)
+        text += QStringLiteral("，合并为 %1").arg(QDir::toNativeSeparators(m_target.mergedPath));
+    return text;
+}
+
+}  // namespace vorvel

@@ -1,0 +1,108 @@
+#include "app/BatchArguments.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vorvel;
+
+namespace {
+
+QStringList words(const char* line)
+{
+    return QString::fromUtf8(line).split(u' ', Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+TEST(BatchArguments, PrintAndExportWithTheirOptions)
+{
+    const auto print = parseBatchArguments(words("print --roster 名册.xlsx --rows 1-120,130 --printer 证书打印机"));
+    ASSERT_TRUE(print) << print.error().toStdString();
+    EXPECT_EQ(print->command, BatchArguments::Command::Print);
+    EXPECT_EQ(print->roster, QStringLiteral("名册.xlsx"));
+    EXPECT_EQ(print->rows, QStringLiteral("1-120,130"));
+    EXPECT_EQ(print->printer, QStringLiteral("证书打印机"));
+    EXPECT_TRUE(print->templatePath.isEmpty());
+
+    const auto exported = parseBatchArguments(words("export --template=奖状.doc --roster a.csv --out pdf --merged all.pdf"));
+    ASSERT_TRUE(exported) << exported.error().toStdString();
+    EXPECT_EQ(exported->command, BatchArguments::Command::Export);
+    EXPECT_EQ(exported->templatePath, QStringLiteral("奖状.doc"));
+    EXPECT_EQ(exported->outFolder, QStringLiteral("pdf"));
+    EXPECT_EQ(exported->mergedPath, QStringLiteral("all.pdf"));
+
+    for (const char* help : {"--help", "help", "print --help", "-h"}) {
+        const auto asked = parseBatchArguments(words(help));
+        ASSERT_TRUE(asked) << help;
+        EXPECT_EQ(asked->command, BatchArguments::Command::Help) << help;
+    }
+}
+
+TEST(BatchArguments, WhatIsWrongIsSaidInChineseAndEnglish)
+{
+    const struct {
+        const char* line;
+        const char* english;  // part of the English line
+    } cases[] = {
+        {"", "Give one command"},
+        {"print export --roster a.csv", "Give one command"},
+        {"scan --roster a.csv", "Give one command"},
+        {"print", "Missing --roster"},
+        {"print --roster a.csv --colour red", "Unknown option: colour"},
+        {"print --roster", "Bad command line"},
+        {"print --roster a.csv --out pdf", "export only"},
+        {"export --roster a.csv", "Missing --out"},
+        {"export --roster a.csv --out pdf --printer p", "print only"},
+        {"export --roster a.csv --out pdf --merged=", "--merged names no file"},
+        {"print --roster a.csv --rows=", "--rows names no record"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parseBatchArguments(words(c.line));
+        ASSERT_FALSE(parsed) << c.line;
+        const QStringList lines = parsed.error().split(u'\n');
+        ASSERT_EQ(lines.size(), 2) << parsed.error().toStdString();
+        EXPECT_TRUE(lines.back().contains(QString::fromUtf8(c.english))) << c.line << ": " << parsed.error().toStdString();
+        EXPECT_NE(lines.front(), lines.back());
+    }
+}
+
+TEST(BatchArguments, OnlyTheCommandsRunWithoutAWindow)
+{
+    EXPECT_TRUE(isBatchCommandLine(words("vorvel print --roster a.csv")));
+    EXPECT_TRUE(isBatchCommandLine(words("vorvel export")));
+    EXPECT_TRUE(isBatchCommandLine(words("vorvel --help")));
+    EXPECT_FALSE(isBatchCommandLine(words("vorvel")));
+    EXPECT_FALSE(isBatchCommandLine(words("vorvel --program-folder /srv/vorvel")));
+}
+
+// The program itself, started as a script would start it: no display at all.
+TEST(BatchProgram, NeedsNoDisplayAndAnswersWithItsExitStatus)
+{
+    QTemporaryDir folder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    const auto run = [&](const QStringList& arguments, QString* err) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(VORVEL_PROGRAM), arguments + QStringList{QStringLiteral("--program-folder"), folder.path()});
+        EXPECT_TRUE(program.waitForFinished(60000));
+        *err = QString::fromUtf8(program.readAllStandardError());
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        if (err->isEmpty())
+            *err = out;
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    };
+    QString said;
+    EXPECT_EQ(run({QStringLiteral("--help")}, &said), 0);
+    EXPECT_TRUE(said.contains(QStringLiteral("用法")) && said.contains(QStringLiteral("Usage"))) << said.toStdString();
+    EXPECT_EQ(run({QStringLiteral("print")}, &said), 2);
+    EXPECT_TRUE(said.contains(QStringLiteral("--roster"))) << said.toStdString();
+    // Arguments are checked before any office is started.
+    EXPECT_EQ(run({QStringLiteral("print"), QStringLiteral("--roster"), folder.path(), QStringLiteral("--template"),
+                   folder.filePath(QStringLiteral("无.doc"))},
+                  &said),
+              2);
+    EXPECT_TRUE(said.contains(QStringLiteral("模板文件不存在"))) << said.toStdString();
+}

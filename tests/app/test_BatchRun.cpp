@@ -1,0 +1,132 @@
+// A run without a window over fakes of the platform: the same commands as
+// the window's, the operator's messages as lines, and the exit status.
+
+#include "app/Application.h"
+#include "app/BatchRun.h"
+#include "fakes/FakeClipboard.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeDocumentEngine.h"
+#include "fakes/FakePdfJoiner.h"
+#include "fakes/FakePrinters.h"
+#include "fakes/FakeProgress.h"
+#include "fakes/FakeShell.h"
+#include "fakes/FakeWorkbookReader.h"
+#include "support/TempProgramFolder.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace vorvel;
+using namespace vorvel::test;
+
+namespace {
+
+struct BatchRunTest : ::testing::Test {
+    TempProgramFolder folder;
+    std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
+    std::shared_ptr<FakePrinters> printers = std::make_shared<FakePrinters>();
+    std::shared_ptr<FakeProgress> progress = std::make_shared<FakeProgress>();
+    std::shared_ptr<FakeWorkbookReader> workbooks = std::make_shared<FakeWorkbookReader>();
+    std::shared_ptr<FakeDocumentEngine> engine = std::make_shared<FakeDocumentEngine>();
+    std::unique_ptr<Application> app;
+
+    BatchRunTest()
+    {
+        printers->installed = {QStringLiteral("办公室"), QStringLiteral("证书打印机")};
+        printers->current = QStringLiteral("办公室");
+        folder.writeBytes(QStringLiteral("奖状.doc"), "|1|:|2|");
+        // A workbook of five records; the reader is a fake, the file must exist.
+        folder.writeBytes(QStringLiteral("名册.xlsx"), "xlsx");
+        platform::SheetTexts sheet{{QStringLiteral("班级"), QStringLiteral("姓名")}};
+        for (const char16_t* name : {u"甲", u"乙", u"丙", u"丁", u"戊"})
+            sheet.append({QStringLiteral("R%1").arg(sheet.size()), QString::fromUtf16(name)});
+        workbooks->workbooks[roster()] = {FakeWorkbookReader::textCells(sheet)};
+        app = std::make_unique<Application>(
+            folder.path(), Backends{dialogs, std::make_shared<FakeClipboard>(), std::make_shared<FakeShell>(), printers,
+                                    printers, progress, engine, workbooks, nullptr, std::make_shared<FakePdfJoiner>()});
+    }
+    QString roster() const { return folder.file(QStringLiteral("名册.xlsx")); }
+    QString templatePath() const { return folder.file(QStringLiteral("奖状.doc")); }
+
+    int run(const QString& line)
+    {
+        const auto parsed = parseBatchArguments(line.split(u' ', Qt::SkipEmptyParts));
+        EXPECT_TRUE(parsed) << parsed.error().toStdString();
+        return parsed ? runBatch(*app, *parsed) : -1;
+    }
+    QString told() const { return dialogs->messages.join(u'\n'); }
+};
+
+}  // namespace
+
+TEST_F(BatchRunTest, PrintsTheChosenRecordsOnTheNamedPrinter)
+{
+    const QByteArray settingsBefore = "[模板]\r\n路径=/elsewhere/other.doc\r\n";
+    folder.writeBytes(QStringLiteral("set.ini"), settingsBefore);
+    EXPECT_EQ(run(QStringLiteral("print --roster %1 --template %2 --rows 2,4-5 --printer 证书打印机").arg(roster(), templatePath())), 0)
+        << told().toStdString();
+    EXPECT_EQ(printers->jobTexts(), (QStringList{QStringLiteral("R2:乙"), QStringLiteral("R4:丁"), QStringLiteral("R5:戊")}));
+    EXPECT_EQ(printers->jobs.front().printer, QStringLiteral("证书打印机"));
+    EXPECT_EQ(printers->current, QStringLiteral("办公室")) << "the default printer is back";
+    EXPECT_TRUE(dialogs->messages.last().contains(QStringLiteral("共 3 条记录，全部完成")));
+    EXPECT_EQ(progress->steps, (QStringList{QStringLiteral("1:乙"), QStringLiteral("2:丁"), QStringLiteral("3:戊")}));
+    EXPECT_EQ(folder.readBytes(QStringLiteral("set.ini")), settingsBefore) << "the window's template stays";
+}
+
+TEST_F(BatchRunTest, ARecordWhoseCopyCannotBeWrittenIsNamedAndTheRunEndsWithOne)
+{
+    // A folder stands where 丙's copy would go.
+    QDir().mkpath(folder.file(QStringLiteral("打印记录/丙.doc")));
+    EXPECT_EQ(run(QStringLiteral("print --roster %1 --template %2 --printer 证书打印机").arg(roster(), templatePath())), 1);
+    EXPECT_TRUE(told().contains(QStringLiteral("第3条 丙：无法写入模板副本"))) << told().toStdString();
+    EXPECT_TRUE(told().contains(QStringLiteral("共 5 条记录，1 条没有完成")));
+    EXPECT_EQ(printers->jobs.size(), 4);
+    QFile log(folder.file(QStringLiteral("vorvel.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("第3条 丙")));
+}
+
+TEST_F(BatchRunTest, ExportsWithTheTemplateAndFoldersOfSetIni)
+{
+    SettingsFile(folder.path()).write(QStringLiteral("模板"), QStringLiteral("路径"), templatePath());
+    const QString out = folder.file(QStringLiteral("pdf"));
+    EXPECT_EQ(run(QStringLiteral("export --roster %1 --rows 1-2 --out %2 --merged %2/all.pdf").arg(roster(), out)), 0)
+        << told().toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("all.pdf"), QStringLiteral("乙.pdf"), QStringLiteral("甲.pdf")}));
+    EXPECT_TRUE(printers->switches.isEmpty()) << "an export needs no printer";
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("打印记录/甲.doc"))));
+}
+
+TEST_F(BatchRunTest, ArgumentsThatCannotWorkEndWithTwoBeforeAnyRecord)
+{
+    const QString base = QStringLiteral("print --roster %1 --template %2").arg(roster(), templatePath());
+    const struct {
+        QString line;
+        const char16_t* told;
+    } cases[] = {
+        {base + QStringLiteral(" --rows 4-9"), u"名册有 5 条记录"},
+        {base + QStringLiteral(" --rows 1,x"), u"“x”"},
+        {base + QStringLiteral(" --printer 无此打印机"), u"没有名为“无此打印机”的打印机"},
+        {QStringLiteral("print --roster %1").arg(roster()), u"没有模板"},
+        {QStringLiteral("print --roster %1 --template %2").arg(roster(), folder.file(QStringLiteral("无.doc"))), u"模板文件不存在"},
+        {QStringLiteral("print --template %1 --roster %2").arg(templatePath(), folder.file(QStringLiteral("无.xlsx"))), u"名册文件不存在"},
+        {QStringLiteral("export --roster %1 --template %2 --out %3 --merged %3/甲.pdf")
+             .arg(roster(), templatePath(), folder.file(QStringLiteral("pdf"))),
+         u"第1条记录的PDF同名"},
+    };
+    for (const auto& c : cases) {
+        dialogs->messages.clear();
+        engine->calls.clear();
+        EXPECT_EQ(run(c.line), 2) << c.line.toStdString();
+        EXPECT_TRUE(told().contains(QString::fromUtf16(c.told))) << c.line.toStdString() << "\n" << told().toStdString();
+        EXPECT_FALSE(engine->operations().contains(QStringLiteral("openDocument"))) << "no record was merged";
+    }
+    EXPECT_TRUE(printers->jobs.isEmpty());
+
+    workbooks->failures[QStringLiteral("openWorkbook")] = QStringLiteral("damaged");
+    dialogs->messages.clear();
+    EXPECT_EQ(run(base), 2);
+    EXPECT_TRUE(told().contains(QStringLiteral("damaged")));
+}

@@ -1,0 +1,105 @@
+#include "backends/pdf/QpdfJoiner.h"
+#include "support/PdfPages.h"
+#include "support/TempProgramFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+using namespace vorvel;
+using namespace vorvel::test;
+
+namespace {
+
+// A small PDF with one page per text, each page showing its text in
+// Helvetica; the cross-reference table counts its own offsets.
+QByteArray pdfOfPages(const QStringList& texts)
+{
+    QList<QByteArray> objects;
+    QByteArray kids;
+    const int pages = int(texts.size());
+    objects.append("<< /Type /Catalog /Pages 2 0 R >>");
+    for (int i = 0; i < pages; ++i)
+        kids += QByteArray::number(4 + 2 * i) + " 0 R ";
+    objects.append("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
+    objects.append("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    for (int i = 0; i < pages; ++i) {
+        const QByteArray content = "BT /F1 24 Tf 20 100 Td (" + texts.at(i).toLatin1() + ") Tj ET";
+        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents " + QByteArray::number(5 + 2 * i)
+                       + " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+        objects.append("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    }
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+struct JoinerTest : ::testing::Test {
+    TempProgramFolder folder;
+    platform::QpdfJoiner joiner;
+
+    QString write(const QString& name, const QStringList& pages)
+    {
+        folder.writeBytes(name, pdfOfPages(pages));
+        return folder.file(name);
+    }
+};
+
+}  // namespace
+
+TEST_F(JoinerTest, EveryPageOfEveryFileInTheOrderGiven)
+{
+    const QStringList inputs = {write(QStringLiteral("证书1.pdf"), {QStringLiteral("R1")}),
+                                write(QStringLiteral("b.pdf"), {QStringLiteral("R2a"), QStringLiteral("R2b")}),
+                                write(QStringLiteral("a.pdf"), {QStringLiteral("R3")})};
+    const QString joined = folder.file(QStringLiteral("全部.pdf"));
+    ASSERT_TRUE(joiner.join(inputs, joined)) << joiner.lastError().toStdString();
+    ASSERT_EQ(pdfPageCount(joined), 4);
+    EXPECT_EQ(pdfPageText(joined, 1).trimmed(), QStringLiteral("R1"));
+    EXPECT_EQ(pdfPageText(joined, 2).trimmed(), QStringLiteral("R2a"));
+    EXPECT_EQ(pdfPageText(joined, 3).trimmed(), QStringLiteral("R2b"));
+    EXPECT_EQ(pdfPageText(joined, 4).trimmed(), QStringLiteral("R3"));
+    EXPECT_FALSE(QFile::exists(joined + QStringLiteral(".part")));
+}
+
+TEST_F(JoinerTest, AnInputThatIsNoPdfLeavesTheOldOutputAsItWas)
+{
+    const QString joined = folder.file(QStringLiteral("全部.pdf"));
+    folder.writeBytes(QStringLiteral("全部.pdf"), "the old one");
+    folder.writeBytes(QStringLiteral("bad.pdf"), "not a PDF at all");
+    const QStringList inputs = {write(QStringLiteral("a.pdf"), {QStringLiteral("R1")}), folder.file(QStringLiteral("bad.pdf"))};
+    EXPECT_FALSE(joiner.join(inputs, joined));
+    EXPECT_TRUE(joiner.lastError().contains(QStringLiteral("bad.pdf"))) << joiner.lastError().toStdString();
+    EXPECT_EQ(folder.readBytes(QStringLiteral("全部.pdf")), "the old one");
+    EXPECT_FALSE(QFile::exists(joined + QStringLiteral(".part")));
+
+    EXPECT_FALSE(joiner.join({}, joined));
+    EXPECT_FALSE(joiner.join({inputs.front()}, folder.file(QStringLiteral("无此文件夹/全部.pdf"))));
+}
+
+TEST_F(JoinerTest, ManyMoreFilesThanTheProcessMayHaveOpen)
+{
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    QStringList inputs;
+    for (int i = 1; i <= 300; ++i)
+        inputs.append(write(QStringLiteral("p%1.pdf").arg(i), {QStringLiteral("R%1").arg(i)}));
+    rlimit few = before;
+    few.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    const bool joined = joiner.join(inputs, folder.file(QStringLiteral("all.pdf")));
+    ::setrlimit(RLIMIT_NOFILE, &before);
+    ASSERT_TRUE(joined) << joiner.lastError().toStdString();
+    EXPECT_EQ(pdfPageCount(folder.file(QStringLiteral("all.pdf"))), 300);
+    EXPECT_EQ(pdfPageText(folder.file(QStringLiteral("all.pdf")), 300).trimmed(), QStringLiteral("R300"));
+}

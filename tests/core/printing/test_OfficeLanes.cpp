@@ -1,0 +1,254 @@
+// Runs shared among several offices: every lane an office of its own (a fake
+// engine on its own thread), the records handed to whichever lane is free,
+// and the copies delivered in record order.
+
+#include "core/printing/OfficeLanes.h"
+#include "core/printing/RecordRunner.h"
+#include "core/settings/SettingsFile.h"
+#include "core/word/WordSession.h"
+#include "core/worker/OfficeThread.h"
+#include "fakes/FakeDocumentEngine.h"
+#include "fakes/FakeProgress.h"
+#include "support/ShortOfficeLimits.h"
+#include "support/TempProgramFolder.h"
+
+#include <QFile>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace vorvel;
+using namespace vorvel::test;
+
+namespace {
+
+struct LanesTest : ::testing::Test {
+    TempProgramFolder folder;
+    SettingsFile settings{folder.path()};
+    FakeProgress progress;
+    FakeDocumentEngine firstEngine;
+    WordSession firstSession{firstEngine};
+    RecordMerger firstMerger{settings, firstSession, [this] { return templatePath(); }};
+    OfficeThread firstThread;
+    // The engines the factory made, by lane; the lanes own them.
+    QList<FakeDocumentEngine*> extraEngines;
+    std::function<void(FakeDocumentEngine&, int lane)> prepareEngine;
+    std::unique_ptr<OfficeLanes> lanes;
+
+    LanesTest()
+    {
+        folder.writeBytes(QStringLiteral("t.doc"), "|1|");
+    }
+    QString templatePath() const { return folder.file(QStringLiteral("t.doc")); }
+
+    void makeLanes(int maxLanes)
+    {
+        lanes = std::make_unique<OfficeLanes>(
+            OfficeLane{&firstThread, &firstMerger}, settings, [this] { return templatePath(); },
+            [this](int lane) {
+                auto engine = std::make_unique<FakeDocumentEngine>();
+                if (prepareEngine)
+                    prepareEngine(*engine, lane);
+                extraEngines.append(engine.get());
+                return engine;
+            },
+            maxLanes);
+    }
+
+    static QList<RunRecord> records(int count)
+    {
+        QList<RunRecord> list;
+        for (int row = 1; row <= count; ++row)
+            list.append({row, QStringLiteral("学生%1").arg(row), {QStringLiteral("R%1").arg(row)}});
+        return list;
+    }
+
+    // Runs the records and gives the values of the delivered copies' PDFs, in
+    // the order they were delivered.
+    RunOutcome run(const QList<RunRecord>& list, QStringList* delivered, MergeMode mode = MergeMode::Print)
+    {
+        RecordRunner runner(lanes->forRun(mode, int(list.size())), progress);
+        return runner.run(list, mode, false, [&](const RunRecord& record, const MergedCopy& copy) -> Result<> {
+            QFile pdf(copy.pdfPath);
+            const QString text = pdf.open(QIODevice::ReadOnly) ? QString::fromUtf8(pdf.readAll()) : QStringLiteral("(preview)");
+            pdf.remove();
+            delivered->append(QStringLiteral("%1=%2").arg(record.row).arg(text));
+            return {};
+        });
+    }
+
+    static QStringList expected(int count)
+    {
+        QStringList texts;
+        for (int row = 1; row <= count; ++row)
+            texts.append(QStringLiteral("%1=R%1").arg(row));
+        return texts;
+    }
+    static int exportsOf(const FakeDocumentEngine& engine) { return int(engine.operations().count(QStringLiteral("exportPdf"))); }
+};
+
+}  // namespace
+
+TEST_F(LanesTest, LargeRunsGetAnOfficePerTenRecordsUpToTheMostAllowedPreviewsOne)
+{
+    makeLanes(3);
+    const struct {
+        MergeMode mode;
+        int records;
+        int lanes;
+    } cases[] = {{MergeMode::Print, 1, 1},  {MergeMode::Print, 19, 1},   {MergeMode::Print, 20, 2},
+                 {MergeMode::Export, 35, 3}, {MergeMode::Print, 500, 3}, {MergeMode::Preview, 500, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(lanes->forRun(c.mode, c.records).size(), c.lanes) << c.records;
+    EXPECT_EQ(lanes->laneCount(), 3);
+    EXPECT_EQ(extraEngines.size(), 2) << "an extra lane is made once and kept";
+    EXPECT_EQ(lanes->forRun(MergeMode::Print, 500).front().merger, &firstMerger) << "the first office leads";
+
+    OfficeLanes single({&firstThread, &firstMerger}, settings, [this] { return templatePath(); }, nullptr, 8);
+    EXPECT_EQ(single.forRun(MergeMode::Print, 500).size(), 1) << "without a factory there is one office";
+}
+
+TEST_F(LanesTest, CopiesFinishedOutOfOrderAreDeliveredInRecordOrder)
+{
+    // The first office is slow on every other record, so the second one
+    // finishes records ahead of it.
+    std::atomic<int> exports = 0;
+    firstEngine.beforeCall = [&](const QString& operation) {
+        if (operation == QStringLiteral("exportPdf") && ++exports % 2 == 1)
+            QThread::msleep(30);
+    };
+    makeLanes(2);
+    QStringList delivered;
+    const RunOutcome outcome = run(records(40), &delivered);
+    EXPECT_EQ(delivered, expected(40));
+    EXPECT_EQ(outcome.done.size(), 40);
+    EXPECT_TRUE(outcome.allDone());
+    ASSERT_EQ(extraEngines.size(), 1);
+    EXPECT_GT(exportsOf(*extraEngines.front()), 0) << "the second office took records";
+    EXPECT_GT(exportsOf(firstEngine), 0);
+    EXPECT_EQ(exportsOf(firstEngine) + exportsOf(*extraEngines.front()), 40) << "each record merged once";
+    EXPECT_EQ(progress.steps.size(), 40);
+    EXPECT_EQ(progress.steps.back(), QStringLiteral("40:学生40"));
+}
+
+TEST_F(LanesTest, AnOfficeThatCannotStartLeavesItsRecordsToTheOthers)
+{
+    prepareEngine = [](FakeDocumentEngine& engine, int) { engine.failCall(QStringLiteral("connect"), -1); };
+    makeLanes(2);
+    QStringList delivered;
+    const RunOutcome outcome = run(records(20), &delivered);
+    EXPECT_EQ(delivered, expected(20));
+    EXPECT_TRUE(outcome.allDone());
+    EXPECT_EQ(exportsOf(firstEngine), 20);
+}
+
+TEST_F(LanesTest, WhenNoOfficeCanStartTheRestIsNotReached)
+{
+    firstEngine.failCall(QStringLiteral("connect"), -1);
+    prepareEngine = [](FakeDocumentEngine& engine, int) { engine.failCall(QStringLiteral("connect"), -1); };
+    makeLanes(2);
+    QStringList delivered;
+    const RunOutcome outcome = run(records(20), &delivered);
+    EXPECT_TRUE(delivered.isEmpty());
+    ASSERT_FALSE(outcome.failed.isEmpty());
+    EXPECT_TRUE(outcome.failed.front().failure.officeDown());
+    // Every record is accounted for once, in record order.
+    QList<int> rows;
+    for (const RunOutcome::Failed& failed : outcome.failed)
+        rows.append(failed.record.row);
+    for (const RunRecord& record : outcome.notReached)
+        rows.append(record.row);
+    QList<int> all;
+    for (int row = 1; row <= 20; ++row)
+        all.append(row);
+    EXPECT_EQ(rows, all);
+    EXPECT_FALSE(outcome.stopped);
+}
+
+TEST_F(LanesTest, StoppingDeliversWhatWasHandedOutAndLeavesTheRest)
+{
+    makeLanes(2);
+    progress.stopAt = 7;
+    QStringList delivered;
+    const RunOutcome outcome = run(records(30), &delivered);
+    EXPECT_EQ(delivered, expected(6));
+    EXPECT_TRUE(outcome.stopped);
+    ASSERT_EQ(outcome.notReached.size(), 24);
+    EXPECT_EQ(outcome.notReached.front().row, 7);
+    EXPECT_EQ(progress.finished, 1);
+}
+
+TEST_F(LanesTest, APreviewRunsOnTheFirstOfficeOnly)
+{
+    makeLanes(2);
+    QStringList delivered;
+    run(records(30), &delivered, MergeMode::Preview);
+    EXPECT_EQ(delivered.size(), 30);
+    EXPECT_TRUE(extraEngines.isEmpty());
+    EXPECT_EQ(firstEngine.openDocuments().size(), 1) << "each preview closed the one before";
+}
+
+TEST_F(LanesTest, EveryOfficeDrawsItsPdfsUnderNamesOfTheirOwn)
+{
+    makeLanes(2);
+    QSet<QString> pdfs;
+    RecordRunner runner(lanes->forRun(MergeMode::Export, 40), progress);
+    runner.run(records(40), MergeMode::Export, false, [&](const RunRecord&, const MergedCopy& copy) -> Result<> {
+        pdfs.insert(copy.pdfPath);
+        QFile::remove(copy.pdfPath);
+        return {};
+    });
+    EXPECT_EQ(pdfs.size(), 40);
+}
+
+TEST_F(LanesTest, AnOfficeThatHangsOnItsLaneIsEndedAndTheOthersGoOn)
+{
+    firstThread.watchdog().setLimits(shortOfficeLimits());
+    firstThread.watchdog().setEndOffice([this] { firstEngine.abort(); });
+    // The second office hangs in its second record's save.
+    prepareEngine = [](FakeDocumentEngine& engine, int) { engine.hangDuring(QStringLiteral("saveActiveDocument"), 1); };
+    makeLanes(2);
+    QStringList delivered;
+    const RunOutcome outcome = run(records(20), &delivered);
+    ASSERT_EQ(extraEngines.size(), 1);
+    EXPECT_EQ(extraEngines.front()->aborts(), 1) << "the hung office, and no other, was ended";
+    EXPECT_EQ(firstEngine.aborts(), 0);
+    ASSERT_EQ(outcome.failed.size(), 1);
+    EXPECT_EQ(outcome.failed.front().failure.reason, QStringLiteral("办公软件没有响应"));
+    EXPECT_TRUE(outcome.notReached.isEmpty());
+    EXPECT_EQ(outcome.done.size(), 19) << "a fresh office took the lane's next record";
+}
+
+TEST_F(LanesTest, StopWhileAnOfficeHangsEndsTheRunWithinTheGrace)
+{
+    firstThread.watchdog().setLimits(shortOfficeLimits());
+    firstThread.watchdog().setEndOffice([this] { firstEngine.abort(); });
+    platform::OfficeTimeLimits patient = shortOfficeLimits();
+    patient.callMs = 60000;
+    firstThread.watchdog().setLimits(patient);
+    firstEngine.hangDuring(QStringLiteral("saveActiveDocument"), 2);
+    makeLanes(2);
+    QTimer poll;
+    QElapsedTimer sinceStop;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!firstEngine.hanging())
+            return;
+        poll.stop();
+        progress.stopped = true;
+        sinceStop.start();
+    });
+    poll.start(5);
+    QStringList delivered;
+    const RunOutcome outcome = run(records(20), &delivered);
+    ASSERT_TRUE(sinceStop.isValid());
+    EXPECT_LT(sinceStop.elapsed(), 1000) << "停止 answers within a second";
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_TRUE(outcome.failed.isEmpty()) << "a record stopped in the middle is not a failure";
+    EXPECT_FALSE(outcome.notReached.isEmpty());
+    EXPECT_EQ(outcome.done.size() + outcome.notReached.size(), 20);
+    for (int i = 1; i < outcome.notReached.size(); ++i)
+        EXPECT_LT(outcome.notReached.at(i - 1).row, outcome.notReached.at(i).row) << "in record order";
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <cstdio>
+
+namespace vorvel::test {
+
+// The number of pages of a PDF (pdfinfo); -1 when it cannot be read.
+int pdfPageCount(const QString& pdf);
+// The text of one page of a PDF, from 1 (pdftotext).
+QString pdfPageText(const QString& pdf, int page);
+
+// Everything written to a stream so far, read back from its start.
+QString streamText(std::FILE* stream);
+
+}  // namespace vorvel::test
