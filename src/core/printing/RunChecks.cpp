@@ -31,7 +31,7 @@ bool RunChecks::beforeRun(MergeMode mode, int records, int valueColumns, const s
     }
 
     TemplateCheck check;
-    m_.progress.startBusy(QStringLiteral("正在检查模板……"));
+    m_.progress.startBusy(QStringLiteral("正在检查模板"));
     if (knownText)
         check.hasPlaceholder = holdsPlaceholder(*knownText, valueColumns);
     else
