@@ -42,6 +42,9 @@ inline constexpr SettingKey photoHeight{u"照片设置", u"高度"};
 inline constexpr SettingKey photoOnPrints{u"照片设置", u"打印时也添加照片"};
 // The folder the last PDF export went to.
 inline constexpr SettingKey exportFolder{u"导出PDF", u"目录"};
+// Each template's copies and sides ("2,双面长边"): the key is templateKey()
+// of the template's path, as for its printer.
+inline constexpr const char16_t* templatePrintOptionsSection = u"模板打印选项";
 
 }  // namespace settingKeys
 

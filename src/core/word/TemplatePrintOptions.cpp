@@ -16,7 +16,7 @@ using Sides = platform::JobOptions::Sides;
 
 QString section()
 {
-    return QStringLiteral("模板打印选项");
+    return QString::fromUtf16(settingKeys::templatePrintOptionsSection);
 }
 
 struct SidesName {
