@@ -1,10 +1,9 @@
+// The template in use and the printer bound to it: start-up, picks, choosing,
+// editing, and a run without a window.
+#include "TemplateBindingTest.h"
 #include "fakes/FakeDialogs.h"
-#include "fakes/FakePrinters.h"
 #include "fakes/FakeShell.h"
 #include "core/settings/AnsiText.h"
-#include "core/settings/SettingsFile.h"
-#include "support/TempProgramFolder.h"
-#include "core/word/JobPrinterScope.h"
 #include "core/word/TemplateBinding.h"
 #include "core/word/TemplateKey.h"
 
@@ -12,7 +11,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 using namespace vorvel;
 using namespace vorvel::test;
@@ -22,9 +20,6 @@ namespace {
 const QString kBindings = QStringLiteral("模板所用打印机");
 const QString kPathA = QStringLiteral("/home/老师/模板/三好学生.doc");
 const QString kPathB = QStringLiteral("D:\\奖状\\优秀班干部.doc");
-const QString kCert = QStringLiteral("证书打印机");
-const QString kSecond = QStringLiteral("vorvel-pdf-2");
-const QString kOffice = QStringLiteral("office-laser");
 
 struct Entry {
     QString key;
@@ -47,41 +42,6 @@ QList<Entry> entriesOf(const QByteArray& file, const QString& section)
     }
     return entries;
 }
-
-class TemplateBindingTest : public ::testing::Test {
-protected:
-    TemplateBindingTest()
-    {
-        printers.installed = {kCert, kSecond, kOffice};
-        printers.current = kOffice;
-        QObject::connect(&binding, &TemplateBinding::templatePathChanged,
-                         [this](const QString& path) { shownPaths.append(path); });
-        QObject::connect(&binding, &TemplateBinding::selectedPrinterChanged,
-                         [this](int index) { shownSelections.append(index); });
-    }
-
-    void writeSettings(const QString& text) { folder.writeBytes(QStringLiteral("set.ini"), ansi::encode(text)); }
-    QByteArray settingsBytes() const { return folder.readBytes(QStringLiteral("set.ini")); }
-    QString bindingLine(const QString& path, const QString& printer) const
-    {
-        return QStringLiteral("[模板所用打印机]\r\n%1=%2\r\n").arg(templateKey(path), printer);
-    }
-
-    void startUp()
-    {
-        binding.readStartupDefaultPrinter();
-        binding.loadTemplateBinding();
-    }
-
-    TempProgramFolder folder;
-    SettingsFile settings{folder.path()};
-    FakePrinters printers;
-    FakeDialogs dialogs;
-    FakeShell shell;
-    TemplateBinding binding{settings, printers, dialogs, shell};
-    QStringList shownPaths;
-    QList<int> shownSelections;
-};
 
 TEST_F(TemplateBindingTest, StartUpSelectsTheBoundPrinterOnlyWhenItMatchesExactly)
 {
@@ -287,139 +247,6 @@ TEST_F(TemplateBindingTest, EditTemplateWarnsThenOpensWithoutWaiting)
     edited.editTemplate();
     ASSERT_EQ(dialogs.messages.size(), 3);
     EXPECT_TRUE(dialogs.messages[2].contains(kPathB)) << "a refused request is told";
-}
-
-TEST_F(TemplateBindingTest, RunSwitchesToTheJobPrinterAndBack)
-{
-    struct Case {
-        const char* name;
-        int pick;  // -1: no selection
-        QStringList switches;
-    };
-    const Case cases[] = {
-        {"no selection: the start-up default, nothing switched", -1, {}},
-        {"selected printer is the default already", 2, {}},
-        {"selected printer", 0, {kCert, kOffice}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        printers.switches.clear();
-        startUp();
-        if (c.pick >= 0)
-            binding.rememberPrinter(c.pick);
-        {
-            JobPrinterScope scope(binding, dialogs);
-            EXPECT_TRUE(scope.activation().ok);
-            EXPECT_EQ(printers.current, c.pick >= 0 ? printers.installed[c.pick] : kOffice);
-            const PrinterSwitch back = scope.restore();
-            EXPECT_TRUE(back.ok);
-        }
-        EXPECT_EQ(printers.switches, c.switches);
-        EXPECT_EQ(printers.current, kOffice);
-    }
-    EXPECT_TRUE(dialogs.messages.isEmpty());
-}
-
-TEST_F(TemplateBindingTest, RunEndingByAnExceptionStillRestoresTheDefault)
-{
-    startUp();
-    binding.rememberPrinter(1);
-    try {
-        JobPrinterScope scope(binding, dialogs);
-        ASSERT_EQ(printers.current, kSecond);
-        throw std::runtime_error("the office went away");
-    } catch (const std::runtime_error&) {
-    }
-    EXPECT_EQ(printers.current, kOffice);
-    EXPECT_EQ(printers.switches, (QStringList{kSecond, kOffice}));
-}
-
-TEST_F(TemplateBindingTest, RefusedSwitchesAreReported)
-{
-    startUp();
-    binding.rememberPrinter(0);
-
-    printers.refused = {kCert};
-    {
-        JobPrinterScope scope(binding, dialogs);
-        EXPECT_FALSE(scope.activation().ok);
-        EXPECT_TRUE(scope.activation().message.contains(kCert));
-        EXPECT_TRUE(scope.activation().message.contains(printers.error));
-    }
-    EXPECT_EQ(printers.current, kOffice);
-    EXPECT_TRUE(dialogs.messages.isEmpty()) << "nothing changed, nothing to restore";
-
-    printers.refused = {kOffice};
-    {
-        JobPrinterScope scope(binding, dialogs);
-        EXPECT_TRUE(scope.activation().ok);
-    }
-    ASSERT_EQ(dialogs.messages.size(), 1) << "a restore that fails at the end of a run is told";
-    EXPECT_TRUE(dialogs.messages[0].contains(kOffice));
-    EXPECT_EQ(printers.current, kCert);
-}
-
-TEST_F(TemplateBindingTest, RunWithoutAnyPrinterIsRefused)
-{
-    printers.current.clear();
-    startUp();
-    EXPECT_EQ(binding.jobPrinter(), QString());
-    const PrinterSwitch result = binding.activateJobPrinter();
-    EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.message.isEmpty());
-    EXPECT_TRUE(printers.switches.isEmpty());
-}
-
-TEST_F(TemplateBindingTest, StartUpDefaultIsKeptWhileTheDefaultChanges)
-{
-    startUp();
-    printers.current = kCert;  // switched by someone else meanwhile
-    EXPECT_EQ(binding.startupDefaultPrinter(), kOffice);
-    EXPECT_EQ(binding.jobPrinter(), kOffice);
-    // The default is not the run's printer: another's choice, which stays.
-    EXPECT_TRUE(binding.restoreDefaultPrinter().ok);
-    EXPECT_EQ(printers.current, kCert);
-    EXPECT_TRUE(printers.switches.isEmpty());
-}
-
-TEST_F(TemplateBindingTest, EveryRunRestoresTheDefaultFoundAtStartUp)
-{
-    struct Case {
-        const char* name;
-        int pick;                  // -1: no selection
-        QStringList refusedFirst;  // printers the first run cannot switch to
-        QString setBetweenRuns;    // the default another program sets; empty: none
-        QString duringSecondRun;
-    };
-    const Case cases[] = {
-        {"another program changes the default", 0, {}, kSecond, kCert},
-        {"the first run could not restore it", 0, {kOffice}, QString(), kCert},
-        {"no selection prints on the start-up default", -1, {}, kSecond, kOffice},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QFile::remove(settings.path());  // no printer bound from the case before
-        printers.current = kOffice;
-        printers.refused.clear();
-        startUp();
-        if (c.pick >= 0)
-            binding.rememberPrinter(c.pick);
-        {
-            JobPrinterScope first(binding, dialogs);
-            printers.refused = c.refusedFirst;
-        }
-        printers.refused.clear();
-        if (!c.setBetweenRuns.isEmpty())
-            printers.current = c.setBetweenRuns;
-        ASSERT_NE(printers.current, kOffice) << "the default has moved away before the second run";
-        {
-            JobPrinterScope second(binding, dialogs);
-            EXPECT_TRUE(second.activation().ok);
-            EXPECT_EQ(printers.current, c.duringSecondRun);
-        }
-        EXPECT_EQ(printers.current, kOffice);
-        EXPECT_EQ(binding.startupDefaultPrinter(), kOffice);
-    }
 }
 
 }  // namespace
