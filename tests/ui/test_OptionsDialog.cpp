@@ -1,3 +1,4 @@
+// Kept whole: one dialog with one Save for its three pages; many cases span pages and share one fixture.
 #include "fakes/FakeDialogs.h"
 #include "ui/OptionsDialog.h"
 #include "core/settings/AnsiText.h"
