@@ -1,0 +1,91 @@
+#include "OfficeDocument.h"
+
+#include "KnownTexts.h"
+
+#include <com/sun/star/beans/XPropertySet.hpp>
+
+#include <QCryptographicHash>
+#include <QFile>
+
+using namespace css;
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::UNO_QUERY_THROW;
+
+namespace vorvel::office {
+
+void OfficeDocument::prepareReplace(KnownTexts& known)
+{
+    if (!search.is()) {
+        replaceable.set(model, UNO_QUERY_THROW);
+        search = replaceable->createReplaceDescriptor();
+        const Reference<beans::XPropertySet> options(search, UNO_QUERY_THROW);
+        options->setPropertyValue(ascii("SearchCaseSensitive"), Any(true));
+        options->setPropertyValue(ascii("SearchRegularExpression"), Any(false));
+        options->setPropertyValue(ascii("SearchWords"), Any(false));
+        options->setPropertyValue(ascii("SearchSimilarity"), Any(false));
+        options->setPropertyValue(ascii("SearchStyles"), Any(false));
+        options->setPropertyValue(ascii("SearchBackwards"), Any(false));
+        search->setReplaceString(rtl::OUString());
+        replacement.clear();
+    }
+    if (textReady)
+        return;
+    const KnownText* read = known.find(contentKey);
+    if (read)
+        text.assign(read->writerText);
+    else
+        text.load(model);
+    // A document serving another copy keeps its shapes as read before.
+    if (!shapes) {
+        shapes = std::make_unique<ShapeTextReplacer>(model, read ? std::optional(read->shapeText) : std::nullopt);
+        if (!read)
+            shapes->readText();
+    }
+    if (!read && text.parts() && shapes->initialText() && !contentKey.isEmpty())
+        known.remember({contentKey, *text.parts(), *shapes->initialText()});
+    textReady = true;
+}
+
+int OfficeDocument::replace(const QString& findText, const QString& replacementText, int& skippedCalls)
+{
+    int count = 0;
+    // Each call to the office costs a round trip over the pipe; the merge
+    // makes four passes per column of which usually one can match.
+    if (text.mayOccur(findText)) {
+        // The layout follows once, when the passes are done.
+        if (!locked) {
+            model->lockControllers();
+            locked = true;
+        }
+        search->setSearchString(toOUString(findText));
+        if (replacement != replacementText) {
+            search->setReplaceString(toOUString(replacementText));
+            replacement = replacementText;
+        }
+        count = replaceable->replaceAll(Reference<util::XSearchDescriptor>(search.get()));
+        text.replaced(findText, replacementText, count);
+    } else {
+        ++skippedCalls;
+    }
+    return count + shapes->replaceAll(findText, replacementText);
+}
+
+void OfficeDocument::settle()
+{
+    if (!locked)
+        return;
+    locked = false;
+    model->unlockControllers();
+}
+
+QByteArray contentKeyOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return hash.addData(&file) ? hash.result() : QByteArray();
+}
+
+}  // namespace vorvel::office

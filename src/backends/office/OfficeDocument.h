@@ -1,0 +1,58 @@
+#pragma once
+
+#include "DocumentReuse.h"
+#include "ShapeTextReplacer.h"
+#include "WriterTextCopy.h"
+
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/util/XReplaceDescriptor.hpp>
+#include <com/sun/star/util/XReplaceable.hpp>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace vorvel::office {
+
+class KnownTexts;
+
+// A document the engine holds loaded in the office, with the copies of its
+// text that spare round trips and what lets it serve the next copy of its
+// template (see DocumentPool).
+struct OfficeDocument {
+    quint64 id = 0;
+    QString path;        // the file it stands for and is saved to
+    QString loadedPath;  // the file the office loaded it from, claimed in OfficeClients
+    css::uno::Reference<css::frame::XModel> model;
+    css::uno::Reference<css::util::XReplaceable> replaceable;
+    css::uno::Reference<css::util::XReplaceDescriptor> search;
+    std::unique_ptr<ShapeTextReplacer> shapes;
+    WriterTextCopy text;
+    bool textReady = false;  // text and shapes set up for this copy
+    QString replacement;  // what the descriptor replaces with now
+    QByteArray contentKey;  // digest of the file's bytes when opened
+    std::unique_ptr<DocumentTextProbe> probe;
+    QStringList loadedText;  // the probe's reading right after loading
+    bool reusable = false;  // this copy's changes are one undo step away
+    bool locked = false;    // controllers locked while replacing
+    int uses = 1;           // copies served
+    qint64 usedSinceMs = 0;     // when this copy began
+    qint64 clockStartedMs = 0;  // when the office last restarted its editing clock
+
+    // Sets up the search and the copies of the text that spare round trips;
+    // the text of a file read before comes from known.
+    void prepareReplace(KnownTexts& known);
+    // Replaces every occurrence, literally; returns how many there were.
+    // Counts in skippedCalls the call to the office the copy of the text
+    // made needless.
+    int replace(const QString& findText, const QString& replacement, int& skippedCalls);
+    // Ends the lock of the replace passes before anything that needs the layout.
+    void settle();
+};
+
+// The digest of a file's bytes, which tells documents opened from the same
+// bytes; empty when the file cannot be read.
+QByteArray contentKeyOf(const QString& path);
+
+}  // namespace vorvel::office
