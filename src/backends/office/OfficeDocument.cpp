@@ -1,6 +1,7 @@
 #include "OfficeDocument.h"
 
 #include "KnownTexts.h"
+#include "StoreDocument.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 
@@ -13,6 +14,14 @@ using css::uno::Reference;
 using css::uno::UNO_QUERY_THROW;
 
 namespace vorvel::office {
+
+namespace {
+
+// A wait longer than this between two copies served by one document would
+// show in the next copy's editing time; the clock is restarted first.
+constexpr qint64 kClockSlackMs = 250;
+
+}  // namespace
 
 void OfficeDocument::prepareReplace(KnownTexts& known)
 {
@@ -77,6 +86,20 @@ void OfficeDocument::settle()
         return;
     locked = false;
     model->unlockControllers();
+}
+
+void OfficeDocument::saveCopy(const QElapsedTimer& clock, const QString& scratchPath)
+{
+    // Only a modified document's stamps change, and only then does the
+    // office restart its editing clock.
+    const bool modified = isModified(model);
+    if (modified && usedSinceMs - clockStartedMs > kClockSlackMs) {
+        restartEditingClock(model, scratchPath);
+        clockStartedMs = clock.elapsed();
+    }
+    storeCopy(model, path);
+    if (modified)
+        clockStartedMs = clock.elapsed();
 }
 
 QByteArray contentKeyOf(const QString& path)

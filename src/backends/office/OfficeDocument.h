@@ -9,6 +9,7 @@
 #include <com/sun/star/util/XReplaceable.hpp>
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -49,6 +50,12 @@ struct OfficeDocument {
     int replace(const QString& findText, const QString& replacement, int& skippedCalls);
     // Ends the lock of the replace passes before anything that needs the layout.
     void settle();
+    // Saves the copy to path, in the format its name says; the document
+    // stays as it is, where it came from, and its properties keep their
+    // loaded revision and times for the next copy. The copy's editing time
+    // counts from usedSinceMs on clock; scratchPath is a file the office may
+    // write to restart its editing clock.
+    void saveCopy(const QElapsedTimer& clock, const QString& scratchPath);
 };
 
 // The digest of a file's bytes, which tells documents opened from the same

@@ -6,53 +6,27 @@
 #include "DocumentReuse.h"
 #include "DocumentTexts.h"
 #include "KnownTexts.h"
-#include "LoadChecks.h"
+#include "LoadTextDocument.h"
 #include "OfficeConnection.h"
 #include "OfficeDocument.h"
+#include "OpenDocuments.h"
 #include "PictureShapeInserter.h"
-#include "SaveFilter.h"
+#include "StoreDocument.h"
 #include "UnoBridge.h"
 
-#include <com/sun/star/beans/XPropertySet.hpp>
-#include <com/sun/star/container/XNameAccess.hpp>
-#include <com/sun/star/document/MacroExecMode.hpp>
-#include <com/sun/star/document/UpdateDocMode.hpp>
-#include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XModel.hpp>
-#include <com/sun/star/frame/XStorable.hpp>
-#include <com/sun/star/lang/DisposedException.hpp>
-#include <com/sun/star/lang/XComponent.hpp>
-#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
-#include <com/sun/star/text/XTextDocument.hpp>
-#include <com/sun/star/util/CloseVetoException.hpp>
-#include <com/sun/star/util/XCloseable.hpp>
-#include <com/sun/star/util/XReplaceDescriptor.hpp>
-#include <com/sun/star/util/XReplaceable.hpp>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <algorithm>
 #include <exception>
 #include <memory>
-#include <vector>
 
 using namespace css;
-using css::uno::Any;
 using css::uno::Reference;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
 
 namespace vorvel::office {
-
-namespace {
-
-// A wait longer than this between two copies served by one document would
-// show in the next copy's editing time; the clock is restarted first.
-constexpr qint64 kClockSlackMs = 250;
-
-}  // namespace
 
 struct OfficeDocumentEngine::Private {
     explicit Private(OfficeSettings settings)
@@ -67,15 +41,12 @@ struct OfficeDocumentEngine::Private {
     bool guarded(const QString& what, Call call);
     void officeLost();
     void forgetDocuments();
-    platform::DocumentRef add(std::unique_ptr<OfficeDocument> document, const QString& path);
 
     OfficeConnection connection;
-    std::vector<std::unique_ptr<OfficeDocument>> documents;  // in the order they were opened
+    OpenDocuments documents;
     DocumentPool pool{connection};
     KnownTexts known;
-    quint64 activeId = 0;
     int generation = 0;
-    quint64 nextId = 1;
     int skipped = 0;
     QElapsedTimer clock;
     QString lastError;
@@ -86,24 +57,20 @@ OfficeDocument* OfficeDocumentEngine::Private::find(platform::DocumentRef ref)
 {
     if (!needConnection())
         return nullptr;
-    for (const auto& document : documents) {
-        if (document->id == ref.id())
-            return document.get();
-    }
-    lastError = QStringLiteral("文档已经关闭或不存在");
-    return nullptr;
+    OfficeDocument* document = documents.find(ref);
+    if (!document)
+        lastError = QStringLiteral("文档已经关闭或不存在");
+    return document;
 }
 
 OfficeDocument* OfficeDocumentEngine::Private::active()
 {
     if (!needConnection())
         return nullptr;
-    for (const auto& document : documents) {
-        if (document->id == activeId)
-            return document.get();
-    }
-    lastError = QStringLiteral("没有活动文档");
-    return nullptr;
+    OfficeDocument* document = documents.active();
+    if (!document)
+        lastError = QStringLiteral("没有活动文档");
+    return document;
 }
 
 bool OfficeDocumentEngine::Private::needConnection()
@@ -120,7 +87,6 @@ void OfficeDocumentEngine::Private::forgetDocuments()
 {
     documents.clear();
     pool.forget();
-    activeId = 0;
 }
 
 void OfficeDocumentEngine::Private::officeLost()
@@ -150,16 +116,6 @@ bool OfficeDocumentEngine::Private::guarded(const QString& what, Call call)
         lastError = QStringLiteral("%1：%2").arg(what, QString::fromLocal8Bit(e.what()));
     }
     return false;
-}
-
-// The document, now standing for the copy at path, becomes the active one.
-platform::DocumentRef OfficeDocumentEngine::Private::add(std::unique_ptr<OfficeDocument> document, const QString& path)
-{
-    document->id = nextId++;
-    document->path = path;
-    activeId = document->id;
-    documents.push_back(std::move(document));
-    return platform::DocumentRef(activeId);
 }
 
 OfficeDocumentEngine::OfficeDocumentEngine(OfficeSettings settings)
@@ -205,38 +161,13 @@ platform::DocumentRef OfficeDocumentEngine::openDocument(const QString& path)
     if (std::unique_ptr<OfficeDocument> reused = d->pool.take(contentKey)) {
         reused->usedSinceMs = d->clock.elapsed();
         d->lastError.clear();
-        return d->add(std::move(reused), absolute);
+        return d->documents.add(std::move(reused), absolute);
     }
     platform::DocumentRef opened;
     d->guarded(QStringLiteral("无法打开 %1").arg(path), [&] {
-        // Claimed before loading, so another Vorvel never takes it for an orphan.
-        d->connection.clients().add(absolute);
-        const Reference<frame::XComponentLoader> loader(d->connection.desktop(), UNO_QUERY_THROW);
-        Reference<frame::XModel> model;
-        try {
-            model.set(loader->loadComponentFromURL(fileUrl(absolute), ascii("_blank"), 0,
-                          properties({
-                              property("Hidden", Any(true)),
-                              property("MacroExecutionMode", Any(document::MacroExecMode::NEVER_EXECUTE)),
-                              property("UpdateDocMode", Any(document::UpdateDocMode::NO_UPDATE)),
-                          })),
-                      UNO_QUERY);
-        } catch (...) {
-            d->connection.clients().remove(absolute);
-            throw;
-        }
-        // What the office cannot recognise it reads as plain text; a damaged
-        // file must not be printed as lines of its bytes.
-        if (!model.is() || !Reference<text::XTextDocument>(model, UNO_QUERY).is() || loadedAsPlainText(model)) {
-            if (model.is())
-                closeModel(model);
-            d->connection.clients().remove(absolute);
-            if (!model.is() && asksForPassword(loader, fileUrl(absolute)))
-                d->lastError = QStringLiteral("文件有密码保护，请先在 Word 中去掉密码：%1").arg(path);
-            else
-                d->lastError = QStringLiteral("无法作为文字文档打开（不是 Word 文档，或者已经损坏）：%1").arg(path);
+        const Reference<frame::XModel> model = loadTextDocument(d->connection, absolute, path, &d->lastError);
+        if (!model.is())
             return false;
-        }
         auto document = std::make_unique<OfficeDocument>();
         document->contentKey = contentKey;
         document->loadedPath = absolute;
@@ -244,8 +175,7 @@ platform::DocumentRef OfficeDocumentEngine::openDocument(const QString& path)
         document->usedSinceMs = d->clock.elapsed();
         document->clockStartedMs = document->usedSinceMs;
         d->pool.adopt(*document);
-        // Like Word, the document just opened is the active one.
-        opened = d->add(std::move(document), absolute);
+        opened = d->documents.add(std::move(document), absolute);
         return true;
     });
     return opened;
@@ -256,7 +186,7 @@ bool OfficeDocumentEngine::activateDocument(platform::DocumentRef ref)
     d->lastError.clear();
     if (!d->find(ref))
         return false;
-    d->activeId = ref.id();
+    d->documents.activate(ref);
     return true;
 }
 
@@ -299,26 +229,10 @@ bool OfficeDocumentEngine::saveActiveDocument()
         return false;
     return d->guarded(QStringLiteral("无法保存 %1").arg(document->path), [&] {
         document->settle();
-        // Only a modified document's stamps change, and only then does the
-        // office restart its editing clock.
-        const bool modified = isModified(document->model);
-        if (modified && document->usedSinceMs - document->clockStartedMs > kClockSlackMs) {
-            // One scratch file per office: several may save at the same time.
-            restartEditingClock(document->model,
-                                QDir::temp().filePath(QStringLiteral("vorvel-clock-%1-%2.txt")
-                                                          .arg(QCoreApplication::applicationPid())
-                                                          .arg(d->connection.settings().pipeName)));
-            document->clockStartedMs = d->clock.elapsed();
-        }
-        // A copy leaves the document as it is, where it came from; its
-        // properties keep their loaded revision and times for the next copy.
-        Reference<frame::XStorable>(document->model, UNO_QUERY_THROW)
-            ->storeToURL(fileUrl(document->path), properties({
-                                                      property("FilterName", Any(ascii(saveFilterFor(document->path)))),
-                                                      property("Overwrite", Any(true)),
-                                                  }));
-        if (modified)
-            document->clockStartedMs = d->clock.elapsed();
+        // One scratch file per office: several may save at the same time.
+        document->saveCopy(d->clock, QDir::temp().filePath(QStringLiteral("vorvel-clock-%1-%2.txt")
+                                                               .arg(QCoreApplication::applicationPid())
+                                                               .arg(d->connection.settings().pipeName)));
         return true;
     });
 }
@@ -330,12 +244,7 @@ bool OfficeDocumentEngine::exportPdf(const QString& pdfPath)
         return false;
     return d->guarded(QStringLiteral("无法生成 PDF %1").arg(pdfPath), [&] {
         document->settle();
-        Reference<frame::XStorable>(document->model, UNO_QUERY_THROW)
-            ->storeToURL(fileUrl(QFileInfo(pdfPath).absoluteFilePath()),
-                         properties({
-                             property("FilterName", Any(ascii("writer_pdf_Export"))),
-                             property("Overwrite", Any(true)),
-                         }));
+        storePdf(document->model, pdfPath);
         return true;
     });
 }
@@ -345,16 +254,11 @@ bool OfficeDocumentEngine::closeDocument(platform::DocumentRef ref)
     d->lastError.clear();
     if (!d->needConnection())
         return false;
-    const auto open = std::find_if(d->documents.begin(), d->documents.end(),
-                                   [&](const auto& document) { return document->id == ref.id(); });
-    if (ref.isEmpty() || open == d->documents.end()) {
+    std::unique_ptr<OfficeDocument> document = d->documents.remove(ref);
+    if (!document) {
         d->lastError = QStringLiteral("文档已经关闭或不存在");
         return false;
     }
-    std::unique_ptr<OfficeDocument> document = std::move(*open);
-    d->documents.erase(open);
-    if (d->activeId == document->id)
-        d->activeId = 0;
     if (d->pool.park(document))
         return true;
     d->connection.clients().remove(document->loadedPath);
@@ -388,30 +292,7 @@ bool OfficeDocumentEngine::renderFirstPage(const QString& pngPath, int widthPixe
     }
     return d->guarded(QStringLiteral("无法生成预览图"), [&] {
         document->settle();
-        // The picture keeps the first page's proportions.
-        const Reference<text::XText> body = Reference<text::XTextDocument>(document->model, UNO_QUERY_THROW)->getText();
-        rtl::OUString styleName;
-        Reference<beans::XPropertySet>(body->createTextCursor(), UNO_QUERY_THROW)->getPropertyValue(ascii("PageStyleName")) >>= styleName;
-        const Reference<container::XNameAccess> pageStyles(
-            Reference<style::XStyleFamiliesSupplier>(document->model, UNO_QUERY_THROW)->getStyleFamilies()->getByName(ascii("PageStyles")),
-            UNO_QUERY_THROW);
-        const Reference<beans::XPropertySet> style(pageStyles->getByName(styleName), UNO_QUERY_THROW);
-        sal_Int32 pageWidth = 0;
-        sal_Int32 pageHeight = 0;
-        style->getPropertyValue(ascii("Width")) >>= pageWidth;
-        style->getPropertyValue(ascii("Height")) >>= pageHeight;
-        const sal_Int32 heightPixels = pageWidth > 0 ? sal_Int32(qint64(widthPixels) * pageHeight / pageWidth) : widthPixels;
-
-        const Reference<frame::XStorable> storable(document->model, UNO_QUERY_THROW);
-        storable->storeToURL(fileUrl(QFileInfo(pngPath).absoluteFilePath()),
-                             properties({
-                                 property("FilterName", Any(ascii("writer_png_Export"))),
-                                 property("FilterData", Any(properties({
-                                                            property("PixelWidth", Any(sal_Int32(widthPixels))),
-                                                            property("PixelHeight", Any(heightPixels)),
-                                                        }))),
-                                 property("Overwrite", Any(true)),
-                             }));
+        storeFirstPagePng(document->model, pngPath, widthPixels);
         return true;
     });
 }
