@@ -173,18 +173,26 @@ void OfficeConnection::choosePipe()
         const pipe::SocketState state = pipe::checkSocket(kept).state;
         if (!kept.isEmpty() && kept != m_settings.pipeName
             && (state == pipe::SocketState::Absent || state == pipe::SocketState::Safe)) {
-            m_settings.pipeName = kept;
+            usePipe(kept);
             return;
         }
     }
     moveAwayFrom(check);
 }
 
+// The name the office is found under from now on, by abort() too.
+void OfficeConnection::usePipe(const QString& name)
+{
+    m_settings.pipeName = name;
+    std::lock_guard lock(m_abortMutex);
+    m_abortPipe = name;
+}
+
 void OfficeConnection::moveAwayFrom(const pipe::SocketCheck& check)
 {
     qWarning("Vorvel: not using the office pipe %s: %s", qPrintable(check.path),
              check.state == pipe::SocketState::Foreign ? "another account owns it" : "others may write to it");
-    m_settings.pipeName = pipe::randomPipeName();
+    usePipe(pipe::randomPipeName());
     if (!m_settings.pipeNameFile.isEmpty())
         pipe::keepPipeName(m_settings.pipeNameFile, m_settings.pipeName);
     m_notice = pipe::movedNotice(check);

@@ -77,6 +77,7 @@ private:
     bool connectSafely();
     bool connectOnce(bool* socketTaken);
     void choosePipe();
+    void usePipe(const QString& name);
     void moveAwayFrom(const pipe::SocketCheck& check);
     bool reachedOwnSocket(bool started);
     bool resolve(bool* noOffice);

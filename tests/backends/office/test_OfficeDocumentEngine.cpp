@@ -188,6 +188,33 @@ TEST_F(OfficeEngineTest, KilledOfficeFailsTheCallAndTheNextConnectStartsAFreshOn
     EXPECT_TRUE(session.closeDocument(*again));
 }
 
+TEST_F(OfficeEngineTest, AbortFromAnotherThreadEndsTheOfficeAndTheNextConnectForgetsItsDocuments)
+{
+    auto engine = makeEngine();
+    ASSERT_TRUE(engine->connect()) << engine->lastError().toStdString();
+    const qint64 first = engine->officePid();
+    ASSERT_GT(first, 0);
+    const QString path = templateCopy(QStringLiteral("aborted.doc"));
+    ASSERT_TRUE(engine->closeDocument(engine->openDocument(path)));
+    ASSERT_EQ(engine->parkedDocuments(), 1);
+    const DocumentRef open = engine->openDocument(blankCopy(QStringLiteral("aborted-open.doc")));
+    ASSERT_FALSE(open.isEmpty()) << engine->lastError().toStdString();
+
+    std::thread([&] { engine->abort(); }).join();
+    EXPECT_FALSE(office::process::isRunning(first)) << "ended by the time abort() returns";
+
+    ASSERT_TRUE(engine->connect()) << engine->lastError().toStdString();
+    EXPECT_NE(engine->officePid(), first);
+    EXPECT_EQ(engine->parkedDocuments(), 0);
+    EXPECT_FALSE(engine->activateDocument(open)) << "documents of the old office are forgotten";
+    const int loaded = engine->documentsLoaded();
+    const DocumentRef again = engine->openDocument(path);
+    ASSERT_FALSE(again.isEmpty()) << engine->lastError().toStdString();
+    EXPECT_EQ(engine->documentsLoaded(), loaded + 1) << "loaded afresh into the new office";
+    EXPECT_EQ(engine->replaceText(again, QStringLiteral("|2|"), QStringLiteral("x")), true) << engine->lastError().toStdString();
+    EXPECT_TRUE(engine->closeDocument(again));
+}
+
 TEST_F(OfficeEngineTest, CloseDocumentWithNothingOpenDoesNothing)
 {
     auto engine = makeEngine();

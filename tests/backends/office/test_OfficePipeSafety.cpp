@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace vorvel;
@@ -117,6 +118,27 @@ TEST_F(PipeSafetyTest, OwnSocketThatOthersMayWriteIsLeftToo)
     EXPECT_FALSE(open.wasConnected());
     EXPECT_TRUE(engine.takeNotice().contains(QStringLiteral("其他帐户也能写入")));
     EXPECT_NE(keptName(settings.pipeNameFile), settings.pipeName);
+}
+
+TEST_F(PipeSafetyTest, AbortEndsTheOfficeOnTheNameItMovedTo)
+{
+    const office::OfficeSettings settings = keptSettings(QStringLiteral("open-abort"));
+    TestSocket open(office::pipe::socketPath(settings.pipeName), TestSocket::Listening, ::getuid(), 0777);
+    ASSERT_TRUE(open.isReady());
+    OfficeDocumentEngine engine(settings);
+    OfficeReaper reaper{{&engine}};
+    ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
+    const QString moved = keptName(settings.pipeNameFile);
+    ASSERT_NE(moved, settings.pipeName);
+    const qint64 office = office::process::findOffice(moved);
+    ASSERT_GT(office, 0);
+    // As the watchdog does, from a thread of its own.
+    std::thread([&] { engine.abort(); }).join();
+    EXPECT_FALSE(office::process::isRunning(office));
+    EXPECT_FALSE(open.wasConnected());
+    ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
+    EXPECT_EQ(engine.officeStarts(), 2);
+    EXPECT_EQ(office::process::findOffice(moved), engine.officePid()) << "a fresh office on the same new name";
 }
 
 TEST_F(PipeSafetyTest, StaleSocketOfOurOwnIsReplacedAsBefore)
