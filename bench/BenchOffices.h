@@ -142,7 +142,7 @@ struct BenchOffices {
     {
         // The bench's offices end with it.
         for (TimedOffice* office : all())
-            thread.run([office] { office->office().terminateOffice(); });
+            thread.run([office] { office->office().abort(); });
     }
 
     QList<TimedOffice*> all()
@@ -216,7 +216,7 @@ inline double BenchOffices::cpuMs()
 {
     double sum = 0;
     for (TimedOffice* office : all())
-        sum += bench::cpuMs(office->office().officePid());
+        sum += bench::cpuMs(office->office().diagnostics().office.pid);
     return sum;
 }
 
@@ -224,7 +224,7 @@ inline QList<double> BenchOffices::residentMb()
 {
     QList<double> sizes;
     for (TimedOffice* office : all())
-        sizes.append(bench::residentMb(office->office().officePid()));
+        sizes.append(bench::residentMb(office->office().diagnostics().office.pid));
     return sizes;
 }
 

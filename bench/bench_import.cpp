@@ -105,7 +105,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(reader.lastError()));
         return 1;
     }
-    reader.terminateOffice();
+    reader.abort();
 
     int failed = 0;
     const auto importOnce = [&] {
@@ -128,7 +128,7 @@ int main(int argc, char** argv)
     QList<double> cold;
     for (int i = 0; i < kColdRuns; ++i) {
         if (office::process::findOffice(settings.pipeName) != 0)
-            reader.terminateOffice();
+            reader.abort();
         cold.push_back(importOnce());
     }
     print("import_5k_cold_s", median(cold));
@@ -153,7 +153,7 @@ int main(int argc, char** argv)
     } else {
         ++failed;
     }
-    reader.terminateOffice();
+    reader.abort();
     if (failed)
         std::fprintf(stderr, "%d runs failed\n", failed);
     return failed ? 1 : 0;

@@ -112,13 +112,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(connected.error().fullText()));
         return 1;
     }
-    engine.terminateOffice();
+    engine.abort();
     QElapsedTimer timer;
     timer.start();
     if (!session.connect())
         return 1;
     print("office_start_s", timer.nsecsElapsed() / 1e9);
-    print("office_rss_start_mb", engine.officeResidentBytes() / 1048576.0);
+    print("office_rss_start_mb", engine.diagnostics().office.residentBytes / 1048576.0);
 
     int failed = 0;
     qint64 openNs = 0, replaceNs = 0, saveNs = 0, closeNs = 0;
@@ -160,7 +160,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < kRounds; ++round)
         mergeRates.append(mergeRound());
     const int merged = kRecords * kRounds;
-    print("office_rss_end_mb", engine.officeResidentBytes() / 1048576.0);
+    print("office_rss_end_mb", engine.diagnostics().office.residentBytes / 1048576.0);
     const double mergeRate = median(mergeRates);
     print("merge_records_per_s", mergeRate);
     print("merge_ms_per_record", 1000 / mergeRate);
@@ -168,10 +168,11 @@ int main(int argc, char** argv)
     print("replace_ms_per_record", replaceNs / 1e6 / merged);
     print("save_ms_per_record", saveNs / 1e6 / merged);
     print("close_ms_per_record", closeNs / 1e6 / merged);
-    print("replace_calls_skipped", engine.skippedReplaceCalls());
-    print("documents_loaded", engine.documentsLoaded());
-    print("documents_reused", engine.documentsReused());
-    engine.terminateOffice();
+    const office::OfficeDocumentEngine::Diagnostics figures = engine.diagnostics();
+    print("replace_calls_skipped", figures.skippedReplaceCalls);
+    print("documents_loaded", figures.documentsLoaded);
+    print("documents_reused", figures.documentsReused);
+    engine.abort();
 
     QList<double> naiveRates;
     for (int round = 0; round < kRounds; ++round) {

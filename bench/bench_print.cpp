@@ -52,8 +52,8 @@ public:
     }
     bool advance(int index, const QString& name) override
     {
-        if (index == m_at && m_office.officePid() > 0) {
-            ::kill(pid_t(m_office.officePid()), SIGSTOP);
+        if (const qint64 pid = index == m_at ? m_office.diagnostics().office.pid : 0; pid > 0) {
+            ::kill(pid_t(pid), SIGSTOP);
             QTimer::singleShot(m_delayMs, [this] {
                 stopped = true;
                 m_sinceStop.start();

@@ -172,9 +172,9 @@ TEST_P(AnyLocaleTest, PrintingAndImportingWorkWithChinesePathsAndSheetNames)
     // The record number, then the sheet's columns.
     EXPECT_EQ(cells[0].mid(1, 2), (QStringList{QStringLiteral("姓名|1|"), QStringLiteral("生日|2|")}));
     EXPECT_EQ(cells[1].mid(1, 2), (QStringList{QStringLiteral("张三"), QStringLiteral("2026年9月1日")}));
-    EXPECT_EQ(reader.officeStarts(), 0) << "the import used the office that printed";
+    EXPECT_EQ(reader.diagnostics().starts, 0) << "the import used the office that printed";
     rig.session.release();
-    rig.engine.terminateOffice();
+    rig.engine.abort();
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, AnyLocaleTest, ::testing::ValuesIn(kCases),

@@ -172,8 +172,10 @@ TEST_F(LargeRunTest, TwoOfficesPrintTwentyRecordsWhoseJobsArriveInRecordOrder)
     ours.removeAll(QString());
     EXPECT_EQ(ours, marks(all));
     ASSERT_EQ(extra.size(), 1);
-    EXPECT_GT(rig.engine.documentsLoaded() + rig.engine.documentsReused(), 0);
-    EXPECT_GT(extra.front()->documentsLoaded() + extra.front()->documentsReused(), 0) << "the second office printed too";
+    const auto first = rig.engine.diagnostics();
+    const auto second = extra.front()->diagnostics();
+    EXPECT_GT(first.documentsLoaded + first.documentsReused, 0);
+    EXPECT_GT(second.documentsLoaded + second.documentsReused, 0) << "the second office printed too";
 }
 
 namespace {

@@ -124,7 +124,7 @@ public:
     bool advance(int index, const QString& name) override
     {
         if (index == m_at) {
-            const qint64 pid = m_engine.officePid();
+            const qint64 pid = m_engine.diagnostics().office.pid;
             if (pid > 0) {
                 ::kill(static_cast<pid_t>(pid), SIGKILL);
                 for (int i = 0; i < 100 && ::kill(static_cast<pid_t>(pid), 0) == 0; ++i)

@@ -93,8 +93,8 @@ public:
     }
     bool advance(int index, const QString& name) override
     {
-        if (index == m_at && m_engine.officePid() > 0) {
-            m_stopped = m_engine.officePid();
+        if (const qint64 pid = index == m_at ? m_engine.diagnostics().office.pid : 0; pid > 0) {
+            m_stopped = pid;
             ::kill(pid_t(m_stopped), SIGSTOP);
         }
         return FakeProgress::advance(index, name);
@@ -171,7 +171,7 @@ TEST_F(GuardRunTest, AStoppedOfficeCostsItsRecordAndAFreshOnePrintsTheRest)
         EXPECT_TRUE(all.contains(QStringLiteral("%1x%2").arg(tag).arg(record))) << record;
     EXPECT_FALSE(all.contains(QStringLiteral("%1x3").arg(tag)));
     EXPECT_EQ(systemDefaultPrinter(), defaultBefore) << "the default printer is back";
-    EXPECT_NE(rig->engine.officePid(), hanging.stoppedOffice()) << "a fresh office took the rest";
+    EXPECT_NE(rig->engine.diagnostics().office.pid, hanging.stoppedOffice()) << "a fresh office took the rest";
     removePdfs(pdfs);
 }
 

@@ -90,6 +90,11 @@ qint64 OfficeConnection::officeResidentBytes() const
     return process::residentBytes(m_pid);
 }
 
+OfficeDiagnostics OfficeConnection::diagnostics() const
+{
+    return {.pid = m_pid, .residentBytes = officeResidentBytes(), .starts = m_starts, .orphansClosed = m_orphansClosed};
+}
+
 bool OfficeConnection::confirmAlive()
 {
     if (!m_desktop.is())

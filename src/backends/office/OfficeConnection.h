@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OfficeClients.h"
+#include "OfficeDiagnostics.h"
 #include "OfficePipe.h"
 #include "OfficeSettings.h"
 
@@ -50,18 +51,12 @@ public:
     // Paths of documents this program holds open in the office.
     OfficeClients& clients() { return m_clients; }
 
-    // The office process (soffice.bin) and its resident memory; 0 when unknown.
-    qint64 officePid() const { return m_pid; }
+    // The office process's resident memory; 0 when unknown.
     qint64 officeResidentBytes() const;
-    // How many offices this connection has started.
-    int officeStarts() const { return m_starts; }
     // Counts the new connections; documents of an older one are gone.
     int generation() const { return m_generation; }
-    // How many documents the last new connection found orphaned and closed.
-    int orphansClosed() const { return m_orphansClosed; }
+    OfficeDiagnostics diagnostics() const;
 
-    // Ends the office (asks it to quit, then kills it) and drops the connection.
-    void terminateOffice();
     // Kills the office on our pipe now, from any thread, without a word to
     // it: for an office that no longer answers. The call in flight then
     // fails, a start under way gives up, and the next connect() starts afresh.
@@ -84,6 +79,8 @@ private:
     bool startAndResolve();
     bool opensChinesePaths();
     bool restartIfGrown();
+    // Ends the office (asks it to quit, then kills it) and drops the connection.
+    void terminateOffice();
     void closeOrphans();
 
     OfficeSettings m_settings;

@@ -356,55 +356,18 @@ DocumentStamp OfficeDocumentEngine::documentStamp(platform::DocumentRef ref)
     return stamp;
 }
 
-int OfficeDocumentEngine::skippedReplaceCalls() const
+OfficeDocumentEngine::Diagnostics OfficeDocumentEngine::diagnostics() const
 {
-    return d->skipped;
-}
-
-int OfficeDocumentEngine::documentsLoaded() const
-{
-    return d->pool.loaded();
-}
-
-int OfficeDocumentEngine::documentsReused() const
-{
-    return d->pool.reused();
-}
-
-int OfficeDocumentEngine::parkedDocuments() const
-{
-    return d->pool.parkedCount();
+    return {.skippedReplaceCalls = d->skipped,
+            .documentsLoaded = d->pool.loaded(),
+            .documentsReused = d->pool.reused(),
+            .parkedDocuments = d->pool.parkedCount(),
+            .office = d->connection.diagnostics()};
 }
 
 void OfficeDocumentEngine::failUndoChecksForTests()
 {
     d->pool.failUndoChecks();
-}
-
-qint64 OfficeDocumentEngine::officePid() const
-{
-    return d->connection.officePid();
-}
-
-qint64 OfficeDocumentEngine::officeResidentBytes() const
-{
-    return d->connection.officeResidentBytes();
-}
-
-int OfficeDocumentEngine::officeStarts() const
-{
-    return d->connection.officeStarts();
-}
-
-int OfficeDocumentEngine::orphansClosed() const
-{
-    return d->connection.orphansClosed();
-}
-
-void OfficeDocumentEngine::terminateOffice()
-{
-    d->forgetDocuments();
-    d->connection.terminateOffice();
 }
 
 }  // namespace vorvel::office

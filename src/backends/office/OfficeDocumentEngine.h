@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OfficeDiagnostics.h"
 #include "OfficeSettings.h"
 #include "core/platform/DocumentEngine.h"
 
@@ -7,6 +8,10 @@
 #include <QList>
 #include <QString>
 #include <memory>
+
+namespace vorvel::test {
+class OfficeProbe;
+}
 
 namespace vorvel::office {
 
@@ -57,29 +62,28 @@ public:
     void abort() override;
     QString takeNotice() override;
 
+    // Figures for tests and benches; read on the engine's thread, or while
+    // no call runs.
+    struct Diagnostics {
+        int skippedReplaceCalls = 0;  // round trips replaceText() saved by knowing the text
+        int documentsLoaded = 0;      // opens that loaded the file
+        int documentsReused = 0;      // opens served by a parked document
+        int parkedDocuments = 0;      // kept loaded for the next copy of their template
+        OfficeDiagnostics office;
+    };
+    Diagnostics diagnostics() const;
+
+private:
+    // What only tests ask for, through test::OfficeProbe.
+    friend class test::OfficeProbe;
     // Every piece of the document's text, read from the office.
     QList<TextPart> documentText(platform::DocumentRef document);
     // The revision and time stamps of the document's properties.
     DocumentStamp documentStamp(platform::DocumentRef document);
-    // Round trips to the office that replaceText() saved by knowing the text.
-    int skippedReplaceCalls() const;
-    // Opens that loaded the file, and opens served by a parked document.
-    int documentsLoaded() const;
-    int documentsReused() const;
-    // Documents kept loaded for the next copy of their template.
-    int parkedDocuments() const;
-    // Tests: from now on a document fails the check that closing brought it
-    // back as loaded, as one whose changes could not all be undone would.
+    // From now on a document fails the check that closing brought it back
+    // as loaded, as one whose changes could not all be undone would.
     void failUndoChecksForTests();
 
-    // The office process, for tests and benches.
-    qint64 officePid() const;
-    qint64 officeResidentBytes() const;
-    int officeStarts() const;
-    int orphansClosed() const;
-    void terminateOffice();
-
-private:
     struct Private;
     std::unique_ptr<Private> d;
 };

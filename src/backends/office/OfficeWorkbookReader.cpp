@@ -347,14 +347,9 @@ QString OfficeWorkbookReader::takeNotice()
     return d->connection.takeNotice();
 }
 
-qint64 OfficeWorkbookReader::officePid() const
+OfficeDiagnostics OfficeWorkbookReader::diagnostics() const
 {
-    return d->connection.officePid();
-}
-
-int OfficeWorkbookReader::officeStarts() const
-{
-    return d->connection.officeStarts();
+    return d->connection.diagnostics();
 }
 
 int OfficeWorkbookReader::officeDocumentCount()
@@ -372,12 +367,6 @@ int OfficeWorkbookReader::officeDocumentCount()
         return true;
     });
     return count;
-}
-
-void OfficeWorkbookReader::terminateOffice()
-{
-    d->forgetWorkbook();
-    d->connection.terminateOffice();
 }
 
 }  // namespace vorvel::office

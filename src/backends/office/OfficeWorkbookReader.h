@@ -1,9 +1,14 @@
 #pragma once
 
+#include "OfficeDiagnostics.h"
 #include "OfficeSettings.h"
 #include "core/platform/WorkbookReader.h"
 
 #include <memory>
+
+namespace vorvel::test {
+class OfficeProbe;
+}
 
 namespace vorvel::office {
 
@@ -28,15 +33,16 @@ public:
     void abort() override;
     QString takeNotice() override;
 
-    // The office process, for tests and benches.
-    qint64 officePid() const;
-    int officeStarts() const;
+    // Figures for tests and benches.
+    OfficeDiagnostics diagnostics() const;
+
+private:
+    // What only tests ask for, through test::OfficeProbe.
+    friend class test::OfficeProbe;
     // Documents open in the office now, whoever opened them; -1 when it
     // cannot be asked.
     int officeDocumentCount();
-    void terminateOffice();
 
-private:
     struct Private;
     std::unique_ptr<Private> d;
 };

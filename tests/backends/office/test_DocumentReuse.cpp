@@ -2,6 +2,7 @@
 // must come out exactly as from documents loaded afresh.
 
 #include "OfficeEngineTest.h"
+#include "OfficeProbe.h"
 #include "backends/office/OfficeProcess.h"
 
 #include <QThread>
@@ -57,7 +58,7 @@ protected:
         EXPECT_TRUE(reader->connect());
         const DocumentRef document = reader->openDocument(path);
         EXPECT_FALSE(document.isEmpty()) << path.toStdString();
-        const QList<TextPart> parts = reader->documentText(document);
+        const QList<TextPart> parts = test::OfficeProbe::documentText(*reader, document);
         reader->closeDocument(document);
         return parts;
     }
@@ -67,7 +68,7 @@ protected:
         auto reader = makeEngine();
         EXPECT_TRUE(reader->connect());
         const DocumentRef document = reader->openDocument(path);
-        const office::DocumentStamp stamp = reader->documentStamp(document);
+        const office::DocumentStamp stamp = test::OfficeProbe::documentStamp(*reader, document);
         reader->closeDocument(document);
         return stamp;
     }
@@ -90,9 +91,9 @@ TEST_F(DocumentReuseTest, CopiesFromAKeptDocumentEqualCopiesFromFreshLoads)
     ASSERT_TRUE(engine->connect());
     for (int i = 0; i < records.size(); ++i)
         ASSERT_TRUE(merge(*engine, templateCopy(QStringLiteral("kept-%1.doc").arg(i)), records[i])) << i;
-    EXPECT_EQ(engine->documentsLoaded(), 1);
-    EXPECT_EQ(engine->documentsReused(), records.size() - 1);
-    EXPECT_EQ(engine->parkedDocuments(), 1);
+    EXPECT_EQ(engine->diagnostics().documentsLoaded, 1);
+    EXPECT_EQ(engine->diagnostics().documentsReused, records.size() - 1);
+    EXPECT_EQ(engine->diagnostics().parkedDocuments, 1);
     EXPECT_FALSE(engine->closeDocument(DocumentRef(1))) << "a kept document is not open for the caller";
     engine.reset();
 
@@ -100,7 +101,7 @@ TEST_F(DocumentReuseTest, CopiesFromAKeptDocumentEqualCopiesFromFreshLoads)
         auto fresh = makeEngine();
         ASSERT_TRUE(fresh->connect());
         ASSERT_TRUE(merge(*fresh, templateCopy(QStringLiteral("fresh-%1.doc").arg(i)), records[i])) << i;
-        EXPECT_EQ(fresh->documentsReused(), 0);
+        EXPECT_EQ(fresh->diagnostics().documentsReused, 0);
     }
 
     for (int i = 0; i < records.size(); ++i) {
@@ -126,12 +127,12 @@ TEST_F(DocumentReuseTest, DocumentNotBackAsLoadedIsClosedAndItsTemplateLoadedAfr
 {
     auto engine = makeEngine();
     ASSERT_TRUE(engine->connect());
-    engine->failUndoChecksForTests();
+    test::OfficeProbe::failUndoChecks(*engine);
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(merge(*engine, templateCopy(QStringLiteral("unchecked-%1.doc").arg(i)), simple)) << i;
-    EXPECT_EQ(engine->documentsLoaded(), 3);
-    EXPECT_EQ(engine->documentsReused(), 0);
-    EXPECT_EQ(engine->parkedDocuments(), 0);
+    EXPECT_EQ(engine->diagnostics().documentsLoaded, 3);
+    EXPECT_EQ(engine->diagnostics().documentsReused, 0);
+    EXPECT_EQ(engine->diagnostics().parkedDocuments, 0);
     const QList<TextPart> parts = readBack(run.folder() + QStringLiteral("/unchecked-2.doc"));
     EXPECT_EQ(textAt(parts, QStringLiteral("shape")), QStringLiteral("文本框 张三 李四 止"));
 }
@@ -146,16 +147,16 @@ TEST_F(DocumentReuseTest, DocumentWithAPhotoIsClosedAndOtherBytesAreLoadedAfresh
         EXPECT_TRUE(engine->addPictureShape({1, 400, 600, 60, 80, photo}));
         EXPECT_TRUE(engine->saveActiveDocument());
     }));
-    EXPECT_EQ(engine->parkedDocuments(), 0) << "the picture in the bitmap table is not undone";
+    EXPECT_EQ(engine->diagnostics().parkedDocuments, 0) << "the picture in the bitmap table is not undone";
 
     // Another template while one is kept: loaded, and kept beside it.
     ASSERT_TRUE(merge(*engine, templateCopy(QStringLiteral("photo-1.doc")), simple));
     ASSERT_TRUE(merge(*engine, blankCopy(QStringLiteral("other-template.doc")), {{1, QStringLiteral("x")}}));
-    EXPECT_EQ(engine->documentsLoaded(), 3);
-    EXPECT_EQ(engine->parkedDocuments(), 2);
+    EXPECT_EQ(engine->diagnostics().documentsLoaded, 3);
+    EXPECT_EQ(engine->diagnostics().parkedDocuments, 2);
     ASSERT_TRUE(merge(*engine, templateCopy(QStringLiteral("photo-2.doc")), simple));
-    EXPECT_EQ(engine->documentsLoaded(), 3);
-    EXPECT_EQ(engine->documentsReused(), 1);
+    EXPECT_EQ(engine->diagnostics().documentsLoaded, 3);
+    EXPECT_EQ(engine->diagnostics().documentsReused, 1);
 
     // The template's text box has text; a photo's shape has none.
     const auto shapes = [&](const QString& name) {
@@ -183,7 +184,7 @@ TEST_F(DocumentReuseTest, CopiesKeepTheTemplatesRevisionEditingTimeAndPrintStamp
             QThread::msleep(2500);
         ASSERT_TRUE(merge(*engine, templateCopy(QStringLiteral("stamped-%1.doc").arg(i)), simple, print)) << i;
     }
-    EXPECT_EQ(engine->documentsReused(), 2);
+    EXPECT_EQ(engine->diagnostics().documentsReused, 2);
     engine.reset();
     auto fresh = makeEngine();
     ASSERT_TRUE(fresh->connect());
@@ -207,21 +208,21 @@ TEST_F(DocumentReuseTest, KeptDocumentIsNoOrphanAndAKilledOfficeTakesItAlong)
     auto engine = makeEngine();
     ASSERT_TRUE(engine->connect());
     ASSERT_TRUE(merge(*engine, templateCopy(QStringLiteral("orphan-0.doc")), simple));
-    ASSERT_EQ(engine->parkedDocuments(), 1);
+    ASSERT_EQ(engine->diagnostics().parkedDocuments, 1);
 
     auto other = makeEngine();
     ASSERT_TRUE(other->connect());
-    EXPECT_EQ(other->orphansClosed(), 0) << "a kept document belongs to a running program";
+    EXPECT_EQ(other->diagnostics().office.orphansClosed, 0) << "a kept document belongs to a running program";
     ASSERT_TRUE(merge(*engine, templateCopy(QStringLiteral("orphan-1.doc")), simple));
-    EXPECT_EQ(engine->documentsReused(), 1);
+    EXPECT_EQ(engine->diagnostics().documentsReused, 1);
 
-    const qint64 pid = engine->officePid();
+    const qint64 pid = engine->diagnostics().office.pid;
     ASSERT_TRUE(office::process::kill(pid, 10000));
     ASSERT_TRUE(engine->connect()) << engine->lastError().toStdString();
-    EXPECT_NE(engine->officePid(), pid);
-    EXPECT_EQ(engine->parkedDocuments(), 0);
+    EXPECT_NE(engine->diagnostics().office.pid, pid);
+    EXPECT_EQ(engine->diagnostics().parkedDocuments, 0);
     ASSERT_TRUE(merge(*engine, templateCopy(QStringLiteral("orphan-2.doc")), simple)) << engine->lastError().toStdString();
-    EXPECT_EQ(engine->documentsLoaded(), 2);
+    EXPECT_EQ(engine->diagnostics().documentsLoaded, 2);
     EXPECT_EQ(textAt(readBack(run.folder() + QStringLiteral("/orphan-2.doc")), QStringLiteral("shape")),
               QStringLiteral("文本框 张三 李四 止"));
 }

@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 #include "OfficeEngineTest.h"
+#include "OfficeProbe.h"
 #include "OfficeTestRun.h"
 #include "backends/office/OfficeDocumentEngine.h"
 #include "backends/office/OfficeProcess.h"
@@ -38,7 +39,7 @@ TEST_F(OfficeEngineTest, FillsEveryPlaceholderSpellingInAllTextAndSavesWord97)
     const Result<DocumentRef> opened = session.openDocument(path);
     ASSERT_TRUE(opened) << opened.error().fullText().toStdString();
     const DocumentRef document = *opened;
-    const QList<TextPart> before = engine->documentText(document);
+    const QList<TextPart> before = test::OfficeProbe::documentText(*engine, document);
     ASSERT_TRUE(textAt(before, QStringLiteral("shape")).contains(QStringLiteral("文本框 |1|")))
         << "the template must hold a drawing text box";
     ASSERT_TRUE(textAt(before, QStringLiteral("header")).contains(QStringLiteral("|1|")));
@@ -56,7 +57,7 @@ TEST_F(OfficeEngineTest, FillsEveryPlaceholderSpellingInAllTextAndSavesWord97)
 
     const Result<DocumentRef> reopened = session.openDocument(path);
     ASSERT_TRUE(reopened);
-    const QList<TextPart> after = engine->documentText(*reopened);
+    const QList<TextPart> after = test::OfficeProbe::documentText(*engine, *reopened);
     EXPECT_EQ(textAt(after, QStringLiteral("body")),
               QStringLiteral("正文 张三 李四 十 李四 李四 李四 止\n混合 |2｜ ｜2| |２｜ ｜２| |1０| 止\n表格 张三\n十\n锚\n锚"));
     EXPECT_TRUE(textAt(after, QStringLiteral("header")).contains(QStringLiteral("页眉 张三 止")));
@@ -85,10 +86,10 @@ TEST_F(OfficeEngineTest, PassesSkippedForTextThatCannotMatchLeaveTheSameResult)
             for (const QString& spelling : spellings(value.key()))
                 engine->replaceText(document, spelling, value.value());
         }
-        results.append(engine->documentText(document));
+        results.append(test::OfficeProbe::documentText(*engine, document));
         EXPECT_TRUE(engine->closeDocument(document));
     }
-    EXPECT_GT(engine->skippedReplaceCalls(), 0);
+    EXPECT_GT(engine->diagnostics().skippedReplaceCalls, 0);
     const QList<TextPart>& first = results.first();
     EXPECT_TRUE(textAt(first, QStringLiteral("body")).startsWith(QStringLiteral("正文 李四 李四 v10 李四 李四 李四 止\n")));
     EXPECT_TRUE(textAt(first, QStringLiteral("header")).contains(QStringLiteral("页眉 李四 止")));
@@ -112,7 +113,7 @@ TEST_F(OfficeEngineTest, ReplacementIsTakenLiterallyAndCountsOnlyRealHits)
     // An empty value removes the placeholder.
     EXPECT_EQ(engine->replaceText(document, QStringLiteral("|10|"), QString()), true);
 
-    const QList<TextPart> parts = engine->documentText(document);
+    const QList<TextPart> parts = test::OfficeProbe::documentText(*engine, document);
     EXPECT_TRUE(textAt(parts, QStringLiteral("body")).startsWith(QStringLiteral("正文 A&B $1 \\n \\ $0 .* |2|  ｜2｜")));
     EXPECT_EQ(textAt(parts, QStringLiteral("shape")), QStringLiteral("文本框 A&B $1 \\n \\ $0 .* ｜2｜ 止"));
     EXPECT_TRUE(textAt(parts, QStringLiteral("header")).contains(QStringLiteral("页眉 A&B $1 \\n \\ $0 .* 止")));
@@ -124,17 +125,17 @@ TEST_F(OfficeEngineTest, SecondProgramReusesTheRunningOffice)
 {
     auto first = makeEngine();
     ASSERT_TRUE(first->connect()) << first->lastError().toStdString();
-    const qint64 pid = first->officePid();
+    const qint64 pid = first->diagnostics().office.pid;
     ASSERT_GT(pid, 0);
     const DocumentRef held = first->openDocument(templateCopy(QStringLiteral("held.doc")));
     ASSERT_FALSE(held.isEmpty());
 
     auto second = makeEngine();
     ASSERT_TRUE(second->connect()) << second->lastError().toStdString();
-    EXPECT_EQ(second->officeStarts(), 0);
-    EXPECT_EQ(second->officePid(), pid);
+    EXPECT_EQ(second->diagnostics().office.starts, 0);
+    EXPECT_EQ(second->diagnostics().office.pid, pid);
     EXPECT_EQ(office::process::findOffice(run.settings().pipeName), pid);
-    EXPECT_EQ(second->orphansClosed(), 0) << "a document another live program holds stays open";
+    EXPECT_EQ(second->diagnostics().office.orphansClosed, 0) << "a document another live program holds stays open";
     EXPECT_EQ(first->replaceText(held, QStringLiteral("|2|"), QStringLiteral("x")), true) << first->lastError().toStdString();
     EXPECT_FALSE(second->closeDocument(held)) << "the other program's document is not ours to close";
     EXPECT_TRUE(first->closeDocument(held));
@@ -150,7 +151,7 @@ TEST_F(OfficeEngineTest, DocumentsLeftByAProgramThatEndedAreClosedOnConnect)
     }
     auto next = makeEngine();
     ASSERT_TRUE(next->connect());
-    EXPECT_EQ(next->orphansClosed(), 1);
+    EXPECT_EQ(next->diagnostics().office.orphansClosed, 1);
 }
 
 TEST_F(OfficeEngineTest, KilledOfficeFailsTheCallAndTheNextConnectStartsAFreshOne)
@@ -158,7 +159,7 @@ TEST_F(OfficeEngineTest, KilledOfficeFailsTheCallAndTheNextConnectStartsAFreshOn
     auto engine = makeEngine();
     WordSession session(*engine);
     ASSERT_TRUE(session.connect());
-    const qint64 first = engine->officePid();
+    const qint64 first = engine->diagnostics().office.pid;
     const Result<DocumentRef> opened = session.openDocument(templateCopy(QStringLiteral("killed.doc")));
     ASSERT_TRUE(opened);
     const DocumentRef document = *opened;
@@ -180,8 +181,8 @@ TEST_F(OfficeEngineTest, KilledOfficeFailsTheCallAndTheNextConnectStartsAFreshOn
     EXPECT_FALSE(session.closeDocument(document));
 
     ASSERT_TRUE(session.connect());
-    EXPECT_NE(engine->officePid(), first);
-    EXPECT_TRUE(office::process::isRunning(engine->officePid()));
+    EXPECT_NE(engine->diagnostics().office.pid, first);
+    EXPECT_TRUE(office::process::isRunning(engine->diagnostics().office.pid));
     const Result<DocumentRef> again = session.openDocument(templateCopy(QStringLiteral("killed.doc")));
     ASSERT_TRUE(again) << again.error().fullText().toStdString();
     EXPECT_EQ(session.replaceText(*again, QStringLiteral("|2|"), QStringLiteral("x")), true);
@@ -192,11 +193,11 @@ TEST_F(OfficeEngineTest, AbortFromAnotherThreadEndsTheOfficeAndTheNextConnectFor
 {
     auto engine = makeEngine();
     ASSERT_TRUE(engine->connect()) << engine->lastError().toStdString();
-    const qint64 first = engine->officePid();
+    const qint64 first = engine->diagnostics().office.pid;
     ASSERT_GT(first, 0);
     const QString path = templateCopy(QStringLiteral("aborted.doc"));
     ASSERT_TRUE(engine->closeDocument(engine->openDocument(path)));
-    ASSERT_EQ(engine->parkedDocuments(), 1);
+    ASSERT_EQ(engine->diagnostics().parkedDocuments, 1);
     const DocumentRef open = engine->openDocument(blankCopy(QStringLiteral("aborted-open.doc")));
     ASSERT_FALSE(open.isEmpty()) << engine->lastError().toStdString();
 
@@ -204,13 +205,13 @@ TEST_F(OfficeEngineTest, AbortFromAnotherThreadEndsTheOfficeAndTheNextConnectFor
     EXPECT_FALSE(office::process::isRunning(first)) << "ended by the time abort() returns";
 
     ASSERT_TRUE(engine->connect()) << engine->lastError().toStdString();
-    EXPECT_NE(engine->officePid(), first);
-    EXPECT_EQ(engine->parkedDocuments(), 0);
+    EXPECT_NE(engine->diagnostics().office.pid, first);
+    EXPECT_EQ(engine->diagnostics().parkedDocuments, 0);
     EXPECT_FALSE(engine->activateDocument(open)) << "documents of the old office are forgotten";
-    const int loaded = engine->documentsLoaded();
+    const int loaded = engine->diagnostics().documentsLoaded;
     const DocumentRef again = engine->openDocument(path);
     ASSERT_FALSE(again.isEmpty()) << engine->lastError().toStdString();
-    EXPECT_EQ(engine->documentsLoaded(), loaded + 1) << "loaded afresh into the new office";
+    EXPECT_EQ(engine->diagnostics().documentsLoaded, loaded + 1) << "loaded afresh into the new office";
     EXPECT_EQ(engine->replaceText(again, QStringLiteral("|2|"), QStringLiteral("x")), true) << engine->lastError().toStdString();
     EXPECT_TRUE(engine->closeDocument(again));
 }
@@ -233,16 +234,16 @@ TEST_F(OfficeEngineTest, GrownOfficeIsRestartedOnlyWhenNoDocumentIsOpen)
     settings.restartAboveBytes = 1;  // any office has grown past this
     OfficeDocumentEngine engine(settings);
     ASSERT_TRUE(engine.connect());
-    const qint64 pid = engine.officePid();
+    const qint64 pid = engine.diagnostics().office.pid;
     const DocumentRef document = engine.openDocument(templateCopy(QStringLiteral("grown.doc")));
     ASSERT_FALSE(document.isEmpty());
     ASSERT_TRUE(engine.connect());
-    EXPECT_EQ(engine.officePid(), pid) << "an open document keeps the office";
+    EXPECT_EQ(engine.diagnostics().office.pid, pid) << "an open document keeps the office";
     EXPECT_EQ(engine.replaceText(document, QStringLiteral("|2|"), QStringLiteral("x")), true);
     ASSERT_TRUE(engine.closeDocument(document));
-    ASSERT_EQ(engine.parkedDocuments(), 1) << "kept for the next copy, yet no reason to keep the office";
+    ASSERT_EQ(engine.diagnostics().parkedDocuments, 1) << "kept for the next copy, yet no reason to keep the office";
     ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
-    EXPECT_NE(engine.officePid(), pid);
+    EXPECT_NE(engine.diagnostics().office.pid, pid);
     EXPECT_FALSE(office::process::isRunning(pid));
 }
 

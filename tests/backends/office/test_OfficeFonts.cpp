@@ -245,7 +245,7 @@ TEST_F(OfficeFontsTest, FontTheUserInstalledUnderTheWindowsNameWinsOverTheMap)
 
         PrintingEngine printing(settings, run.folder());
         const QString pdf = printing.print(path);
-        printing.engine.terminateOffice();
+        printing.engine.abort();
         const QStringList used = test::pdfFontsOfPage(pdf, 1);
         EXPECT_TRUE(used.contains(QStringLiteral("VorvelTeachersSimSun"))) << used.join(u',').toStdString();
     }

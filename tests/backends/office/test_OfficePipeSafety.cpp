@@ -41,13 +41,14 @@ QString blankDocument()
     });
 }
 
-// Ends the offices a test started on names it cannot know in advance.
+// Ends the offices a test started on names it cannot know in advance:
+// abort() finds an office on the name its connection moved to.
 struct OfficeReaper {
     QList<OfficeDocumentEngine*> engines;
     ~OfficeReaper()
     {
         for (OfficeDocumentEngine* engine : engines)
-            engine->terminateOffice();
+            engine->abort();
     }
 };
 
@@ -82,7 +83,7 @@ TEST_F(PipeSafetyTest, SocketOfAnotherAccountIsNeverUsedAndTheRunGoesOnWithAnOff
     OfficeReaper reaper{{&engine}};
     ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
     EXPECT_FALSE(trap.wasConnected()) << "nothing of ours reached the other account";
-    EXPECT_EQ(engine.officeStarts(), 1);
+    EXPECT_EQ(engine.diagnostics().office.starts, 1);
     const QString notice = engine.takeNotice();
     EXPECT_TRUE(notice.contains(office::pipe::socketPath(taken))) << notice.toStdString();
     EXPECT_TRUE(notice.contains(QStringLiteral("另一个帐户"))) << notice.toStdString();
@@ -91,7 +92,7 @@ TEST_F(PipeSafetyTest, SocketOfAnotherAccountIsNeverUsedAndTheRunGoesOnWithAnOff
     // The office runs on a new name, kept for the next program.
     const QString moved = keptName(settings.pipeNameFile);
     EXPECT_NE(moved, taken);
-    EXPECT_EQ(office::process::findOffice(moved), engine.officePid());
+    EXPECT_EQ(office::process::findOffice(moved), engine.diagnostics().office.pid);
     EXPECT_EQ(office::pipe::checkSocket(moved).state, office::pipe::SocketState::Safe);
     const DocumentRef document = engine.openDocument(blankDocument());
     EXPECT_FALSE(document.isEmpty()) << engine.lastError().toStdString();
@@ -101,8 +102,8 @@ TEST_F(PipeSafetyTest, SocketOfAnotherAccountIsNeverUsedAndTheRunGoesOnWithAnOff
     // was) finds the same office, and has nothing to tell.
     office::OfficeWorkbookReader reader(settings);
     ASSERT_TRUE(reader.start()) << reader.lastError().toStdString();
-    EXPECT_EQ(reader.officeStarts(), 0);
-    EXPECT_EQ(reader.officePid(), engine.officePid());
+    EXPECT_EQ(reader.diagnostics().starts, 0);
+    EXPECT_EQ(reader.diagnostics().pid, engine.diagnostics().office.pid);
     EXPECT_TRUE(reader.takeNotice().isEmpty());
     EXPECT_FALSE(trap.wasConnected());
 }
@@ -130,15 +131,15 @@ TEST_F(PipeSafetyTest, AbortEndsTheOfficeOnTheNameItMovedTo)
     ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
     const QString moved = keptName(settings.pipeNameFile);
     ASSERT_NE(moved, settings.pipeName);
-    const qint64 office = office::process::findOffice(moved);
-    ASSERT_GT(office, 0);
+    const qint64 first = office::process::findOffice(moved);
+    ASSERT_GT(first, 0);
     // As the watchdog does, from a thread of its own.
     std::thread([&] { engine.abort(); }).join();
-    EXPECT_FALSE(office::process::isRunning(office));
+    EXPECT_FALSE(office::process::isRunning(first));
     EXPECT_FALSE(open.wasConnected());
     ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
-    EXPECT_EQ(engine.officeStarts(), 2);
-    EXPECT_EQ(office::process::findOffice(moved), engine.officePid()) << "a fresh office on the same new name";
+    EXPECT_EQ(engine.diagnostics().office.starts, 2);
+    EXPECT_EQ(office::process::findOffice(moved), engine.diagnostics().office.pid) << "a fresh office on the same new name";
 }
 
 TEST_F(PipeSafetyTest, StaleSocketOfOurOwnIsReplacedAsBefore)
@@ -150,8 +151,8 @@ TEST_F(PipeSafetyTest, StaleSocketOfOurOwnIsReplacedAsBefore)
     OfficeDocumentEngine engine(settings);
     OfficeReaper reaper{{&engine}};
     ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
-    EXPECT_EQ(engine.officeStarts(), 1);
-    EXPECT_EQ(office::process::findOffice(settings.pipeName), engine.officePid()) << "on the same name";
+    EXPECT_EQ(engine.diagnostics().office.starts, 1);
+    EXPECT_EQ(office::process::findOffice(settings.pipeName), engine.diagnostics().office.pid) << "on the same name";
     EXPECT_EQ(keptName(settings.pipeNameFile), settings.pipeName);
     EXPECT_TRUE(engine.takeNotice().isEmpty());
 }
@@ -189,8 +190,8 @@ TEST_F(PipeSafetyTest, RunningOfficeThatCannotOpenChinesePathsIsReplacedOnce)
     OfficeDocumentEngine engine(settings);
     OfficeReaper reaper{{&engine}};
     ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
-    EXPECT_EQ(engine.officeStarts(), 1) << "the office that cannot open the copies was replaced";
-    EXPECT_NE(engine.officePid(), cLocaleOffice);
+    EXPECT_EQ(engine.diagnostics().office.starts, 1) << "the office that cannot open the copies was replaced";
+    EXPECT_NE(engine.diagnostics().office.pid, cLocaleOffice);
     EXPECT_TRUE(office::process::waitGone(cLocaleOffice, 10000));
     const DocumentRef document = engine.openDocument(copy);
     EXPECT_FALSE(document.isEmpty()) << engine.lastError().toStdString();
@@ -200,6 +201,6 @@ TEST_F(PipeSafetyTest, RunningOfficeThatCannotOpenChinesePathsIsReplacedOnce)
     // The replacement is not replaced again.
     OfficeDocumentEngine second(settings);
     ASSERT_TRUE(second.connect());
-    EXPECT_EQ(second.officeStarts(), 0);
-    EXPECT_EQ(second.officePid(), engine.officePid());
+    EXPECT_EQ(second.diagnostics().office.starts, 0);
+    EXPECT_EQ(second.diagnostics().office.pid, engine.diagnostics().office.pid);
 }

@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "OfficeProbe.h"
 #include "OfficeTestRun.h"
 #include "WorkbookFixtures.h"
 #include "core/printing/PrintRange.h"
@@ -287,7 +288,7 @@ TEST_F(WorkbookReaderTest, FileThatIsNoWorkbookKeepsTheRosterAndTellsWhy)
     EXPECT_EQ(import.grid(), before);
 
     ASSERT_TRUE(import.reader.start());
-    EXPECT_EQ(import.reader.officeDocumentCount(), 0) << "nothing stays open in the office";
+    EXPECT_EQ(test::OfficeProbe::officeDocumentCount(import.reader), 0) << "nothing stays open in the office";
     import.reader.quit();
 }
 
@@ -316,8 +317,8 @@ TEST_F(WorkbookReaderTest, ImportUsesTheOfficeThatPrintsAndLeavesNothingElseRunn
 {
     Import import(run.settings());
     ASSERT_TRUE(import.reader.start());
-    import.reader.terminateOffice();
-    const int starts = import.reader.officeStarts();
+    import.reader.abort();
+    const int starts = import.reader.diagnostics().starts;
     const QString pipe = run.settings().pipeName;
     // The launcher that started the office may take a moment to follow it.
     QElapsedTimer waited;
@@ -328,7 +329,7 @@ TEST_F(WorkbookReaderTest, ImportUsesTheOfficeThatPrintsAndLeavesNothingElseRunn
 
     import.importFile(test::workbookFixture(QStringLiteral("right.xls")));
     ASSERT_TRUE(import.dialogs.messages.isEmpty()) << import.dialogs.messages.join(u'\n').toStdString();
-    EXPECT_EQ(import.reader.officeStarts(), starts + 1) << "the import started the office";
+    EXPECT_EQ(import.reader.diagnostics().starts, starts + 1) << "the import started the office";
     const qint64 office = office::process::findOffice(pipe);
     ASSERT_GT(office, 0) << "and left it running for printing";
     for (const qint64 pid : processesOnPipe(pipe))
@@ -336,8 +337,8 @@ TEST_F(WorkbookReaderTest, ImportUsesTheOfficeThatPrintsAndLeavesNothingElseRunn
 
     office::OfficeDocumentEngine engine(run.settings());
     ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
-    EXPECT_EQ(engine.officeStarts(), 0);
-    EXPECT_EQ(engine.officePid(), office);
+    EXPECT_EQ(engine.diagnostics().office.starts, 0);
+    EXPECT_EQ(engine.diagnostics().office.pid, office);
 
     // An import while the engine holds a document leaves that document alone.
     const QString held = run.fixture(QStringLiteral("blank.doc"), [](const QString& path) {
@@ -349,13 +350,13 @@ TEST_F(WorkbookReaderTest, ImportUsesTheOfficeThatPrintsAndLeavesNothingElseRunn
     ASSERT_FALSE(document.isEmpty()) << engine.lastError().toStdString();
     import.importFile(test::workbookFixture(QStringLiteral("roster.xls")));
     EXPECT_EQ(import.model.recordCount(), 3);
-    EXPECT_EQ(import.reader.officeStarts(), starts + 1) << "no second office";
+    EXPECT_EQ(import.reader.diagnostics().starts, starts + 1) << "no second office";
     EXPECT_EQ(office::process::findOffice(pipe), office);
-    EXPECT_FALSE(engine.documentText(document).isEmpty()) << engine.lastError().toStdString();
+    EXPECT_FALSE(test::OfficeProbe::documentText(engine, document).isEmpty()) << engine.lastError().toStdString();
     ASSERT_TRUE(import.reader.start());
-    EXPECT_EQ(import.reader.officeDocumentCount(), 1) << "the engine's document, not the workbook";
+    EXPECT_EQ(test::OfficeProbe::officeDocumentCount(import.reader), 1) << "the engine's document, not the workbook";
     EXPECT_TRUE(engine.closeDocument(document));
     // A closed copy may stay loaded for the next copy of the same file.
-    EXPECT_EQ(import.reader.officeDocumentCount(), engine.parkedDocuments());
+    EXPECT_EQ(test::OfficeProbe::officeDocumentCount(import.reader), engine.diagnostics().parkedDocuments);
     import.reader.quit();
 }

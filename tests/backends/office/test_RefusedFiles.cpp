@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 #include "OfficeEngineTest.h"
+#include "OfficeProbe.h"
 #include "OfficeTestRun.h"
 #include "WorkbookFixtures.h"
 #include "backends/office/OfficeDocumentEngine.h"
@@ -82,7 +83,7 @@ TEST_F(RefusedFilesTest, ATemplateThatIsNoWordDocumentOrHasAPasswordIsRefusedWit
     }
     office::OfficeWorkbookReader reader(run.settings());
     ASSERT_TRUE(reader.start());
-    EXPECT_EQ(reader.officeDocumentCount(), engine->parkedDocuments()) << "nothing but the parked template stays open";
+    EXPECT_EQ(test::OfficeProbe::officeDocumentCount(reader), engine->diagnostics().parkedDocuments) << "nothing but the parked template stays open";
 }
 
 TEST_F(RefusedFilesTest, APasswordProtectedWorkbookIsNamedAsSuch)
@@ -95,5 +96,5 @@ TEST_F(RefusedFilesTest, APasswordProtectedWorkbookIsNamedAsSuch)
     EXPECT_EQ(reader.lastError(), QStringLiteral("文件有密码保护，请先在 Excel 中去掉密码再导入"));
     EXPECT_TRUE(reader.openWorkbook(test::workbookFixture(QStringLiteral("roster.xls")))) << "the same workbook without one opens";
     reader.quit();
-    EXPECT_EQ(reader.officeDocumentCount(), 0) << "nothing stays open in the office";
+    EXPECT_EQ(test::OfficeProbe::officeDocumentCount(reader), 0) << "nothing stays open in the office";
 }
