@@ -5,6 +5,7 @@
 #include "DocumentPool.h"
 #include "DocumentReuse.h"
 #include "DocumentTexts.h"
+#include "GuardedCall.h"
 #include "KnownTexts.h"
 #include "LoadTextDocument.h"
 #include "OfficeConnection.h"
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <exception>
 #include <memory>
 
 using namespace css;
@@ -38,7 +38,10 @@ struct OfficeDocumentEngine::Private {
     OfficeDocument* active();
     bool needConnection();
     template <typename Call>
-    bool guarded(const QString& what, Call call);
+    bool guarded(const QString& what, Call call)
+    {
+        return guardedCall(connection, lastError, what, call, [this] { officeLost(); });
+    }
     void officeLost();
     void forgetDocuments();
 
@@ -94,28 +97,6 @@ void OfficeDocumentEngine::Private::officeLost()
     forgetDocuments();
     connection.drop();
     lastError = QStringLiteral("LibreOffice 已经退出或崩溃；下次连接时将重新启动");
-}
-
-// Runs office calls; every failure becomes false with the reason kept. A
-// runtime failure may mean the office died, which is checked at once.
-template <typename Call>
-bool OfficeDocumentEngine::Private::guarded(const QString& what, Call call)
-{
-    lastError.clear();
-    try {
-        return call();
-    } catch (const uno::RuntimeException& e) {
-        if (!connection.confirmAlive()) {
-            officeLost();
-            return false;
-        }
-        lastError = QStringLiteral("%1：%2").arg(what, message(e));
-    } catch (const uno::Exception& e) {
-        lastError = QStringLiteral("%1：%2").arg(what, message(e));
-    } catch (const std::exception& e) {
-        lastError = QStringLiteral("%1：%2").arg(what, QString::fromLocal8Bit(e.what()));
-    }
-    return false;
 }
 
 OfficeDocumentEngine::OfficeDocumentEngine(OfficeSettings settings)

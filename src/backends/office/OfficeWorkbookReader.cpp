@@ -4,6 +4,7 @@
 #include "SheetCsv.h"
 #include "WorkbookCells.h"
 #include "CloseModel.h"
+#include "GuardedCall.h"
 #include "LoadChecks.h"
 #include "UnoBridge.h"
 #include "core/platform/CellAddress.h"
@@ -33,7 +34,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <exception>
 #include <vector>
 
 using namespace css;
@@ -62,7 +62,13 @@ struct OfficeWorkbookReader::Private {
     bool needWorkbook();
     Reference<sheet::XSpreadsheet> currentSheet();
     template <typename Call>
-    bool guarded(const QString& what, Call call);
+    bool guarded(const QString& what, Call call)
+    {
+        return guardedCall(connection, lastError, what, call, [this] {
+            forgetWorkbook();
+            lastError = QStringLiteral("LibreOffice 已经退出或崩溃；下次导入时将重新启动");
+        });
+    }
     void forgetWorkbook();
     WorkbookCells& cells();
 
@@ -92,29 +98,6 @@ Reference<sheet::XSpreadsheet> OfficeWorkbookReader::Private::currentSheet()
     const Reference<container::XIndexAccess> sheets(
         Reference<sheet::XSpreadsheetDocument>(workbook, UNO_QUERY_THROW)->getSheets(), UNO_QUERY_THROW);
     return Reference<sheet::XSpreadsheet>(sheets->getByIndex(sheetIndex), UNO_QUERY_THROW);
-}
-
-// Runs office calls; every failure becomes false with the reason kept. A
-// runtime failure may mean the office died, which is checked at once.
-template <typename Call>
-bool OfficeWorkbookReader::Private::guarded(const QString& what, Call call)
-{
-    lastError.clear();
-    try {
-        return call();
-    } catch (const uno::RuntimeException& e) {
-        if (!connection.confirmAlive()) {
-            forgetWorkbook();
-            lastError = QStringLiteral("LibreOffice 已经退出或崩溃；下次导入时将重新启动");
-            return false;
-        }
-        lastError = QStringLiteral("%1：%2").arg(what, message(e));
-    } catch (const uno::Exception& e) {
-        lastError = QStringLiteral("%1：%2").arg(what, message(e));
-    } catch (const std::exception& e) {
-        lastError = QStringLiteral("%1：%2").arg(what, QString::fromLocal8Bit(e.what()));
-    }
-    return false;
 }
 
 WorkbookCells& OfficeWorkbookReader::Private::cells()
