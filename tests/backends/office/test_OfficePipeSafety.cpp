@@ -108,7 +108,7 @@ TEST_F(PipeSafetyTest, SocketOfAnotherAccountIsNeverUsedAndTheRunGoesOnWithAnOff
     EXPECT_FALSE(trap.wasConnected());
 }
 
-TEST_F(PipeSafetyTest, OwnSocketThatOthersMayWriteIsLeftToo)
+TEST_F(PipeSafetyTest, OwnSocketThatOthersMayWriteIsLeftAndAbortEndsTheOfficeOnTheNewName)
 {
     const office::OfficeSettings settings = keptSettings(QStringLiteral("open"));
     TestSocket open(office::pipe::socketPath(settings.pipeName), TestSocket::Listening, ::getuid(), 0777);
@@ -118,28 +118,19 @@ TEST_F(PipeSafetyTest, OwnSocketThatOthersMayWriteIsLeftToo)
     ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
     EXPECT_FALSE(open.wasConnected());
     EXPECT_TRUE(engine.takeNotice().contains(QStringLiteral("其他帐户也能写入")));
-    EXPECT_NE(keptName(settings.pipeNameFile), settings.pipeName);
-}
-
-TEST_F(PipeSafetyTest, AbortEndsTheOfficeOnTheNameItMovedTo)
-{
-    const office::OfficeSettings settings = keptSettings(QStringLiteral("open-abort"));
-    TestSocket open(office::pipe::socketPath(settings.pipeName), TestSocket::Listening, ::getuid(), 0777);
-    ASSERT_TRUE(open.isReady());
-    OfficeDocumentEngine engine(settings);
-    OfficeReaper reaper{{&engine}};
-    ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
     const QString moved = keptName(settings.pipeNameFile);
     ASSERT_NE(moved, settings.pipeName);
+
+    // The watchdog's abort(), from a thread of its own, finds the office
+    // under the new name; the next connect() starts a fresh one there.
     const qint64 first = office::process::findOffice(moved);
     ASSERT_GT(first, 0);
-    // As the watchdog does, from a thread of its own.
     std::thread([&] { engine.abort(); }).join();
     EXPECT_FALSE(office::process::isRunning(first));
     EXPECT_FALSE(open.wasConnected());
     ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
     EXPECT_EQ(engine.diagnostics().office.starts, 2);
-    EXPECT_EQ(office::process::findOffice(moved), engine.diagnostics().office.pid) << "a fresh office on the same new name";
+    EXPECT_EQ(office::process::findOffice(moved), engine.diagnostics().office.pid);
 }
 
 TEST_F(PipeSafetyTest, StaleSocketOfOurOwnIsReplacedAsBefore)
