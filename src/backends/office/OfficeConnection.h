@@ -55,6 +55,7 @@ public:
     qint64 officeResidentBytes() const;
     // Counts the new connections; documents of an older one are gone.
     int generation() const { return m_generation; }
+    // Figures about the office process, for tests and benches.
     OfficeDiagnostics diagnostics() const;
 
     // Kills the office on our pipe now, from any thread, without a word to
