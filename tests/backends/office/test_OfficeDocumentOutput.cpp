@@ -1,0 +1,208 @@
+// What the engine writes: picture-filled shapes, PDFs, copies in their
+// template's format, and the text it reads back.
+
+#include "Fixtures.h"
+#include "OfficeEngineTest.h"
+#include "OfficeProbe.h"
+#include "OfficeTestRun.h"
+#include "backends/office/OfficeDocumentEngine.h"
+#include "backends/office/OfficeProcess.h"
+#include "core/word/WordSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <pwd.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace vorvel;
+using office::OfficeDocumentEngine;
+using office::TextPart;
+using platform::DocumentRef;
+using test::OfficeEngineTest;
+using test::OfficeTestRun;
+using test::spellings;
+using test::textAt;
+
+namespace {
+
+// Share of the box's pixels that show the red photo.
+double redShare(const QImage& page, const QRect& box)
+{
+    int red = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 90 && c.blue() < 90)
+                ++red;
+        }
+    }
+    return double(red) / (box.width() * box.height());
+}
+
+TEST_F(OfficeEngineTest, PictureShapesOfEveryFormLandInTheSavedFile)
+{
+    const QString photo = run.folder() + QStringLiteral("/照片.jpg");
+    test::makeJpeg(photo, QStringLiteral("red"));
+    // Every code of the shape table, then codes without a shape of their own.
+    const QList<int> codes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 103, 101, 102, 28, 89,
+                              25, 52, 92, 93, 13, 17, 21, 97, 23, 24, 104, 18, 99, 100, 15, 137, 0, 999};
+    auto engine = makeEngine();
+    ASSERT_TRUE(engine->connect());
+    const QString path = blankCopy(QStringLiteral("photos.doc"));
+    const DocumentRef document = engine->openDocument(path);
+    ASSERT_FALSE(document.isEmpty());
+    const auto cell = [](int i) { return QRectF(20 + (i % 7) * 80, 20 + (i / 7) * 80, 60, 60); };
+    for (int i = 0; i < codes.size(); ++i) {
+        const QRectF box = cell(i);
+        ASSERT_TRUE(engine->addPictureShape({codes[i], box.left(), box.top(), box.width(), box.height(), photo}))
+            << codes[i] << ": " << engine->lastError().toStdString();
+    }
+    EXPECT_FALSE(engine->addPictureShape({1, 0, 0, 50, 50, run.folder() + QStringLiteral("/无此照片.jpg")}));
+    EXPECT_FALSE(engine->lastError().isEmpty());
+    const QString notAPicture = run.folder() + QStringLiteral("/坏照片.jpg");
+    test::writeText(notAPicture, QStringLiteral("not a picture"));
+    EXPECT_FALSE(engine->addPictureShape({1, 500, 700, 50, 50, notAPicture}));
+    ASSERT_TRUE(engine->saveActiveDocument()) << engine->lastError().toStdString();
+    ASSERT_TRUE(engine->closeDocument(document));
+    EXPECT_TRUE(test::isWord97File(path));
+
+    const DocumentRef reopened = engine->openDocument(path);
+    ASSERT_FALSE(reopened.isEmpty());
+    const QString png = run.folder() + QStringLiteral("/page.png");
+    ASSERT_TRUE(engine->renderFirstPage(png, 1190)) << engine->lastError().toStdString();
+    const QImage page(png);
+    ASSERT_NEAR(page.width(), 1190, 2);
+    EXPECT_NEAR(page.height(), 1683, 2) << "A4 proportions";
+    const double scale = page.width() / 595.3;
+    const auto shareAt = [&](const QRectF& points) {
+        const QRectF pixels(points.left() * scale, points.top() * scale, points.width() * scale, points.height() * scale);
+        return redShare(page, pixels.toRect().adjusted(3, 3, -3, -3));
+    };
+    for (int i = 0; i < codes.size(); ++i) {
+        const double share = shareAt(cell(i));
+        SCOPED_TRACE(codes[i]);
+        if (codes[i] == 1 || codes[i] == 0 || codes[i] == 999)
+            EXPECT_GT(share, 0.999) << "a plain rectangle, filled";
+        else
+            EXPECT_TRUE(share > 0.02 && share < 0.995) << "code " << codes[i] << " a form of its own, filled: " << share;
+    }
+    EXPECT_LT(shareAt(QRectF(500, 700, 50, 50)), 0.01) << "no shape for a file that is no picture";
+    EXPECT_TRUE(engine->closeDocument(reopened));
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    pdftotext.waitForFinished(30000);
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// The PDF's pages as pictures (pdftoppm), to see that they carry ink.
+QList<QImage> pdfPages(const QString& pdf, const QString& folder)
+{
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), pdf,
+                                                folder + QStringLiteral("/page")});
+    pdftoppm.waitForFinished(30000);
+    QList<QImage> pages;
+    for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name))
+        pages.append(QImage(file.filePath()));
+    return pages;
+}
+
+TEST_F(OfficeEngineTest, DrawsTheActiveDocumentAsItIsNowIntoOnePdf)
+{
+    auto engine = makeEngine();
+    ASSERT_TRUE(engine->connect());
+    const DocumentRef document = engine->openDocument(templateCopy(QStringLiteral("drawn.doc")));
+    ASSERT_FALSE(document.isEmpty());
+    ASSERT_EQ(engine->replaceText(document, QStringLiteral("|1|"), QStringLiteral("Vorvel-mark-17")), true);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("证书.pdf"));
+    ASSERT_TRUE(engine->exportPdf(pdf)) << engine->lastError().toStdString();
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Vorvel-mark-17"))) << "the filled text, not the template's";
+    EXPECT_EQ(pdfPages(pdf, out.path()).size(), 1) << "the whole one-page document, once";
+    EXPECT_TRUE(engine->closeDocument(document));
+    EXPECT_FALSE(engine->exportPdf(out.filePath(QStringLiteral("none.pdf")))) << "no document is active";
+}
+
+}  // namespace
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST_F(OfficeEngineTest, ACopyIsSavedInTheFormatItsTemplateHad)
+{
+    const QString doc = templateCopy(QStringLiteral("format-template.doc"));
+    const struct {
+        const char* format;
+        std::function<bool(const QByteArray&)> isFormat;
+    } cases[] = {
+        // A Word 2007–365 file is a zip holding word/document.xml.
+        {"docx", [](const QByteArray& b) { return b.startsWith("PK\x03\x04") && b.contains("word/document.xml"); }},
+        // An OpenDocument text names its type first, uncompressed.
+        {"odt", [](const QByteArray& b) { return b.startsWith("PK\x03\x04") && b.contains("mimetypeapplication/vnd.oasis.opendocument.text"); }},
+        {"doc", [](const QByteArray& b) { return b.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)); }},
+    };
+    auto engine = makeEngine();
+    WordSession session(*engine);
+    ASSERT_TRUE(session.connect());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const QString format = QString::fromLatin1(c.format);
+        // A template of that format, and a copy of it under the copy's name.
+        const QString templatePath = format == u"doc" ? doc : OfficeTestRun::convert(doc, format, run.folder() + QStringLiteral("/") + format);
+        ASSERT_TRUE(c.isFormat(fileBytes(templatePath)));
+        const QString copy = run.folder() + QStringLiteral("/张三.") + format;
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(templatePath, copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+
+        const Result<DocumentRef> opened = session.openDocument(copy);
+        ASSERT_TRUE(opened) << opened.error().fullText().toStdString();
+        ASSERT_TRUE(session.activateDocument(*opened));
+        for (const QString& spelling : spellings(2))
+            session.replaceText(*opened, spelling, QStringLiteral("张三"));
+        ASSERT_TRUE(session.saveActiveDocument());
+        ASSERT_TRUE(session.closeDocument(*opened));
+        EXPECT_TRUE(c.isFormat(fileBytes(copy)));
+
+        const Result<DocumentRef> reopened = session.openDocument(copy);
+        ASSERT_TRUE(reopened);
+        const Result<QString> text = session.readText(*reopened);
+        ASSERT_TRUE(text) << text.error().fullText().toStdString();
+        EXPECT_TRUE(text->contains(QStringLiteral("正文 |1| 张三"))) << text->toStdString();
+        EXPECT_TRUE(session.closeDocument(*reopened));
+    }
+}
+
+TEST_F(OfficeEngineTest, ReadTextHoldsEveryPieceOfTheDocument)
+{
+    auto engine = makeEngine();
+    WordSession session(*engine);
+    ASSERT_TRUE(session.connect());
+    const Result<DocumentRef> opened = session.openDocument(templateCopy(QStringLiteral("read-text.doc")));
+    ASSERT_TRUE(opened);
+    const Result<QString> text = session.readText(*opened);
+    ASSERT_TRUE(text) << text.error().fullText().toStdString();
+    for (const char16_t* piece : {u"正文 |1|", u"混合 |2｜", u"页眉 |1|", u"页脚 ", u"框架 |10|", u"文本框 |1|"})
+        EXPECT_TRUE(text->contains(QString::fromUtf16(piece))) << QString::fromUtf16(piece).toStdString();
+    ASSERT_TRUE(session.closeDocument(*opened));
+    EXPECT_FALSE(session.readText(*opened)) << "a closed document has no text";
+}
