@@ -12,6 +12,9 @@ OfficeSettings laneOfficeSettings(const OfficeSettings& first, int lane)
     const QString suffix = QStringLiteral("-%1").arg(lane + 1);
     settings.pipeName += suffix;
     settings.profileFolder += suffix;
+    // The kept name is the first office's; a further office that has to move
+    // away from a socket it may not use moves on its own.
+    settings.pipeNameFile.clear();
     return settings;
 }
 

@@ -10,6 +10,7 @@ TEST(LaneOffice, EachLaneHasAPipeAndProfileOfItsOwn)
     first.programFolder = QStringLiteral("/usr/lib/libreoffice/program");
     first.pipeName = QStringLiteral("vorvel-1000");
     first.profileFolder = QStringLiteral("/home/老师/.cache/vorvel/office-profile");
+    first.pipeNameFile = QStringLiteral("/home/老师/.cache/vorvel/office-pipe");
     const office::OfficeSettings zero = office::laneOfficeSettings(first, 0);
     EXPECT_EQ(zero.pipeName, first.pipeName) << "the first lane is the program's office";
     EXPECT_EQ(zero.profileFolder, first.profileFolder);
@@ -17,6 +18,8 @@ TEST(LaneOffice, EachLaneHasAPipeAndProfileOfItsOwn)
     EXPECT_EQ(second.pipeName, QStringLiteral("vorvel-1000-2"));
     EXPECT_EQ(second.profileFolder, QStringLiteral("/home/老师/.cache/vorvel/office-profile-2"));
     EXPECT_EQ(second.sofficePath(), first.sofficePath());
+    EXPECT_EQ(zero.pipeNameFile, first.pipeNameFile);
+    EXPECT_TRUE(second.pipeNameFile.isEmpty()) << "a further office never moves the first one's kept name";
     EXPECT_EQ(office::laneOfficeSettings(first, 3).pipeName, QStringLiteral("vorvel-1000-4"));
 }
 
