@@ -50,8 +50,8 @@ const QString kDifferingForms = QStringLiteral("户骨直角");
 
 // An engine whose prints are the PDFs the office draws, kept in a folder.
 struct PrintingEngine {
-    explicit PrintingEngine(const office::OfficeSettings& settings, const QString& folder)
-        : folder(folder)
+    explicit PrintingEngine(const office::OfficeSettings& settings, const QString& pdfFolder)
+        : folder(pdfFolder)
         , engine(settings)
     {
     }

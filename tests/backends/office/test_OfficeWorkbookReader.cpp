@@ -99,8 +99,8 @@ protected:
 
 // The import command on a real reader, with the dialog answered by the test.
 struct Import {
-    explicit Import(office::OfficeSettings office)
-        : reader(std::move(office))
+    explicit Import(office::OfficeSettings settings)
+        : reader(std::move(settings))
     {
     }
 
