@@ -99,8 +99,8 @@ protected:
 
 // The import command on a real reader, with the dialog answered by the test.
 struct Import {
-    explicit Import(office::OfficeSettings settings)
-        : reader(std::move(settings))
+    explicit Import(office::OfficeSettings officeSettings)
+        : reader(std::move(officeSettings))
     {
     }
 
