@@ -1,10 +1,6 @@
 #include "core/roster/RosterColumns.h"
-#include "core/roster/RosterGrid.h"
 #include "core/roster/RosterModel.h"
-#include "core/printing/PrintRange.h"
-#include "fakes/FakeClipboard.h"
-#include "fakes/FakeDialogs.h"
-#include "core/settings/SettingsFile.h"
+#include "support/RosterRig.h"
 #include "support/TempProgramFolder.h"
 
 #include <QFile>
@@ -37,14 +33,9 @@ TEST(RosterColumns, HeaderCellsShowTheNameWithItsPlaceholderOnce)
 
 TEST(RosterColumns, OnlyTheDefaultColumnsNeedNoRecordOfTheirNames)
 {
-    TempProgramFolder folder;
-    SettingsFile settings(folder.path());
-    FakeClipboard clipboard;
-    FakeDialogs dialogs;
-    PrintRange range;
-    RosterModel model;
-    RosterGrid grid(model, settings, clipboard, dialogs, range);
-    grid.writeDefaultHeader();
+    RosterRig rig;
+    RosterModel& model = rig.model;
+    rig.grid.writeDefaultHeader();
     EXPECT_EQ(columns::customNames(model), std::nullopt);
 
     model.setCell(0, 3, QStringLiteral("荣誉|3|"));

@@ -1,11 +1,7 @@
-#include "core/printing/PrintRange.h"
 #include "core/roster/RosterDataFile.h"
-#include "core/roster/RosterGrid.h"
-#include "core/roster/RosterModel.h"
 #include "core/settings/RegularFile.h"
 #include "core/settings/SettingsFile.h"
-#include "fakes/FakeClipboard.h"
-#include "fakes/FakeDialogs.h"
+#include "support/RosterRig.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
@@ -98,26 +94,21 @@ TEST(StartupFiles, ASnapshotThatIsNoFileIsNamedOnceAndTheRosterStartsEmpty)
 {
     for (const Spoiler& spoiler : spoilers()) {
         SCOPED_TRACE(spoiler.name);
-        TempProgramFolder folder;
-        SettingsFile settings(folder.path());
-        const QString path = spoiler.make(folder, RosterDataFile::kMaxBytes);
-        settings.write(QStringLiteral("记录"), QStringLiteral("最后数据文件"), path);
-        settings.write(QStringLiteral("记录"), QStringLiteral("最后打铃条目"), QStringLiteral("3"));
-        const QByteArray ini = folder.readBytes(QStringLiteral("set.ini"));
+        RosterRig rig;
+        const QString path = spoiler.make(rig.folder, RosterDataFile::kMaxBytes);
+        rig.settings.write(QStringLiteral("记录"), QStringLiteral("最后数据文件"), path);
+        rig.settings.write(QStringLiteral("记录"), QStringLiteral("最后打铃条目"), QStringLiteral("3"));
+        const QByteArray ini = rig.folder.readBytes(QStringLiteral("set.ini"));
 
-        FakeClipboard clipboard;
-        FakeDialogs dialogs;
-        PrintRange range;
-        RosterModel model;
-        RosterGrid grid(model, settings, clipboard, dialogs, range);
-        grid.writeDefaultHeader();
-        withinSeconds([&] { grid.reloadLast(); });
-        EXPECT_EQ(model.rowCount(), 1) << "an empty roster";
-        ASSERT_EQ(dialogs.messages.size(), 1);
-        EXPECT_TRUE(dialogs.messages.front().contains(path));
-        EXPECT_TRUE(dialogs.messages.front().contains(spoiler.told)) << dialogs.messages.front().toStdString();
-        EXPECT_EQ(range.firstText(), QStringLiteral("3")) << "the rest of the start goes on";
-        EXPECT_EQ(folder.readBytes(QStringLiteral("set.ini")), ini) << "set.ini unchanged";
+        rig.grid.writeDefaultHeader();
+        withinSeconds([&] { rig.grid.reloadLast(); });
+        EXPECT_EQ(rig.model.rowCount(), 1) << "an empty roster";
+        const QStringList& messages = rig.dialogs.messages;
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.front().contains(path));
+        EXPECT_TRUE(messages.front().contains(spoiler.told)) << messages.front().toStdString();
+        EXPECT_EQ(rig.range.firstText(), QStringLiteral("3")) << "the rest of the start goes on";
+        EXPECT_EQ(rig.folder.readBytes(QStringLiteral("set.ini")), ini) << "set.ini unchanged";
     }
 }
 
