@@ -8,12 +8,19 @@
 #include "backends/office/LaneOffice.h"
 #include "backends/office/OfficeDocumentEngine.h"
 #include "core/printing/OfficeLanes.h"
+#include "core/printing/PrintCommands.h"
+#include "core/printing/PrintJobQueue.h"
+#include "core/printing/PrintRange.h"
 #include "core/printing/RecordMerger.h"
 #include "core/roster/RosterModel.h"
 #include "core/roster/RosterText.h"
 #include "core/settings/SettingsFile.h"
+#include "core/word/TemplateBinding.h"
 #include "core/word/WordSession.h"
 #include "core/worker/OfficeThread.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeProgress.h"
+#include "fakes/FakeShell.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -306,5 +313,32 @@ inline void fillRoster(RosterModel& roster, int records)
         text += QStringLiteral("三年级%1班\t学生%2\t2025-2026\t一\t运动会\t男子组\t一百米\t第%3名\r\n").arg(r % 7).arg(r).arg(r % 8 + 1);
     appendRosterRows(roster, text);
 }
+
+// The print commands of a program folder as the window builds them, over
+// the bench's offices: `printers` lists the printers, `queuePrinters` takes
+// the jobs on the queue's own thread.
+struct BenchCommands {
+    BenchCommands(const QString& programFolder, platform::Printers& printers, platform::Printers& queuePrinters,
+                  const office::OfficeSettings& officeSettings)
+        : settings(programFolder)
+        , printJobs(queuePrinters)
+        , binding(settings, printers, dialogs, shell)
+        , offices(settings, [this] { return binding.templatePath(); }, officeSettings, benchOfficeCount())
+        , commands({roster, range, binding, offices.merger, settings, dialogs, progress, offices.thread, printJobs})
+    {
+        commands.setLanes(&offices.lanes);
+    }
+
+    SettingsFile settings;
+    test::FakeDialogs dialogs;
+    test::FakeShell shell;
+    test::FakeProgress progress;
+    PrintJobQueue printJobs;
+    TemplateBinding binding;
+    RosterModel roster;
+    PrintRange range;
+    BenchOffices offices;
+    PrintCommands commands;
+};
 
 }  // namespace vorvel::bench

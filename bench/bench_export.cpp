@@ -5,14 +5,7 @@
 
 #include "BenchOffices.h"
 #include "backends/pdf/QpdfJoiner.h"
-#include "core/printing/PrintCommands.h"
-#include "core/printing/PrintJobQueue.h"
-#include "core/printing/PrintRange.h"
-#include "core/word/TemplateBinding.h"
-#include "fakes/FakeDialogs.h"
 #include "fakes/FakePrinters.h"
-#include "fakes/FakeProgress.h"
-#include "fakes/FakeShell.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,24 +51,17 @@ int main(int argc, char** argv)
     if (templatePath.isEmpty())
         return 1;
     const QString programFolder = bench::makeProgramFolder(dir);
-    SettingsFile settings(programFolder);
-    settings.write(QStringLiteral("模板"), QStringLiteral("路径"), templatePath);
-    test::FakeDialogs dialogs;
-    test::FakeShell shell;
-    test::FakeProgress progress;
     test::FakePrinters printers;  // an export needs none
-    PrintJobQueue printJobs(printers);
-    TemplateBinding binding(settings, printers, dialogs, shell);
-    binding.loadTemplateBinding();
-    RosterModel roster;
-    PrintRange range;
-    bench::BenchOffices offices(settings, [&binding] { return binding.templatePath(); }, officeSettings,
-                                bench::benchOfficeCount());
-    PrintCommands commands({roster, range, binding, offices.merger, settings, dialogs, progress, offices.thread, printJobs});
-    commands.setLanes(&offices.lanes);
+    bench::BenchCommands run(programFolder, printers, printers, officeSettings);
+    SettingsFile& settings = run.settings;
+    test::FakeDialogs& dialogs = run.dialogs;
+    bench::BenchOffices& offices = run.offices;
+    PrintCommands& commands = run.commands;
+    settings.write(QStringLiteral("模板"), QStringLiteral("路径"), templatePath);
+    run.binding.loadTemplateBinding();
     platform::QpdfJoiner joiner;
     commands.setPdfJoiner(&joiner);
-    bench::fillRoster(roster, kRecords);
+    bench::fillRoster(run.roster, kRecords);
 
     int round = 0;
     // One export into a fresh folder; its seconds, or a negative number when

@@ -4,15 +4,7 @@
 // operator's boxes are answered by the bench. Prints "name: value" lines.
 
 #include "BenchOffices.h"
-#include "core/printing/PrintRange.h"
-#include "fakes/FakeDialogs.h"
-#include "fakes/FakeProgress.h"
-#include "fakes/FakeShell.h"
 #include "backends/cups/CupsPrinters.h"
-#include "core/printing/PrintCommands.h"
-#include "core/printing/PrintJobQueue.h"
-#include "core/printing/RecordMerger.h"
-#include "core/word/TemplateBinding.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -110,20 +102,15 @@ int main(int argc, char** argv)
     if (templatePath.isEmpty())
         return 1;
     const QString programFolder = bench::makeProgramFolder(dir);
-    SettingsFile settings(programFolder);
-    test::FakeDialogs dialogs;
-    test::FakeShell shell;
-    test::FakeProgress progress;
     platform::CupsPrinters printers;
     platform::CupsPrinters queuePrinters;
-    PrintJobQueue printJobs(queuePrinters);
-    TemplateBinding binding(settings, printers, dialogs, shell);
-    RosterModel roster;
-    PrintRange range;
-    bench::BenchOffices offices(settings, [&binding] { return binding.templatePath(); }, officeSettings,
-                                bench::benchOfficeCount());
-    PrintCommands commands({roster, range, binding, offices.merger, settings, dialogs, progress, offices.thread, printJobs});
-    commands.setLanes(&offices.lanes);
+    bench::BenchCommands run(programFolder, printers, queuePrinters, officeSettings);
+    SettingsFile& settings = run.settings;
+    TemplateBinding& binding = run.binding;
+    RosterModel& roster = run.roster;
+    PrintRange& range = run.range;
+    bench::BenchOffices& offices = run.offices;
+    PrintCommands& commands = run.commands;
 
     settings.write(QStringLiteral("模板"), QStringLiteral("路径"), templatePath);
     binding.readStartupDefaultPrinter();
@@ -152,8 +139,8 @@ int main(int argc, char** argv)
     commands.printRange();
     const qint64 runNs = timer.nsecsElapsed();
     const double officeCpu = offices.cpuMs() - officeCpuStart;
-    if (!dialogs.messages.isEmpty()) {
-        std::fprintf(stderr, "the run told: %s\n", qPrintable(dialogs.messages.join(u'\n')));
+    if (!run.dialogs.messages.isEmpty()) {
+        std::fprintf(stderr, "the run told: %s\n", qPrintable(run.dialogs.messages.join(u'\n')));
         return 1;
     }
 
@@ -193,7 +180,8 @@ int main(int argc, char** argv)
     // 停止 while the office hangs: it is stopped (SIGSTOP) as record 2 of a
     // run of one office starts, and 停止 is pressed half a second later.
     HangAndStopProgress stopping(offices.firstOffice.office(), 2, 500);
-    PrintCommands stoppedCommands({roster, range, binding, offices.merger, settings, dialogs, stopping, offices.thread, printJobs});
+    PrintCommands stoppedCommands(
+        {roster, range, binding, offices.merger, settings, run.dialogs, stopping, offices.thread, run.printJobs});
     const QDateTime stopRun = QDateTime::currentDateTime().addSecs(-1);
     range.setFirstText(QStringLiteral("1"));
     range.setLastText(QStringLiteral("5"));
