@@ -118,7 +118,7 @@ void RosterGrid::reloadLast()
         // Not a snapshot the program wrote; a missing or unreadable one
         // simply gives no records.
         m_dialogs.information(QStringLiteral("上次的名册 %1 没有载入：%2。\n名册是空的；set.ini 没有改动。")
-                                  .arg(m_settings.read(settingKeys::lastDataFile), stored.refused->message));
+                                  .arg(stored.path, stored.refused->message));
     }
     if (stored.names)
         rosterColumns::setColumns(m_model, *stored.names);

@@ -24,6 +24,7 @@ RosterStore::Stored RosterStore::readLast()
 {
     const QString path = m_settings.read(settingKeys::lastDataFile);
     Stored stored;
+    stored.path = path;
     if (const std::expected<QString, FileReadError> text = RosterDataFile::read(path)) {
         stored.text = *text;
         stored.names = rosterColumns::readNames(path);
@@ -74,11 +75,12 @@ bool RosterStore::saveEdited()
 
 bool RosterStore::write(const QString& path, const QString& text, const std::optional<QStringList>& names)
 {
+    const QString crLfText = rosterTextWithCrLf(text);
     QString error;
     // The names first: a snapshot named in set.ini is never shown under
     // another roster's column names.
     const bool named = rosterColumns::writeNames(path, names, &error);
-    const bool written = named && RosterDataFile::write(path, rosterTextWithCrLf(text), &error);
+    const bool written = named && RosterDataFile::write(path, crLfText, &error);
     if (named && !written) {
         // A snapshot that kept its text gets its names back; a new one that
         // was not written leaves no names behind.
@@ -96,7 +98,7 @@ bool RosterStore::write(const QString& path, const QString& text, const std::opt
         return false;
     }
     m_failureTold = false;
-    m_savedText = rosterTextWithCrLf(text);
+    m_savedText = crLfText;
     m_savedNames = names;
     if (!m_settings.write(settingKeys::lastDataFile, path)) {
         m_dialogs.information(m_settings.writeFailedMessage());

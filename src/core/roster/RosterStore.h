@@ -35,6 +35,7 @@ public:
     RosterStore(RosterModel& model, SettingsFile& settings, platform::Dialogs& dialogs, Clock clock);
 
     struct Stored {
+        QString path;  // the snapshot set.ini named
         QString text;
         std::optional<QStringList> names;
         // Why the snapshot set.ini names was not read; nothing when it was,

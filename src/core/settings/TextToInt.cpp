@@ -4,19 +4,10 @@ namespace vorvel {
 
 int textToInt(const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return 0;
-    qsizetype i = 0;
-    if (trimmed.at(0) == u'+' || trimmed.at(0) == u'-')
-        ++i;
-    if (i == trimmed.size())
-        return 0;
-    for (qsizetype j = i; j < trimmed.size(); ++j)
-        if (trimmed.at(j) < u'0' || trimmed.at(j) > u'9')
-            return 0;
+    // toInt in the C locale takes only ASCII digits with an optional sign,
+    // and refuses what does not fit an int.
     bool ok = false;
-    const int value = trimmed.toInt(&ok, 10);
+    const int value = text.trimmed().toInt(&ok, 10);
     return ok ? value : 0;
 }
 
