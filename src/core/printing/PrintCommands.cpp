@@ -221,6 +221,7 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
     // Printing on some other printer than the template's would waste the
     // certificates; a preview prints nothing and goes on.
     if (!printer.activation().ok && !preview) {
+        m_.progress.finish();  // the check's busy indicator, left for the run
         m_.dialogs.information(printer.activation().message);
         return std::nullopt;
     }

@@ -89,6 +89,7 @@ TEST_F(CommandsTest, APrinterThatCannotBeMadeTheDefaultStopsPrintingButNotPrevie
     EXPECT_TRUE(printers.jobs.isEmpty());
     EXPECT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(range.firstText(), QStringLiteral("2"));
+    EXPECT_EQ(progress.finished, 1) << "the template check's busy box is gone, else the window stays blocked";
 
     commands.previewRange();
     EXPECT_EQ(preview.shown.size(), 1);
