@@ -9,6 +9,8 @@
 #include "core/platform/StatusLine.h"
 #include "core/settings/SettingsFile.h"
 #include "core/word/JobPrinterScope.h"
+#include "core/word/TemplateBinding.h"
+#include "core/word/TemplatePrintOptions.h"
 #include "core/worker/OfficeThread.h"
 
 #include <QElapsedTimer>
@@ -38,7 +40,8 @@ void CopyPrinter::print(const QString& copyPath)
     Result<MergedCopy> drawn = m_.office.run([&] { return m_.merger.drawSavedCopy(copyPath); });
     m_.progress.finish();
     if (drawn) {
-        m_.printJobs.submit(jobPrinter, drawn->pdfPath, title);
+        m_.printJobs.submit(jobPrinter, drawn->pdfPath, title,
+                            TemplatePrintOptions(m_.settings).forTemplate(m_.binding.templatePath()));
         // The job the print system refused, if it did.
         for (const PrintJobQueue::Refused& refused : m_.printJobs.finish())
             drawn = failed(QStringLiteral("打印机拒绝了任务"), refused.error);

@@ -4,6 +4,7 @@
 #include "core/printing/CopyPrinter.h"
 #include "core/printing/PrintCommands.h"
 #include "core/printing/PrintJobQueue.h"
+#include "core/word/TemplatePrintOptions.h"
 
 #include <QFile>
 #include <QHash>
@@ -105,6 +106,10 @@ TEST_F(CommandsTest, WhatDidNotGoThroughIsPrintedAgainOnRequestUntilItDoes)
 TEST_F(CommandsTest, ThePreviewedCopyIsPrintedAsItIsOnTheTemplatesPrinter)
 {
     prepare(kEight);
+    platform::JobOptions options;
+    options.copies = 2;
+    options.sides = platform::JobOptions::Sides::TwoSidedLongEdge;
+    ASSERT_TRUE(TemplatePrintOptions(settings).store(binding.templatePath(), options));
     CopyPrinter copies({binding, merger, office, printJobs, settings, dialogs, progress});
     copies.setStatusLine(&status);
     setRange(u"3", u"3");
@@ -117,6 +122,7 @@ TEST_F(CommandsTest, ThePreviewedCopyIsPrintedAsItIsOnTheTemplatesPrinter)
     EXPECT_EQ(printedTexts(), QStringList{QStringLiteral("3班:丙")});
     EXPECT_EQ(printers.jobs.front().printer, QStringLiteral("证书打印机"));
     EXPECT_EQ(printers.jobs.front().title, QStringLiteral("丙.doc"));
+    EXPECT_EQ(printers.jobs.front().options, options) << "the template's copies and sides, as a run prints them";
     EXPECT_EQ(printers.switches, (QStringList{QStringLiteral("证书打印机"), QStringLiteral("办公室")}));
     EXPECT_TRUE(engine.openDocuments().isEmpty()) << "the preview's document is closed, the copy drawn and closed";
     EXPECT_TRUE(status.lines.back().startsWith(QStringLiteral("已发送 1 张到 证书打印机，用时")));
