@@ -1,5 +1,6 @@
 #include "PdfExport.h"
 
+#include "CopyIntoPlace.h"
 #include "DocumentName.h"
 #include "core/platform/PdfJoiner.h"
 
@@ -22,25 +23,17 @@ bool samePath(const QString& a, const QString& b)
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
-// Moves the drawn PDF next to its place and renames it into it.
+// Puts the drawn PDF in its place: a rename within one file system, else a
+// copy renamed into place.
 Result<> fileAway(const QString& drawn, const QString& target)
 {
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    const QByteArray from = QFile::encodeName(drawn);
-    const QByteArray to = QFile::encodeName(part);
-    // A rename within one file system; a copy across two.
-    bool placed = std::rename(from.constData(), to.constData()) == 0;
-    QString detail;
-    if (!placed) {
-        QFile source(drawn);
-        placed = source.copy(part);
-        detail = source.errorString();
-    }
-    QFile::remove(drawn);
-    if (placed && std::rename(to.constData(), QFile::encodeName(target).constData()) == 0)
+    if (std::rename(QFile::encodeName(drawn).constData(), QFile::encodeName(target).constData()) == 0)
         return {};
-    QFile::remove(part);
+    const std::expected<void, PlacementError> placed = copyIntoPlace(drawn, target);
+    QFile::remove(drawn);
+    if (placed)
+        return {};
+    const QString detail = placed.error().detail;
     return failed(QStringLiteral("无法写入PDF文件"), detail.isEmpty() ? target : QStringLiteral("%1：%2").arg(target, detail));
 }
 

@@ -1,6 +1,7 @@
 #include "RecordMerger.h"
 
 #include "CopyFormat.h"
+#include "CopyIntoPlace.h"
 #include "DocumentName.h"
 #include "Placeholders.h"
 #include "StoredPath.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
-#include <cstdio>
 
 namespace vorvel {
 
@@ -22,20 +22,15 @@ namespace {
 // Width of the preview picture in pixels.
 constexpr int kPreviewWidth = 1240;
 
-// Copies the template next to its target and renames it into place, so the
-// copy is either the whole template or not there at all.
+// The copy is either the whole template or not there at all.
 Result<> copyTemplate(const QString& templatePath, const QString& copyPath)
 {
-    const QString part = copyPath + QStringLiteral(".part");
-    QFile::remove(part);
-    QFile source(templatePath);
-    if (!source.copy(part))
-        return failed(QStringLiteral("无法写入模板副本"), QStringLiteral("%1：%2").arg(copyPath, source.errorString()));
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(copyPath).constData()) != 0) {
-        QFile::remove(part);
-        return failed(QStringLiteral("无法写入模板副本（文件可能正被其他程序打开）"), copyPath);
-    }
-    return {};
+    const std::expected<void, PlacementError> placed = copyIntoPlace(templatePath, copyPath);
+    if (placed)
+        return {};
+    if (placed.error().step == PlacementError::Step::Copy)
+        return failed(QStringLiteral("无法写入模板副本"), QStringLiteral("%1：%2").arg(copyPath, placed.error().detail));
+    return failed(QStringLiteral("无法写入模板副本（文件可能正被其他程序打开）"), copyPath);
 }
 
 }  // namespace
