@@ -18,9 +18,11 @@ QString withPdf(const QString& baseName)
     return baseName + QStringLiteral(".pdf");
 }
 
+// Exports go to USB sticks and shares as often as not, and those ignore
+// case: names that differ only in case are one file there.
 bool samePath(const QString& a, const QString& b)
 {
-    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+    return QFileInfo(a).absoluteFilePath().compare(QFileInfo(b).absoluteFilePath(), Qt::CaseInsensitive) == 0;
 }
 
 // Puts the drawn PDF in its place: a rename within one file system, else a
@@ -51,7 +53,7 @@ QString mergedPdfPath(const QString& folder, const QString& templatePath, const 
         taken.append(exportedPdfName(record.name));
     const QString base = safeFileName(QFileInfo(templatePath).completeBaseName()) + QStringLiteral("-合并");
     QString name = withPdf(base);
-    for (int n = 2; taken.contains(name); ++n)
+    for (int n = 2; taken.contains(name, Qt::CaseInsensitive); ++n)
         name = withPdf(QStringLiteral("%1%2").arg(base).arg(n));
     return QDir(folder).filePath(name);
 }

@@ -84,6 +84,10 @@ TEST_F(PdfExportTest, AMergedPdfThatWouldReplaceARecordsPdfIsRefusedUpFront)
     ASSERT_FALSE(ready);
     EXPECT_TRUE(ready.error().reason.contains(QStringLiteral("第2条"))) << ready.error().reason.toStdString();
 
+    // On a USB stick, names that differ only in case are one file.
+    PdfExport caseOnly({out(), out(QStringLiteral("ALL.pdf"))}, &joiner);
+    EXPECT_FALSE(caseOnly.prepare({{4, QStringLiteral("all"), {}}}));
+
     PdfExport unjoined({out(), out(QStringLiteral("x.pdf"))}, nullptr);
     EXPECT_FALSE(unjoined.prepare(records)) << "a merged PDF needs a joiner";
     PdfExport plain({out(), {}}, nullptr);
@@ -112,4 +116,7 @@ TEST(MergedPdfPath, IsNamedAfterTheTemplateAndStepsAsideForARecordOfThatName)
     EXPECT_EQ(mergedPdfPath(folder, QStringLiteral("/t/奖状.doc"),
                             {{1, QStringLiteral("奖状-合并"), {}}, {2, QStringLiteral("奖状-合并2"), {}}}),
               QStringLiteral("/out/奖状-合并3.pdf"));
+    EXPECT_EQ(mergedPdfPath(folder, QStringLiteral("/t/ABC.doc"), {{1, QStringLiteral("abc-合并"), {}}}),
+              QStringLiteral("/out/ABC-合并2.pdf"))
+        << "names that differ only in case are one file on a USB stick";
 }
