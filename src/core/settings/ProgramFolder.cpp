@@ -17,10 +17,16 @@ QString withoutTrailingSeparator(QString folder)
 
 QString programFolder(const QStringList& arguments, const QString& executableFolder)
 {
+    // "--program-folder DIR" or "--program-folder=DIR", as the command-line
+    // parser accepts both.
+    const QString option = QStringLiteral("--program-folder");
     QString chosen;
-    const qsizetype option = arguments.indexOf(QStringLiteral("--program-folder"));
-    if (option >= 0 && option + 1 < arguments.size())
-        chosen = arguments.at(option + 1);
+    for (qsizetype i = 0; i < arguments.size() && chosen.isEmpty(); ++i) {
+        if (arguments.at(i) == option && i + 1 < arguments.size())
+            chosen = arguments.at(i + 1);
+        else if (arguments.at(i).startsWith(option + u'='))
+            chosen = arguments.at(i).mid(option.size() + 1);
+    }
     if (chosen.isEmpty())
         chosen = qEnvironmentVariable("VORVEL_PROGRAM_FOLDER");
     if (chosen.isEmpty())

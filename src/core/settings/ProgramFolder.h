@@ -7,7 +7,7 @@ namespace vorvel {
 
 // The folder that holds set.ini, 历史数据 and the default record and photo
 // folders: the running executable's folder, unless the option
-// "--program-folder DIR" or the variable VORVEL_PROGRAM_FOLDER names another
+// "--program-folder DIR" (or "--program-folder=DIR") or the variable VORVEL_PROGRAM_FOLDER names another
 // (an installed program keeps its state in a writable place that way).
 // Returned without a trailing separator.
 QString programFolder(const QStringList& arguments, const QString& executableFolder);
