@@ -154,7 +154,10 @@ void MainWindow::buildMenus()
         m_app.rosterGrid().pasteFromClipboard();
     });
     connect(m_settingsAction, &QAction::triggered, this, &MainWindow::openOptions);
-    connect(m_exportAction, &QAction::triggered, this, [this] { m_app.commands().exportRange(); });
+    connect(m_exportAction, &QAction::triggered, this, [this] {
+        m_grid->commitEdit();
+        m_app.commands().exportRange();
+    });
 }
 
 void MainWindow::bindRange()

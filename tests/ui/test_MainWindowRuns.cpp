@@ -132,6 +132,11 @@ TEST_F(MainWindowTest, ExportItemOfTheOptionsMenuExportsTheRangeAsPdfs)
     start();
     clipboard->content = QStringLiteral("一班\t张三\r\n二班\t李四\r\n");
     app->rosterGrid().pasteFromClipboard();
+    // A name still being typed is exported as typed.
+    RosterView* grid = focusGrid();
+    clickCell(grid, 1, 2);
+    typeInto(grid, QStringLiteral("Zhang San"));
+    ASSERT_TRUE(editing(grid));
     app->range().setFirstText(QStringLiteral("1"));
     app->range().setLastText(QStringLiteral("2"));
     dialogs->folderAnswers = {folder.file(QStringLiteral("pdf"))};
@@ -139,7 +144,7 @@ TEST_F(MainWindowTest, ExportItemOfTheOptionsMenuExportsTheRangeAsPdfs)
 
     window->findChild<QAction*>(QStringLiteral("导出PDF..."))->trigger();
     EXPECT_EQ(QDir(folder.file(QStringLiteral("pdf"))).entryList(QDir::Files, QDir::Name),
-              (QStringList{QStringLiteral("张三.pdf"), QStringLiteral("李四.pdf")}));
+              (QStringList{QStringLiteral("Zhang San.pdf"), QStringLiteral("李四.pdf")}));
     EXPECT_TRUE(printers->jobs.isEmpty());
     EXPECT_TRUE(dialogs->messages.isEmpty()) << "a run that went through closes with a line, no box";
     EXPECT_TRUE(window->statusLine()->text().startsWith(QStringLiteral("已导出 2 份PDF，用时"))) << window->statusLine()->text().toStdString();
