@@ -287,21 +287,21 @@ QString OptionsDialog::currentTemplate() const
 
 void OptionsDialog::showPrintOptions()
 {
-    const platform::JobOptions options = TemplatePrintOptions(m_settings).forTemplate(currentTemplate());
+    const QString path = currentTemplate();
+    const platform::JobOptions options = TemplatePrintOptions(m_settings).forTemplate(path);
     m_copies->setValue(options.copies);
     m_sides->setCurrentIndex(int(options.sides));
+    // They belong to a template; without one there is nothing to set.
+    m_copies->setEnabled(!path.isEmpty());
+    m_sides->setEnabled(!path.isEmpty());
 }
 
-// Stored only when they differ from what set.ini holds for the template, so
-// a template never set up keeps no entry.
 bool OptionsDialog::savePrintOptions()
 {
     platform::JobOptions shown;
     shown.copies = m_copies->value();
     shown.sides = platform::JobOptions::Sides(std::max(0, m_sides->currentIndex()));
-    TemplatePrintOptions stored(m_settings);
-    const QString path = currentTemplate();
-    return stored.forTemplate(path) == shown || stored.store(path, shown);
+    return TemplatePrintOptions(m_settings).store(currentTemplate(), shown);
 }
 
 }  // namespace vorvel

@@ -474,4 +474,16 @@ TEST_F(OptionsDialogTest, PhotosOnPrintsAndEachTemplatesCopiesAndSides)
     EXPECT_EQ(settings.read(QStringLiteral("模板打印选项"), templateKey(templatePath), QStringLiteral("<无>")), QStringLiteral("<无>"))
         << "a template never set up gets no entry";
     EXPECT_EQ(settings.read(QStringLiteral("模板打印选项"), templateKey(QStringLiteral("/srv/奖状/三好.doc"))), QStringLiteral("2,双面长边"));
+
+    // Without a template there is nothing to set them for.
+    templatePath.clear();
+    open();
+    EXPECT_FALSE(control<QSpinBox>(u"份数框")->isEnabled());
+    EXPECT_FALSE(control<QComboBox>(u"单双面框")->isEnabled());
+    control<QSpinBox>(u"份数框")->setValue(5);
+    click(u"按钮1");
+    EXPECT_EQ(settings.read(QStringLiteral("模板打印选项"), templateKey(QString()), QStringLiteral("<无>")), QStringLiteral("<无>"));
+    open();
+    click(u"按钮2");
+    EXPECT_TRUE(control<QSpinBox>(u"份数框")->isEnabled()) << "a template chosen in the dialog can be set up at once";
 }

@@ -45,6 +45,8 @@ platform::JobOptions TemplatePrintOptions::forTemplate(const QString& templatePa
 
 bool TemplatePrintOptions::store(const QString& templatePath, const platform::JobOptions& options)
 {
+    if (templatePath.isEmpty() || forTemplate(templatePath) == options)
+        return true;
     return m_settings.write(section(), templateKey(templatePath), toText(options));
 }
 

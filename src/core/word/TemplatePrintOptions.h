@@ -23,8 +23,10 @@ public:
     // One copy, one-sided, for a template never set; a value that does not
     // read as a whole number of copies gives one copy, an unknown side one side.
     platform::JobOptions forTemplate(const QString& templatePath) const;
-    // False (SettingsFile::writeFailedMessage() says why) when set.ini
-    // cannot be written.
+    // Written only when they differ from what set.ini holds, so a template
+    // never set up keeps no entry, and never without a template, which no
+    // run would read. False (SettingsFile::writeFailedMessage() says why)
+    // when set.ini cannot be written.
     bool store(const QString& templatePath, const platform::JobOptions& options);
 
     // The operator's names of the sides, in the order of JobOptions::Sides.

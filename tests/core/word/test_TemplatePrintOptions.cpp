@@ -25,6 +25,13 @@ TEST(TemplatePrintOptions, EachTemplateKeepsItsOwnCopiesAndSidesInASectionOfItsO
     EXPECT_EQ(options.forTemplate(b), (platform::JobOptions{1, Sides::TwoSidedShortEdge}));
     EXPECT_EQ(ansi::decode(folder.readBytes(QStringLiteral("set.ini"))),
               QStringLiteral("[模板打印选项]\r\n%1=2,双面长边\r\n%2=1,双面短边\r\n").arg(templateKey(a), templateKey(b)));
+
+    // Nothing is written for what set.ini already says, nor without a template.
+    const QByteArray before = folder.readBytes(QStringLiteral("set.ini"));
+    EXPECT_TRUE(options.store(a, {2, Sides::TwoSidedLongEdge}));
+    EXPECT_TRUE(options.store(QStringLiteral("/never/set.doc"), platform::JobOptions{}));
+    EXPECT_TRUE(options.store(QString(), {3, Sides::TwoSidedLongEdge}));
+    EXPECT_EQ(folder.readBytes(QStringLiteral("set.ini")), before);
 }
 
 TEST(TemplatePrintOptions, ValuesEditedByHandAreReadSafely)
