@@ -211,11 +211,6 @@ private:
 
 }  // namespace
 
-RecordRunner::RecordRunner(OfficeThread& office, RecordMerger& merger, platform::Progress& progress)
-    : RecordRunner(QList<OfficeLane>{{&office, &merger}}, progress)
-{
-}
-
 RecordRunner::RecordRunner(QList<OfficeLane> lanes, platform::Progress& progress)
     : m_lanes(std::move(lanes))
     , m_progress(progress)
