@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include "ProfileText.h"
+#include "ProgramFolder.h"
 #include "RegularFile.h"
 
 namespace vorvel {
@@ -19,7 +20,7 @@ SettingsFile::SettingsFile(QString programFolder)
 
 QString SettingsFile::path() const
 {
-    return m_programFolder + QStringLiteral("/set.ini");
+    return inFolder(m_programFolder, QStringLiteral("set.ini"));
 }
 
 QString SettingsFile::read(const QString& section, const QString& key, const QString& defaultValue) const
