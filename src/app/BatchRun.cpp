@@ -16,24 +16,6 @@ QString absolute(const QString& path)
     return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 }
 
-// Every record that did not go through, one line each, and what else failed.
-void tell(platform::Dialogs& out, const RunOutcome& outcome)
-{
-    QStringList lines;
-    for (const RunOutcome::Failed& failed : outcome.failed)
-        lines.append(QStringLiteral("第%1条 %2：%3").arg(failed.record.row).arg(failed.record.name, failed.failure.fullText()));
-    const QString why = outcome.stopped ? QStringLiteral("已按要求停止，没有处理") : QStringLiteral("办公软件无法使用，没有处理");
-    for (const RunRecord& record : outcome.notReached)
-        lines.append(QStringLiteral("第%1条 %2：%3").arg(record.row).arg(record.name, why));
-    if (outcome.finishing)
-        lines.append(outcome.finishing->fullText());
-    const int missing = int(outcome.failed.size() + outcome.notReached.size());
-    lines.append(missing == 0 && !outcome.finishing
-                     ? QStringLiteral("共 %1 条记录，全部完成。").arg(outcome.total)
-                     : QStringLiteral("共 %1 条记录，%2 条没有完成。").arg(outcome.total).arg(missing));
-    out.information(lines.join(u'\n'));
-}
-
 }  // namespace
 
 int runBatch(Application& application, const BatchArguments& arguments)
@@ -82,7 +64,7 @@ int runBatch(Application& application, const BatchArguments& arguments)
     // stops only for its --out or --merged, a print for its printer.
     if (!outcome)
         return print ? batchExit::someFailed : batchExit::badArguments;
-    tell(out, *outcome);
+    out.information(runOutcomeLines(*outcome).join(u'\n'));
     logRunFailures(RunLog(application.settings().programFolder()), *outcome);
     return outcome->allDone() ? batchExit::allDone : batchExit::someFailed;
 }

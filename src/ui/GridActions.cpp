@@ -24,10 +24,6 @@ GridActions::GridActions(Application& app, RosterView* grid, QMenu* menu, QWidge
     m_items.append(menu->addSeparator());
     m_undo = item(menu, u"撤销");
     m_redo = item(menu, u"重做");
-    m_insert->setText(QStringLiteral("插入一行"));
-    m_append->setText(QStringLiteral("在末尾添加一行"));
-    m_undo->setText(QStringLiteral("撤销"));
-    m_redo->setText(QStringLiteral("重做"));
     m_undo->setShortcut(QKeySequence::Undo);
     QList<QKeySequence> redoKeys = {QKeySequence(Qt::CTRL | Qt::Key_Y)};
     for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Redo)) {

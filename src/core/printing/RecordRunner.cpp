@@ -3,6 +3,7 @@
 #include "core/platform/Progress.h"
 #include "core/worker/OfficeThread.h"
 #include "core/worker/OfficeWatchdog.h"
+#include "core/worker/WaitForEvent.h"
 
 #include <QEventLoop>
 #include <QMetaObject>
@@ -75,8 +76,7 @@ public:
                 continue;
             if (m_inFlight == 0)
                 break;
-            if (!m_woken)
-                m_loop.exec();
+            waitForEvent(m_loop, m_woken);
             m_woken = false;
         }
         // Every record handed out has been delivered; the rest was not reached.
@@ -210,11 +210,6 @@ private:
 };
 
 }  // namespace
-
-RecordRunner::RecordRunner(OfficeThread& office, RecordMerger& merger, platform::Progress& progress)
-    : RecordRunner(QList<OfficeLane>{{&office, &merger}}, progress)
-{
-}
 
 RecordRunner::RecordRunner(QList<OfficeLane> lanes, platform::Progress& progress)
     : m_lanes(std::move(lanes))

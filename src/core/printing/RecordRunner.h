@@ -12,7 +12,6 @@
 
 namespace vorvel {
 
-class OfficeThread;
 namespace platform {
 class Progress;
 }
@@ -55,7 +54,6 @@ class RecordRunner {
 public:
     using Deliver = std::function<Result<>(const RunRecord&, const MergedCopy&)>;
 
-    RecordRunner(OfficeThread& office, RecordMerger& merger, platform::Progress& progress);
     // A preview uses the first lane only.
     RecordRunner(QList<OfficeLane> lanes, platform::Progress& progress);
 

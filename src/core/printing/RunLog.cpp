@@ -1,5 +1,7 @@
 #include "RunLog.h"
 
+#include "core/settings/ProgramFolder.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +21,7 @@ RunLog::RunLog(QString programFolder)
 
 QString RunLog::path() const
 {
-    return m_folder + QStringLiteral("/vorvel.log");
+    return inFolder(m_folder, QStringLiteral("vorvel.log"));
 }
 
 bool RunLog::write(const QString& entry) const

@@ -26,6 +26,13 @@ QString recordLabel(const RunRecord& record)
     return QStringLiteral("第%1条 %2").arg(record.row).arg(record.name);
 }
 
+// A failed record with the whole of its reason, as the log and the command
+// line have it.
+QString failedLine(const RunOutcome::Failed& failed)
+{
+    return recordLabel(failed.record) + QStringLiteral("：") + failed.failure.fullText();
+}
+
 }  // namespace
 
 QString runReportMessage(const RunOutcome& outcome, const QString& logPath)
@@ -53,11 +60,28 @@ QString runReportMessage(const RunOutcome& outcome, const QString& logPath)
     return message;
 }
 
+QStringList runOutcomeLines(const RunOutcome& outcome)
+{
+    QStringList lines;
+    for (const RunOutcome::Failed& failed : outcome.failed)
+        lines.append(failedLine(failed));
+    const QString why = outcome.stopped ? QStringLiteral("已按要求停止，没有处理") : QStringLiteral("办公软件无法使用，没有处理");
+    for (const RunRecord& record : outcome.notReached)
+        lines.append(recordLabel(record) + QStringLiteral("：") + why);
+    if (outcome.finishing)
+        lines.append(outcome.finishing->fullText());
+    const int missing = int(outcome.failed.size() + outcome.notReached.size());
+    lines.append(missing == 0 && !outcome.finishing
+                     ? QStringLiteral("共 %1 条记录，全部完成。").arg(outcome.total)
+                     : QStringLiteral("共 %1 条记录，%2 条没有完成。").arg(outcome.total).arg(missing));
+    return lines;
+}
+
 bool logRunFailures(const RunLog& log, const RunOutcome& outcome)
 {
     bool written = true;
     for (const RunOutcome::Failed& failed : outcome.failed)
-        written = log.write(recordLabel(failed.record) + QStringLiteral("：") + failed.failure.fullText()) && written;
+        written = log.write(failedLine(failed)) && written;
     if (outcome.finishing)
         written = log.write(outcome.finishing->fullText()) && written;
     return written;

@@ -14,6 +14,11 @@ class RunLog;
 // reached and why, and where the details are. Empty when all went through.
 QString runReportMessage(const RunOutcome& outcome, const QString& logPath);
 
+// What the command line prints at the end of a run: each record that did
+// not go through with the whole of its reason, one line a record, what else
+// failed, and a last line that counts them.
+QStringList runOutcomeLines(const RunOutcome& outcome);
+
 // Writes the details of every failure to the log; false when it cannot.
 bool logRunFailures(const RunLog& log, const RunOutcome& outcome);
 

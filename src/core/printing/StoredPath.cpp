@@ -1,5 +1,7 @@
 #include "StoredPath.h"
 
+#include "core/settings/ProgramFolder.h"
+
 #include <QDir>
 
 namespace vorvel {
@@ -10,7 +12,7 @@ QString storedFolderPath(const QString& stored, const QString& programFolder)
     path.replace(u'\\', u'/');
     if (path.isEmpty() || QDir::isAbsolutePath(path))
         return path;
-    return programFolder + u'/' + path;
+    return inFolder(programFolder, path);
 }
 
 }  // namespace vorvel

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace vorvel::rosterColumns {
 
@@ -95,17 +94,10 @@ bool writeNames(const QString& snapshotPath, const std::optional<QStringList>& n
     QByteArray bytes;
     for (const QString& name : *names)
         bytes += name.toUtf8() + '\n';
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()) {
-        *error = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("磁盘已满");
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    const std::expected<void, QString> written = writeWholeFile(path, bytes);
+    if (!written)
+        *error = written.error();
+    return written.has_value();
 }
 
 }  // namespace vorvel::rosterColumns

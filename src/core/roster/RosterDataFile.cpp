@@ -4,9 +4,7 @@
 #include "core/settings/ProgramFolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace vorvel {
 
@@ -27,24 +25,10 @@ bool RosterDataFile::write(const QString& path, const QString& text, QString* er
         *error = QStringLiteral("无法创建文件夹 %1").arg(dir);
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = ansi::encode(text);
-    // Unbuffered, so a short write (full disk) shows in the count here;
-    // QSaveFile would otherwise commit what fitted.
-    if (file.write(bytes) != bytes.size()) {
-        *error = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("磁盘已满");
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    const std::expected<void, QString> written = writeWholeFile(path, ansi::encode(text));
+    if (!written)
+        *error = written.error();
+    return written.has_value();
 }
 
 std::expected<QString, FileReadError> RosterDataFile::read(const QString& path)

@@ -1,7 +1,7 @@
 #include "RosterEditor.h"
 
+#include "ColumnWidth.h"
 #include "RosterChanges.h"
-#include "RosterGrid.h"
 
 #include <algorithm>
 
@@ -45,7 +45,7 @@ bool RosterEditor::setCell(int row, int column, const QString& text)
         return false;
     m_model.setCell(row, column, clean);
     // A longer text widens its column as a paste would; nothing narrows.
-    const int wanted = RosterGrid::wantedWidth(clean);
+    const int wanted = wantedColumnWidth(clean);
     if (wanted > m_model.columnWidth(column))
         m_model.setColumnWidth(column, wanted);
     record(std::make_unique<CellChange>(row, column, std::move(before)));

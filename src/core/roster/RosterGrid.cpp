@@ -1,5 +1,6 @@
 #include "RosterGrid.h"
 
+#include "ColumnWidth.h"
 #include "HeaderLine.h"
 #include "RosterColumns.h"
 #include "RosterModel.h"
@@ -7,7 +8,6 @@
 #include "core/printing/PrintRange.h"
 #include "core/platform/Clipboard.h"
 #include "core/platform/Dialogs.h"
-#include "core/settings/AnsiText.h"
 #include "core/settings/SettingsFile.h"
 
 namespace vorvel {
@@ -135,12 +135,6 @@ void RosterGrid::replaceRoster(RosterModel& replacement)
     m_editor.replace(replacement);
 }
 
-int RosterGrid::wantedWidth(const QString& text)
-{
-    const qsizetype bytes = ansi::byteLength(text);
-    return static_cast<int>((bytes * 91 + 5) / 10);
-}
-
 void RosterGrid::fitColumns()
 {
     fitColumns(m_model);
@@ -154,7 +148,7 @@ void RosterGrid::fitColumns(RosterModel& model)
     for (int column = 0; column < model.columnCount(); ++column) {
         int width = kMinimumWidth;
         for (int row = 0; row < rows; ++row)
-            width = std::max(width, wantedWidth(model.cell(row, column)));
+            width = std::max(width, wantedColumnWidth(model.cell(row, column)));
         model.setColumnWidth(column, width);
     }
 }

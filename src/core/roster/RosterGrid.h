@@ -45,8 +45,6 @@ public:
     RosterEditor& editor() { return m_editor; }
     RosterStore& store() { return m_store; }
 
-    // Width in pixels that a text needs: 9.1 per stored byte, halves up.
-    static int wantedWidth(const QString& text);
     // Every column as wide as its widest text needs, at least 50 pixels.
     static void fitColumns(RosterModel& model);
 

@@ -1,6 +1,7 @@
 #include "RegularFile.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -109,6 +110,23 @@ std::expected<qint64, FileReadError> checkRegularFile(const QString& path)
 {
     Descriptor fd(-1);
     return openRegular(path, &fd);
+}
+
+std::expected<void, QString> writeWholeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return std::unexpected(file.errorString());
+    // Unbuffered, so a short write (full disk) shows in the count here;
+    // QSaveFile would otherwise commit what fitted.
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("磁盘已满");
+        file.cancelWriting();
+        return std::unexpected(error);
+    }
+    if (!file.commit())
+        return std::unexpected(file.errorString());
+    return {};
 }
 
 QString byteSizeText(qint64 bytes)

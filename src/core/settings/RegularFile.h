@@ -27,6 +27,11 @@ std::expected<QByteArray, FileReadError> readRegularFile(const QString& path, qi
 // same way without reading it.
 std::expected<qint64, FileReadError> checkRegularFile(const QString& path);
 
+// Replaces the file at path with bytes, whole or not at all: a write cut
+// short (a full disk) leaves what was there. The error is in the operator's
+// words. The folder must exist.
+std::expected<void, QString> writeWholeFile(const QString& path, const QByteArray& bytes);
+
 // "64 MB", "512 KB": a limit as the operator reads it.
 QString byteSizeText(qint64 bytes);
 

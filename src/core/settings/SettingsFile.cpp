@@ -1,9 +1,8 @@
 #include "SettingsFile.h"
 
 #include "ProfileText.h"
+#include "ProgramFolder.h"
 #include "RegularFile.h"
-
-#include <QSaveFile>
 
 namespace vorvel {
 
@@ -21,7 +20,7 @@ SettingsFile::SettingsFile(QString programFolder)
 
 QString SettingsFile::path() const
 {
-    return m_programFolder + QStringLiteral("/set.ini");
+    return inFolder(m_programFolder, QStringLiteral("set.ini"));
 }
 
 QString SettingsFile::read(const QString& section, const QString& key, const QString& defaultValue) const
@@ -50,21 +49,8 @@ bool SettingsFile::write(const QString& section, const QString& key, const QStri
     ProfileText profile = ProfileText::parse(old.value_or(QByteArray()));
     profile.setValue(section, key, value);
 
-    QSaveFile out(path());
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        m_lastError = out.errorString();
-        return false;
-    }
-    // Unbuffered, so a short write (full disk) shows in the count here;
-    // QSaveFile would otherwise commit what fitted.
-    const QByteArray bytes = profile.bytes();
-    if (out.write(bytes) != bytes.size()) {
-        m_lastError = out.error() != QFileDevice::NoError ? out.errorString() : QStringLiteral("磁盘已满");
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        m_lastError = out.errorString();
+    if (const std::expected<void, QString> written = writeWholeFile(path(), profile.bytes()); !written) {
+        m_lastError = written.error();
         return false;
     }
     m_lastError.clear();

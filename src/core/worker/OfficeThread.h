@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OfficeWatchdog.h"
+#include "WaitForEvent.h"
 
 #include <QEventLoop>
 #include <QMetaObject>
@@ -74,6 +75,7 @@ std::invoke_result_t<Job> OfficeThread::run(Job job, const platform::Progress* s
 
     std::conditional_t<std::is_void_v<Value>, bool, std::optional<Value>> result{};
     std::exception_ptr thrown;
+    bool done = false;  // set on this thread when the job's end arrives
     QEventLoop loop;
     m_watchdog.jobBegins(stop);
     post([&] {
@@ -88,12 +90,20 @@ std::invoke_result_t<Job> OfficeThread::run(Job job, const platform::Progress* s
             thrown = std::current_exception();
         }
         // Queued, so the loop ends even when it starts after this.
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop,
+            [&done, &loop] {
+                done = true;
+                loop.quit();
+            },
+            Qt::QueuedConnection);
     });
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &loop, [this] { m_watchdog.tick(); });
     watch.start(m_watchdog.limits().tickMs);
-    loop.exec();
+    // Only the job's end may end the wait: until then the job writes to this
+    // frame.
+    waitForEvent(loop, done);
     watch.stop();
     m_cutShort = m_watchdog.jobEnded();
     if (thrown)

@@ -12,6 +12,7 @@
 #include "support/ShortOfficeLimits.h"
 #include "support/TempProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QThread>
@@ -132,6 +133,21 @@ TEST_F(LanesTest, CopiesFinishedOutOfOrderAreDeliveredInRecordOrder)
     EXPECT_EQ(exportsOf(firstEngine) + exportsOf(*extraEngines.front()), 40) << "each record merged once";
     EXPECT_EQ(progress.steps.size(), 40);
     EXPECT_EQ(progress.steps.back(), QStringLiteral("40:学生40"));
+}
+
+TEST_F(LanesTest, AnExitOfTheApplicationDuringARunLetsTheRunFinish)
+{
+    makeLanes(2);
+    // Ends exec() of the run's wait at once and keeps it from starting again.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(); });
+    QStringList delivered;
+    const RunOutcome outcome = run(records(20), &delivered);
+    EXPECT_EQ(delivered, expected(20));
+    EXPECT_TRUE(outcome.allDone());
+
+    // The exit stays in force until an application loop starts and ends.
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
 }
 
 TEST_F(LanesTest, AnOfficeThatCannotStartLeavesItsRecordsToTheOthers)

@@ -112,3 +112,36 @@ TEST(RunReport, RecordsNotReachedThatAreNotInARowAreNamedOneByOne)
     outcome.stopped = true;
     EXPECT_EQ(runReportMessage(outcome, {}), QStringLiteral("已按要求停止：2 条没有处理（第4、7条）。"));
 }
+
+TEST(RunOutcomeLines, EachRecordThatDidNotGoThroughWithItsWholeReasonThenTheCount)
+{
+    RunOutcome outcome;
+    outcome.total = 5;
+    outcome.done = {record(1, u"甲")};
+    // A name that looks like a placeholder stays as it is.
+    outcome.failed = {{record(2, u"%1乙"), Failure{QStringLiteral("无法打开模板副本"), QStringLiteral("loadenv.cxx:189")}},
+                      {record(3, u"丙"), Failure{QStringLiteral("无法写入模板副本"), {}}}};
+    outcome.notReached = {record(4, u"丁"), record(5, u"戊")};
+    outcome.finishing = Failure{QStringLiteral("无法生成合并的PDF /x/全部.pdf"), QStringLiteral("disk full")};
+
+    outcome.stopped = true;
+    EXPECT_EQ(runOutcomeLines(outcome), (QStringList{
+                                            QStringLiteral("第2条 %1乙：无法打开模板副本（loadenv.cxx:189）"),
+                                            QStringLiteral("第3条 丙：无法写入模板副本"),
+                                            QStringLiteral("第4条 丁：已按要求停止，没有处理"),
+                                            QStringLiteral("第5条 戊：已按要求停止，没有处理"),
+                                            QStringLiteral("无法生成合并的PDF /x/全部.pdf（disk full）"),
+                                            QStringLiteral("共 5 条记录，4 条没有完成。"),
+                                        }));
+    outcome.stopped = false;
+    EXPECT_EQ(runOutcomeLines(outcome).at(2), QStringLiteral("第4条 丁：办公软件无法使用，没有处理"));
+
+    RunOutcome finishingOnly;
+    finishingOnly.total = 2;
+    finishingOnly.finishing = outcome.finishing;
+    EXPECT_EQ(runOutcomeLines(finishingOnly).last(), QStringLiteral("共 2 条记录，0 条没有完成。"));
+
+    RunOutcome allDone;
+    allDone.total = 3;
+    EXPECT_EQ(runOutcomeLines(allDone), QStringList{QStringLiteral("共 3 条记录，全部完成。")});
+}

@@ -2,6 +2,7 @@
 // the roster back at start-up, column widths and a first line of column names.
 #include "GridFixture.h"
 #include "core/printing/PrintRange.h"
+#include "core/roster/ColumnWidth.h"
 #include "core/roster/RosterColumns.h"
 #include "core/roster/RosterDataFile.h"
 #include "core/roster/RosterGrid.h"
@@ -187,7 +188,7 @@ TEST_F(GridFixture, FitColumnsGivesNinePointOnePixelsPerByteAndAtLeastFifty)
     EXPECT_EQ(model.columnWidth(3), 182) << "ten Chinese characters are 20 bytes";
     EXPECT_EQ(model.columnWidth(5), 82) << "活动名|5| is 9 bytes: 81.9";
     EXPECT_EQ(model.columnWidth(10), 50);
-    EXPECT_EQ(RosterGrid::wantedWidth(QStringLiteral("12345")), 46) << "45.5 rounds up";
+    EXPECT_EQ(wantedColumnWidth(QStringLiteral("12345")), 46) << "45.5 rounds up";
 }
 
 TEST_F(GridFixture, SnapshotEndsEveryLineWithCrLfWhateverTheClipboardHeld)

@@ -1,5 +1,6 @@
 #include "core/worker/OfficeThread.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -57,4 +58,28 @@ TEST(OfficeThread, AJobThatRunsAnotherOnTheSameThreadRunsItDirectly)
     });
     EXPECT_EQ(nested, 5);
     EXPECT_FALSE(office.isCurrent());
+}
+
+TEST(OfficeThread, AnExitOfTheApplicationDuringAJobWaitsForTheJobAllTheSame)
+{
+    OfficeThread office;
+    std::atomic<bool> release = false;
+    std::atomic<bool> ended = false;
+    // The exit comes first; the job then waits for a timer of the caller's,
+    // so the caller has to go on handling its events after the exit.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(); });
+    QTimer::singleShot(50, [&] { release = true; });
+    const int value = office.run([&] {
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ended = true;
+        return 42;
+    });
+    EXPECT_TRUE(ended) << "returned before the job ended";
+    EXPECT_EQ(value, 42);
+
+    // The exit stays in force until an application loop starts and ends.
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+    EXPECT_EQ(office.run([] { return 1; }), 1);
 }
