@@ -25,8 +25,11 @@ struct PlacedText {
     css::uno::Reference<css::text::XText> text;
 };
 
-// The texts of a Writer document besides its drawing shapes: the body, the
-// headers and footers of every page style, text frames, footnotes, endnotes.
+// The texts of a Writer document besides its drawing shapes, in a fixed
+// order: the body with its tables, each header and footer that is on (a left
+// or first-page one only where it is not shared with the right one), text
+// frames, footnotes and endnotes. These are the texts Writer's replace-all
+// searches.
 std::vector<PlacedText> writerTexts(const css::uno::Reference<css::frame::XModel>& model);
 
 // Every piece of a Writer document's text: body, headers and footers of every
