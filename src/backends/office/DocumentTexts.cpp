@@ -36,28 +36,6 @@ Sequence<rtl::OUString> names(std::initializer_list<const char*> list)
     return result;
 }
 
-void appendParagraphs(const Reference<text::XText>& text, QStringList& out)
-{
-    const Reference<container::XEnumerationAccess> access(text, UNO_QUERY);
-    if (!access.is()) {
-        out.append(toQString(text->getString()));
-        return;
-    }
-    const Reference<container::XEnumeration> elements = access->createEnumeration();
-    while (elements->hasMoreElements()) {
-        const uno::Any element = elements->nextElement();
-        const Reference<text::XTextTable> table(element, UNO_QUERY);
-        if (table.is()) {
-            for (const rtl::OUString& name : table->getCellNames())
-                appendParagraphs(Reference<text::XText>(table->getCellByName(name), UNO_QUERY_THROW), out);
-            continue;
-        }
-        const Reference<text::XTextRange> paragraph(element, UNO_QUERY);
-        if (paragraph.is())
-            out.append(toQString(paragraph->getString()));
-    }
-}
-
 void appendPart(QList<TextPart>& parts, const char* where, const Reference<text::XText>& text)
 {
     if (text.is())
@@ -86,10 +64,34 @@ void appendShapeTexts(const Reference<drawing::XShapes>& shapes, std::vector<Ref
 
 }  // namespace
 
+void forEachParagraph(const Reference<text::XText>& text, const std::function<void(const Reference<text::XTextRange>&)>& visit)
+{
+    const Reference<container::XEnumerationAccess> access(text, UNO_QUERY);
+    if (!access.is()) {
+        visit(Reference<text::XTextRange>(text.get()));
+        return;
+    }
+    const Reference<container::XEnumeration> elements = access->createEnumeration();
+    while (elements->hasMoreElements()) {
+        const uno::Any element = elements->nextElement();
+        const Reference<text::XTextTable> table(element, UNO_QUERY);
+        if (table.is()) {
+            for (const rtl::OUString& name : table->getCellNames())
+                forEachParagraph(Reference<text::XText>(table->getCellByName(name), UNO_QUERY_THROW), visit);
+            continue;
+        }
+        const Reference<text::XTextRange> paragraph(element, UNO_QUERY);
+        if (paragraph.is())
+            visit(paragraph);
+    }
+}
+
 QStringList paragraphsOf(const Reference<text::XText>& text)
 {
     QStringList paragraphs;
-    appendParagraphs(text, paragraphs);
+    forEachParagraph(text, [&paragraphs](const Reference<text::XTextRange>& paragraph) {
+        paragraphs.append(toQString(paragraph->getString()));
+    });
     return paragraphs;
 }
 

@@ -6,11 +6,18 @@
 #include <com/sun/star/drawing/XShape.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
 
 #include <QList>
+#include <functional>
 #include <vector>
 
 namespace vorvel::office {
+
+// Calls visit with each paragraph of a text, in order, with tables walked
+// cell by cell. A text that does not list its paragraphs is one paragraph.
+void forEachParagraph(const css::uno::Reference<css::text::XText>& text,
+                      const std::function<void(const css::uno::Reference<css::text::XTextRange>&)>& visit);
 
 // The paragraphs of a text, in order, with tables walked cell by cell.
 QStringList paragraphsOf(const css::uno::Reference<css::text::XText>& text);
