@@ -16,7 +16,7 @@ uno::Sequence<beans::PropertyValue> loadArguments(const std::vector<beans::Prope
         property("UpdateDocMode", Any(document::UpdateDocMode::NO_UPDATE)),
     };
     arguments.insert(arguments.end(), extra.begin(), extra.end());
-    return uno::Sequence<beans::PropertyValue>(arguments.data(), sal_Int32(arguments.size()));
+    return properties(arguments);
 }
 
 }  // namespace vorvel::office

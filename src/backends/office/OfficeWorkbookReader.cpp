@@ -2,6 +2,7 @@
 
 #include "OfficeConnection.h"
 #include "SheetCsv.h"
+#include "StoreDocument.h"
 #include "WorkbookCells.h"
 #include "ClaimedLoad.h"
 #include "CloseModel.h"
@@ -14,7 +15,6 @@
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/frame/XModel.hpp>
-#include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSheetCellCursor.hpp>
@@ -235,13 +235,8 @@ std::optional<platform::SheetCells> OfficeWorkbookReader::readUsedArea()
         // asked for by its number, and the office adds its name to the file
         // name, which works only in a UTF-8 locale (as Vorvel starts the
         // office); the one file written is read whatever its name.
-        const Reference<frame::XStorable> storable(d->workbook, UNO_QUERY_THROW);
-        storable->storeToURL(fileUrl(folder.filePath(QStringLiteral("sheet.csv"))),
-                             properties({
-                                 property("FilterName", Any(toOUString(csv::filterName()))),
-                                 property("FilterOptions", Any(toOUString(csv::exportOptions(d->sheetIndex == 0 ? 0 : d->sheetIndex + 1)))),
-                                 property("Overwrite", Any(true)),
-                             }));
+        storeTo(d->workbook, folder.filePath(QStringLiteral("sheet.csv")), csv::filterName(),
+                {property("FilterOptions", Any(toOUString(csv::exportOptions(d->sheetIndex == 0 ? 0 : d->sheetIndex + 1))))});
         const QStringList written = QDir(folder.path()).entryList(QDir::Files);
         if (written.size() != 1) {
             d->lastError = QStringLiteral("无法读取工作表：LibreOffice 没有写出它");
