@@ -7,12 +7,10 @@
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
-#include <com/sun/star/text/XTextTable.hpp>
 
 using namespace css;
 using css::uno::Reference;
 using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
 
 namespace vorvel::office {
 
@@ -82,22 +80,11 @@ public:
 
     void addText(const Reference<text::XText>& text)
     {
-        const Reference<container::XEnumerationAccess> access(text, UNO_QUERY);
-        if (!access.is())
-            return;
-        const Reference<container::XEnumeration> elements = access->createEnumeration();
-        while (elements->hasMoreElements()) {
-            const uno::Any element = elements->nextElement();
-            const Reference<text::XTextTable> table(element, UNO_QUERY);
-            if (table.is()) {
-                for (const rtl::OUString& name : table->getCellNames())
-                    addText(Reference<text::XText>(table->getCellByName(name), UNO_QUERY_THROW));
-                continue;
-            }
-            const Reference<container::XEnumerationAccess> paragraph(element, UNO_QUERY);
-            if (!paragraph.is())
-                continue;
-            const Reference<container::XEnumeration> runs = paragraph->createEnumeration();
+        forEachParagraph(text, [this](const Reference<text::XTextRange>& paragraph) {
+            const Reference<container::XEnumerationAccess> access(paragraph, UNO_QUERY);
+            if (!access.is())
+                return;
+            const Reference<container::XEnumeration> runs = access->createEnumeration();
             while (runs->hasMoreElements()) {
                 const uno::Any run = runs->nextElement();
                 const Reference<text::XTextRange> range(run, UNO_QUERY);
@@ -105,7 +92,7 @@ public:
                 if (range.is() && properties.is())
                     addRun(toQString(range->getString()), properties);
             }
-        }
+        });
     }
 
     QStringList names() const { return m_names; }

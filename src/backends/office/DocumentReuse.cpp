@@ -1,6 +1,7 @@
 #include "DocumentReuse.h"
 
 #include "DocumentTexts.h"
+#include "StoreDocument.h"
 #include "WriterTextCopy.h"
 
 #include <com/sun/star/document/XDocumentProperties.hpp>
@@ -8,7 +9,6 @@
 #include <com/sun/star/document/XUndoManager.hpp>
 #include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/drawing/XDrawPageSupplier.hpp>
-#include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/text/XEndnotesSupplier.hpp>
 #include <com/sun/star/text/XFootnotesSupplier.hpp>
 #include <com/sun/star/text/XTextFramesSupplier.hpp>
@@ -19,7 +19,6 @@
 #include <QTime>
 
 using namespace css;
-using css::uno::Any;
 using css::uno::Reference;
 using css::uno::UNO_QUERY_THROW;
 
@@ -91,11 +90,7 @@ bool undoChangeStep(const Reference<frame::XModel>& model)
 
 void restartEditingClock(const Reference<frame::XModel>& model, const QString& scratchPath)
 {
-    Reference<frame::XStorable>(model, UNO_QUERY_THROW)
-        ->storeToURL(fileUrl(scratchPath), properties({
-                                               property("FilterName", Any(ascii("Text"))),
-                                               property("Overwrite", Any(true)),
-                                           }));
+    storeTo(model, scratchPath, QStringLiteral("Text"));
     QFile::remove(scratchPath);
 }
 

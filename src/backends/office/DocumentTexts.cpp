@@ -1,6 +1,6 @@
 #include "DocumentTexts.h"
 
-#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
@@ -17,7 +17,9 @@
 #include <com/sun/star/text/XTextRange.hpp>
 
 using namespace css;
+using css::uno::Any;
 using css::uno::Reference;
+using css::uno::Sequence;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
 
@@ -25,26 +27,13 @@ namespace vorvel::office {
 
 namespace {
 
-void appendParagraphs(const Reference<text::XText>& text, QStringList& out)
+Sequence<rtl::OUString> names(std::initializer_list<const char*> list)
 {
-    const Reference<container::XEnumerationAccess> access(text, UNO_QUERY);
-    if (!access.is()) {
-        out.append(toQString(text->getString()));
-        return;
-    }
-    const Reference<container::XEnumeration> elements = access->createEnumeration();
-    while (elements->hasMoreElements()) {
-        const uno::Any element = elements->nextElement();
-        const Reference<text::XTextTable> table(element, UNO_QUERY);
-        if (table.is()) {
-            for (const rtl::OUString& name : table->getCellNames())
-                appendParagraphs(Reference<text::XText>(table->getCellByName(name), UNO_QUERY_THROW), out);
-            continue;
-        }
-        const Reference<text::XTextRange> paragraph(element, UNO_QUERY);
-        if (paragraph.is())
-            out.append(toQString(paragraph->getString()));
-    }
+    Sequence<rtl::OUString> result(sal_Int32(list.size()));
+    sal_Int32 i = 0;
+    for (const char* name : list)
+        result.getArray()[i++] = ascii(name);
+    return result;
 }
 
 void appendPart(QList<TextPart>& parts, const char* where, const Reference<text::XText>& text)
@@ -75,10 +64,34 @@ void appendShapeTexts(const Reference<drawing::XShapes>& shapes, std::vector<Ref
 
 }  // namespace
 
+void forEachParagraph(const Reference<text::XText>& text, const std::function<void(const Reference<text::XTextRange>&)>& visit)
+{
+    const Reference<container::XEnumerationAccess> access(text, UNO_QUERY);
+    if (!access.is()) {
+        visit(Reference<text::XTextRange>(text.get()));
+        return;
+    }
+    const Reference<container::XEnumeration> elements = access->createEnumeration();
+    while (elements->hasMoreElements()) {
+        const uno::Any element = elements->nextElement();
+        const Reference<text::XTextTable> table(element, UNO_QUERY);
+        if (table.is()) {
+            for (const rtl::OUString& name : table->getCellNames())
+                forEachParagraph(Reference<text::XText>(table->getCellByName(name), UNO_QUERY_THROW), visit);
+            continue;
+        }
+        const Reference<text::XTextRange> paragraph(element, UNO_QUERY);
+        if (paragraph.is())
+            visit(paragraph);
+    }
+}
+
 QStringList paragraphsOf(const Reference<text::XText>& text)
 {
     QStringList paragraphs;
-    appendParagraphs(text, paragraphs);
+    forEachParagraph(text, [&paragraphs](const Reference<text::XTextRange>& paragraph) {
+        paragraphs.append(toQString(paragraph->getString()));
+    });
     return paragraphs;
 }
 
@@ -94,37 +107,51 @@ std::vector<Reference<text::XText>> drawingShapeTexts(const Reference<frame::XMo
 std::vector<PlacedText> writerTexts(const Reference<frame::XModel>& model)
 {
     std::vector<PlacedText> texts;
-    const auto append = [&texts](const char* where, const Reference<text::XText>& text) {
+    const auto append = [&texts](const char* where, const Any& value) {
+        const Reference<text::XText> text(value, UNO_QUERY);
         if (text.is())
             texts.push_back({where, text});
     };
-    append("body", Reference<text::XTextDocument>(model, UNO_QUERY_THROW)->getText());
+    append("body", Any(Reference<text::XTextDocument>(model, UNO_QUERY_THROW)->getText()));
 
     const Reference<container::XNameAccess> pageStyles(
         Reference<style::XStyleFamiliesSupplier>(model, UNO_QUERY_THROW)->getStyleFamilies()->getByName(ascii("PageStyles")),
         UNO_QUERY_THROW);
+    // A left or first-page header that is shared is the same text again.
+    const Sequence<rtl::OUString> switches =
+        names({"HeaderIsOn", "FooterIsOn", "HeaderIsShared", "FooterIsShared", "FirstIsShared"});
     for (const rtl::OUString& name : pageStyles->getElementNames()) {
-        const Reference<beans::XPropertySet> style(pageStyles->getByName(name), UNO_QUERY_THROW);
-        for (const char* kind : {"Header", "Footer"}) {
-            bool on = false;
-            style->getPropertyValue(ascii(kind) + ascii("IsOn")) >>= on;
-            if (!on)
+        const Reference<beans::XMultiPropertySet> style(pageStyles->getByName(name), UNO_QUERY_THROW);
+        const Sequence<Any> flags = style->getPropertyValues(switches);
+        const auto flag = [&](sal_Int32 i) {
+            bool value = false;
+            flags[i] >>= value;
+            return value;
+        };
+        for (sal_Int32 kind = 0; kind < 2; ++kind) {
+            if (!flag(kind))
                 continue;
-            for (const char* side : {"Text", "TextLeft", "TextFirst"})
-                append(kind[0] == 'H' ? "header" : "footer", Reference<text::XText>(style->getPropertyValue(ascii(kind) + ascii(side)), UNO_QUERY));
+            const char* textName = kind == 0 ? "HeaderText" : "FooterText";
+            std::vector<rtl::OUString> wanted = {ascii(textName)};
+            if (!flag(2 + kind))
+                wanted.push_back(ascii(textName) + ascii("Left"));
+            if (!flag(4))
+                wanted.push_back(ascii(textName) + ascii("First"));
+            for (const Any& value : style->getPropertyValues(Sequence<rtl::OUString>(wanted.data(), sal_Int32(wanted.size()))))
+                append(kind == 0 ? "header" : "footer", value);
         }
     }
 
     const Reference<container::XNameAccess> frames = Reference<text::XTextFramesSupplier>(model, UNO_QUERY_THROW)->getTextFrames();
     for (const rtl::OUString& name : frames->getElementNames())
-        append("frame", Reference<text::XText>(frames->getByName(name), UNO_QUERY));
+        append("frame", frames->getByName(name));
 
     const Reference<container::XIndexAccess> footnotes = Reference<text::XFootnotesSupplier>(model, UNO_QUERY_THROW)->getFootnotes();
     for (sal_Int32 i = 0; i < footnotes->getCount(); ++i)
-        append("footnote", Reference<text::XText>(footnotes->getByIndex(i), UNO_QUERY));
+        append("footnote", footnotes->getByIndex(i));
     const Reference<container::XIndexAccess> endnotes = Reference<text::XEndnotesSupplier>(model, UNO_QUERY_THROW)->getEndnotes();
     for (sal_Int32 i = 0; i < endnotes->getCount(); ++i)
-        append("endnote", Reference<text::XText>(endnotes->getByIndex(i), UNO_QUERY));
+        append("endnote", endnotes->getByIndex(i));
     return texts;
 }
 

@@ -1,10 +1,10 @@
 #include "LoadChecks.h"
 
 #include "CloseModel.h"
+#include "LoadArguments.h"
 #include "UnoBridge.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
-#include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/task/XInteractionAbort.hpp>
 #include <com/sun/star/task/XInteractionHandler.hpp>
 #include <com/sun/star/task/XInteractionRequest.hpp>
@@ -70,10 +70,8 @@ bool asksForPassword(const Reference<frame::XComponentLoader>& loader, const rtl
     try {
         const Reference<frame::XModel> model(
             loader->loadComponentFromURL(url, ascii("_blank"), 0,
-                                         properties({
-                                             property("Hidden", Any(true)),
+                                         loadArguments({
                                              property("ReadOnly", Any(true)),
-                                             property("MacroExecutionMode", Any(document::MacroExecMode::NEVER_EXECUTE)),
                                              property("InteractionHandler", Any(handler)),
                                          })),
             UNO_QUERY);

@@ -1,5 +1,6 @@
 #include "OfficeConnection.h"
 
+#include "CloseModel.h"
 #include "OfficeProcess.h"
 #include "UnoBridge.h"
 #include "core/platform/OfficeTimeLimits.h"
@@ -12,10 +13,8 @@
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
-#include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/ucb/SimpleFileAccess.hpp>
 #include <com/sun/star/ucb/XSimpleFileAccess3.hpp>
-#include <com/sun/star/util/XCloseable.hpp>
 #include <cppuhelper/bootstrap.hxx>
 
 #include <QDir>
@@ -317,12 +316,8 @@ void OfficeConnection::closeOrphans()
             const Reference<frame::XModel> model(components->nextElement(), UNO_QUERY);
             if (!model.is() || held.contains(localPath(model->getURL())))
                 continue;
-            const Reference<util::XCloseable> closeable(model, UNO_QUERY);
             try {
-                if (closeable.is())
-                    closeable->close(true);
-                else
-                    Reference<lang::XComponent>(model, UNO_QUERY_THROW)->dispose();
+                closeModel(model);
                 ++m_orphansClosed;
             } catch (const uno::Exception&) {
                 // One that will not close must not stop the others.

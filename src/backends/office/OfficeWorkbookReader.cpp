@@ -2,7 +2,9 @@
 
 #include "OfficeConnection.h"
 #include "SheetCsv.h"
+#include "StoreDocument.h"
 #include "WorkbookCells.h"
+#include "ClaimedLoad.h"
 #include "CloseModel.h"
 #include "GuardedCall.h"
 #include "LoadChecks.h"
@@ -12,11 +14,7 @@
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
-#include <com/sun/star/document/MacroExecMode.hpp>
-#include <com/sun/star/document/UpdateDocMode.hpp>
-#include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XModel.hpp>
-#include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSheetCellCursor.hpp>
@@ -151,12 +149,7 @@ bool OfficeWorkbookReader::openWorkbook(const QString& path)
         return false;
     }
     const QString absolute = file.absoluteFilePath();
-    std::vector<beans::PropertyValue> arguments = {
-        property("Hidden", Any(true)),
-        property("ReadOnly", Any(true)),
-        property("MacroExecutionMode", Any(document::MacroExecMode::NEVER_EXECUTE)),
-        property("UpdateDocMode", Any(document::UpdateDocMode::NO_UPDATE)),
-    };
+    std::vector<beans::PropertyValue> arguments = {property("ReadOnly", Any(true))};
     const bool csvFile = isCsvPath(absolute);
     if (csvFile) {
         QFile in(absolute);
@@ -168,27 +161,13 @@ bool OfficeWorkbookReader::openWorkbook(const QString& path)
         arguments.push_back(property("FilterOptions", Any(toOUString(csv::importOptions(in.readAll())))));
     }
     return d->guarded(QStringLiteral("无法打开工作簿"), [&] {
-        // Claimed before loading, so another Vorvel never takes it for an orphan.
-        d->connection.clients().add(absolute);
-        const Reference<frame::XComponentLoader> loader(d->connection.desktop(), UNO_QUERY_THROW);
-        Reference<frame::XModel> model;
-        try {
-            model.set(loader->loadComponentFromURL(fileUrl(absolute), ascii("_blank"), 0,
-                                                   uno::Sequence<beans::PropertyValue>(arguments.data(), sal_Int32(arguments.size()))),
-                      UNO_QUERY);
-        } catch (...) {
-            d->connection.clients().remove(absolute);
-            throw;
-        }
+        const Reference<frame::XModel> model = loadClaimed(d->connection, absolute, arguments);
         // What the office cannot recognise it takes for lines of text; a
         // damaged workbook must not become a roster of its bytes.
         const bool workbook = model.is() && Reference<sheet::XSpreadsheetDocument>(model, UNO_QUERY).is()
             && (csvFile || loadFilterOf(model) != toOUString(csv::filterName()));
         if (!workbook) {
-            if (model.is())
-                closeModel(model);
-            d->connection.clients().remove(absolute);
-            if (!model.is() && asksForPassword(loader, fileUrl(absolute)))
+            if (rejectLoad(d->connection, absolute, model))
                 d->lastError = QStringLiteral("文件有密码保护，请先在 Excel 中去掉密码再导入");
             else
                 d->lastError = QStringLiteral("文件不是工作簿，或者已经损坏");
@@ -256,13 +235,8 @@ std::optional<platform::SheetCells> OfficeWorkbookReader::readUsedArea()
         // asked for by its number, and the office adds its name to the file
         // name, which works only in a UTF-8 locale (as Vorvel starts the
         // office); the one file written is read whatever its name.
-        const Reference<frame::XStorable> storable(d->workbook, UNO_QUERY_THROW);
-        storable->storeToURL(fileUrl(folder.filePath(QStringLiteral("sheet.csv"))),
-                             properties({
-                                 property("FilterName", Any(toOUString(csv::filterName()))),
-                                 property("FilterOptions", Any(toOUString(csv::exportOptions(d->sheetIndex == 0 ? 0 : d->sheetIndex + 1)))),
-                                 property("Overwrite", Any(true)),
-                             }));
+        storeTo(d->workbook, folder.filePath(QStringLiteral("sheet.csv")), csv::filterName(),
+                {property("FilterOptions", Any(toOUString(csv::exportOptions(d->sheetIndex == 0 ? 0 : d->sheetIndex + 1))))});
         const QStringList written = QDir(folder.path()).entryList(QDir::Files);
         if (written.size() != 1) {
             d->lastError = QStringLiteral("无法读取工作表：LibreOffice 没有写出它");

@@ -9,8 +9,6 @@
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 
-#include <QFileInfo>
-
 using namespace css;
 using css::uno::Any;
 using css::uno::Reference;
@@ -18,23 +16,26 @@ using css::uno::UNO_QUERY_THROW;
 
 namespace vorvel::office {
 
+void storeTo(const Reference<frame::XModel>& model, const QString& path, const QString& filter,
+             const std::vector<beans::PropertyValue>& extra)
+{
+    std::vector<beans::PropertyValue> arguments = {
+        property("FilterName", Any(toOUString(filter))),
+        property("Overwrite", Any(true)),
+    };
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    Reference<frame::XStorable>(model, UNO_QUERY_THROW)
+        ->storeToURL(fileUrl(path), properties(arguments));
+}
+
 void storeCopy(const Reference<frame::XModel>& model, const QString& path)
 {
-    Reference<frame::XStorable>(model, UNO_QUERY_THROW)
-        ->storeToURL(fileUrl(path), properties({
-                                        property("FilterName", Any(ascii(saveFilterFor(path)))),
-                                        property("Overwrite", Any(true)),
-                                    }));
+    storeTo(model, path, QString::fromLatin1(saveFilterFor(path)));
 }
 
 void storePdf(const Reference<frame::XModel>& model, const QString& pdfPath)
 {
-    Reference<frame::XStorable>(model, UNO_QUERY_THROW)
-        ->storeToURL(fileUrl(QFileInfo(pdfPath).absoluteFilePath()),
-                     properties({
-                         property("FilterName", Any(ascii("writer_pdf_Export"))),
-                         property("Overwrite", Any(true)),
-                     }));
+    storeTo(model, pdfPath, QStringLiteral("writer_pdf_Export"));
 }
 
 void storeFirstPagePng(const Reference<frame::XModel>& model, const QString& pngPath, int widthPixels)
@@ -52,16 +53,11 @@ void storeFirstPagePng(const Reference<frame::XModel>& model, const QString& png
     style->getPropertyValue(ascii("Height")) >>= pageHeight;
     const sal_Int32 heightPixels = pageWidth > 0 ? sal_Int32(qint64(widthPixels) * pageHeight / pageWidth) : widthPixels;
 
-    const Reference<frame::XStorable> storable(model, UNO_QUERY_THROW);
-    storable->storeToURL(fileUrl(QFileInfo(pngPath).absoluteFilePath()),
-                         properties({
-                             property("FilterName", Any(ascii("writer_png_Export"))),
-                             property("FilterData", Any(properties({
-                                                        property("PixelWidth", Any(sal_Int32(widthPixels))),
-                                                        property("PixelHeight", Any(heightPixels)),
-                                                    }))),
-                             property("Overwrite", Any(true)),
-                         }));
+    storeTo(model, pngPath, QStringLiteral("writer_png_Export"),
+            {property("FilterData", Any(properties({
+                                          property("PixelWidth", Any(sal_Int32(widthPixels))),
+                                          property("PixelHeight", Any(heightPixels)),
+                                      })))});
 }
 
 }  // namespace vorvel::office

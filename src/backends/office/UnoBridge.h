@@ -2,6 +2,7 @@
 
 // Small conversions between Qt and UNO types, for the office back end only.
 
+#include <QFileInfo>
 #include <QString>
 #include <QUrl>
 
@@ -39,15 +40,21 @@ inline css::beans::PropertyValue property(const char* name, const css::uno::Any&
     return css::beans::PropertyValue(ascii(name), -1, value, css::beans::PropertyState_DIRECT_VALUE);
 }
 
-inline css::uno::Sequence<css::beans::PropertyValue> properties(std::initializer_list<css::beans::PropertyValue> list)
+inline css::uno::Sequence<css::beans::PropertyValue> properties(const std::vector<css::beans::PropertyValue>& values)
 {
-    const std::vector<css::beans::PropertyValue> values(list);
     return css::uno::Sequence<css::beans::PropertyValue>(values.data(), sal_Int32(values.size()));
 }
 
+inline css::uno::Sequence<css::beans::PropertyValue> properties(std::initializer_list<css::beans::PropertyValue> list)
+{
+    return properties(std::vector<css::beans::PropertyValue>(list));
+}
+
+// The office takes only absolute file URLs; a relative path is taken from
+// this program's working folder.
 inline rtl::OUString fileUrl(const QString& path)
 {
-    return toOUString(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+    return toOUString(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded));
 }
 
 // The local path of a file URL; empty for anything else.

@@ -12,9 +12,7 @@
 
 namespace vorvel::office {
 
-// The texts Writer's replace-all searches, in a fixed order: the body with its
-// tables, each header and footer that is on and not shared, text frames,
-// footnotes and endnotes.
+// The texts Writer's replace-all searches, in writerTexts' order.
 std::vector<css::uno::Reference<css::text::XText>> searchedTexts(const css::uno::Reference<css::frame::XModel>& model);
 
 // A copy, kept in the program, of the text that Writer's replace-all searches:

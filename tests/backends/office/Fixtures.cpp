@@ -58,6 +58,13 @@ QString blankPageFodt()
     return flatDocument(QString(), QStringLiteral("<text:p/>"));
 }
 
+QString leftHeaderFodt()
+{
+    return flatDocument(QStringLiteral("<style:header><text:p>右页眉 |1|</text:p></style:header>"
+                                       "<style:header-left><text:p>左页眉 |1|</text:p></style:header-left>"),
+                        QStringLiteral("<text:p>正文</text:p>"));
+}
+
 void writeText(const QString& path, const QString& text)
 {
     QFile file(path);

@@ -10,6 +10,8 @@ namespace vorvel::test {
 QString placeholderTemplateFodt();
 // A page with nothing on it.
 QString blankPageFodt();
+// A page whose left pages have a header of their own.
+QString leftHeaderFodt();
 // Writes a flat XML document to fodtPath.
 void writeText(const QString& path, const QString& text);
 // A small one-colour JPEG made with ImageMagick.

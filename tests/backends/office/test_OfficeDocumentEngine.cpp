@@ -121,6 +121,23 @@ TEST_F(OfficeEngineTest, ReplacementIsTakenLiterallyAndCountsOnlyRealHits)
     EXPECT_TRUE(engine->closeDocument(document));
 }
 
+TEST_F(OfficeEngineTest, HeaderSharedByLeftAndFirstPagesIsReadOnce)
+{
+    auto engine = makeEngine();
+    ASSERT_TRUE(engine->connect()) << engine->lastError().toStdString();
+    const DocumentRef shared = engine->openDocument(templateCopy(QStringLiteral("shared-header.doc")));
+    ASSERT_FALSE(shared.isEmpty()) << engine->lastError().toStdString();
+    EXPECT_EQ(textAt(test::OfficeProbe::documentText(*engine, shared), QStringLiteral("header")), QStringLiteral("页眉 |1| 止"));
+    EXPECT_TRUE(engine->closeDocument(shared));
+
+    const DocumentRef own = engine->openDocument(
+        copyOf(QStringLiteral("left-header.doc"), test::leftHeaderFodt(), QStringLiteral("left-header-copy.doc")));
+    ASSERT_FALSE(own.isEmpty()) << engine->lastError().toStdString();
+    const QList<TextPart> parts = test::OfficeProbe::documentText(*engine, own);
+    EXPECT_EQ(textAt(parts, QStringLiteral("header")), QStringLiteral("右页眉 |1|\n左页眉 |1|")) << "a left page's own header is read too";
+    EXPECT_TRUE(engine->closeDocument(own));
+}
+
 TEST_F(OfficeEngineTest, SecondProgramReusesTheRunningOffice)
 {
     auto first = makeEngine();
