@@ -2,7 +2,9 @@
 #include "core/roster/DateTimeText.h"
 #include "core/roster/GeneralNumber.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
+#include <numbers>
 
 using namespace vorvel;
 using platform::NumberFormat;
@@ -32,6 +34,9 @@ TEST(GeneralNumber, RoundsToElevenCharactersAsExcelShowsThem)
         {2.0 / 3, "0.666666667"},
         {0.1 + 0.2, "0.3"},
         {1.2345678912, "1.234567891"},
+        {95.55555555555556, "95.55555556"},          // the first digit not shown is a 5: up
+        {std::numbers::pi, "3.141592654"},
+        {0.1234567895, "0.12345679"},               // from its 15 digits, though the double is just below
         {1234567.891, "1234567.891"},
         {20260901, "20260901"},
         {12345678901.0, "12345678901"},              // eleven digits still fit
@@ -199,6 +204,8 @@ TEST(CellText, ReadsAsAChineseExcelShowsTheCell)
          u"2000/1/1"},
         {"Excel's short date from an .xls read in Chinese", numberCell(kNewYear2000, dateCode(u"YYYY-M-D", u"zh-CN"), u"2000-1-1"),
          u"2000/1/1"},
+        {"Excel's short date and time from an .xls read in Chinese",
+         numberCell(kNewYear2000 + kFivePastOne, dateCode(u"YYYY-M-D H:MM", u"zh-CN"), u"2000-1-1 13:05"), u"2000/1/1 13:05"},
         {"an English date format of the sheet's own", numberCell(kNewYear2000, dateCode(u"MM/DD/YYYY", u"en-US"), u"01/01/2000"),
          u"01/01/2000"},
         {"a German date that only looks like Excel's", numberCell(kNewYear2000, dateCode(u"M/D/YYYY", u"de-DE"), u"1/1/2000"),
@@ -216,6 +223,12 @@ TEST(CellText, ReadsAsAChineseExcelShowsTheCell)
         {"error", error, u"#DIV/0!"},
         {"logical value in a number format", logical, u"TRUE"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(cellText(c.cell), QString::fromUtf16(c.expected)) << c.name;
+    // The same whatever the program's own locale.
+    const QLocale before;
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(locale);
+        for (const auto& c : cases)
+            EXPECT_EQ(cellText(c.cell), QString::fromUtf16(c.expected)) << c.name << " in " << locale.name().toStdString();
+    }
+    QLocale::setDefault(before);
 }
