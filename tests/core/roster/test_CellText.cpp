@@ -1,5 +1,6 @@
 #include "core/roster/CellText.h"
 #include "core/roster/DateTimeText.h"
+#include "core/roster/FractionText.h"
 #include "core/roster/GeneralNumber.h"
 
 #include <QLocale>
@@ -66,6 +67,48 @@ TEST(GeneralNumber, RoundsToElevenCharactersAsExcelShowsThem)
     };
     for (const auto& c : cases)
         EXPECT_EQ(generalNumberText(c.value), QString::fromLatin1(c.expected)) << c.value;
+}
+
+TEST(FractionText, ShowsTheFractionExcelShows)
+{
+    const struct {
+        const char16_t* code;
+        double value;
+        const char16_t* expected;
+    } cases[] = {
+        {u"# ?/?", 1.5, u"1 1/2"},
+        {u"# ?/?", 0.3, u" 2/7"},                       // closer than 1/3
+        {u"# ?/?", 0.5, u" 1/2"},                       // no whole part shown
+        {u"# ?/?", 2, u"2    "},                        // no fraction: blanks in its place
+        {u"# ?/?", 0, u"0    "},
+        {u"# ?/?", 0.99, u"1    "},                     // rounds to a whole number
+        {u"# ?/?", -1.05, u"-1    "},
+        {u"# ?/?", -0.5, u"- 1/2"},                     // the sign goes in front of it all
+        {uR"(# ??/??)", -1.05, u"-1  1/20"},
+        {uR"(# ??/??)", 0.5, u"  1/2 "},                // ? pads the numerator in front, the denominator behind
+        {uR"(# ??/??)", std::numbers::pi, u"3 14/99"},  // closer than the convergent 1/7
+        {uR"(# ???/???)", std::numbers::pi, u"3  16/113"},
+        {uR"(#\ ??/??)", 12.75, u"12  3/4 "},
+        {uR"(#" "??/??)", 12.75, u"12  3/4 "},
+        {u"0 ?/?", 0.5, u"0 1/2"},
+        {u"?/?", 1.05, u"1/1"},
+        {uR"(??/??)", 1.05, u"21/20"},
+        {uR"(??/??)", -0.25, u"- 1/4 "},
+        {u"?/?", 0, u"0/1"},
+        {u"# ?/10", 0.5, u" 5/10"},                     // a fixed denominator is not reduced
+        {uR"(#\ ?/10)", -1.05, u"-1 1/10"},
+        {u"# ?/4", 2.3, u"2 1/4"},
+        {uR"(# ??/100)", 0.125, u" 13/100"},
+        {u"# ?/2", 0.8, u"1    "},
+        {uR"(??/100)", 1.05, u"105/100"},
+    };
+    for (const auto& c : cases) {
+        const QString code = QString::fromUtf16(c.code);
+        EXPECT_EQ(fractionText(c.value, code), QString::fromUtf16(c.expected)) << code.toStdString() << " " << c.value;
+    }
+    for (const char16_t* code : {u"0.00", u"# ?/?;-# ?/?", u"[RED]# ?/?", u"\"约\"# ?/?", u"# ?/0", u"# ?/00", u"# ?/?\"分\""})
+        EXPECT_EQ(fractionText(1.5, code), std::nullopt) << QString::fromUtf16(code).toStdString();
+    EXPECT_EQ(fractionText(1e16, u"# ?/?"), std::nullopt) << "no fraction left to show";
 }
 
 TEST(DateTimeText, FollowsTheCodeWithChineseExcelNames)
@@ -228,6 +271,8 @@ TEST(CellText, ReadsAsAChineseExcelShowsTheCell)
         {"accounting with a euro sign", numberCell(1000.3, numberCode(u"_-* #,##0.00 [$€-407]_-"), u" 1,000.30 € "), u"1,000.30 €"},
         {"percentage", numberCell(0.5, numberCode(u"0.00%"), u"50.00%"), u"50.00%"},
         {"fraction padded by ?", numberCell(2, numberCode(u"# ?/?"), u"2    "), u"2"},
+        {"fraction the office shows as a decimal", numberCell(-1.05, numberCode(uR"(# ??/??)"), u"-1.05"), u"-1  1/20"},
+        {"fraction of a fixed denominator", numberCell(0.5, numberCode(u"#\\ ?/10"), u"0.5"), u"5/10"},
         {"leading zeros from the format", numberCell(7, numberCode(u"000"), u"007"), u"007"},
         {"error", error, u"#DIV/0!"},
         {"logical value in a number format", logical, u"TRUE"},
