@@ -35,10 +35,15 @@ Decimal decimalOf(double positive)
     return withoutTrailingZeros(d);
 }
 
-// Rounded half away from zero to this many significant digits (at least one).
+// Rounded half away from zero to this many significant digits; with none,
+// to the place before the first digit (empty digits: it rounds to zero).
 Decimal roundedTo(Decimal d, int significant)
 {
-    significant = std::max(1, significant);
+    if (significant <= 0) {
+        if (significant == 0 && d.digits.at(0) >= u'5')
+            return {QStringLiteral("1"), d.exponent + 1};
+        return {};
+    }
     if (d.digits.size() <= significant)
         return d;
     const bool up = d.digits.at(significant) >= u'5';
@@ -108,7 +113,7 @@ QString generalNumberText(double value)
         // Plain unless it would lose digits that scientific notation shows.
         const bool showsAsMuch = plainDigits >= scientificDigits
             || (inPlain.digits == inScientific.digits && inPlain.exponent == inScientific.exponent);
-        if (plainDigits >= 1 && integerDigits(inPlain) <= kWidth && showsAsMuch)
+        if (!inPlain.digits.isEmpty() && integerDigits(inPlain) <= kWidth && showsAsMuch)
             return sign + plain(inPlain);
     }
     return sign + scientific(inScientific);
