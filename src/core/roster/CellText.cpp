@@ -1,6 +1,7 @@
 #include "CellText.h"
 
 #include "DateTimeText.h"
+#include "FractionText.h"
 #include "GeneralNumber.h"
 
 #include <QStringList>
@@ -76,6 +77,8 @@ QString numberText(const SheetCell& cell)
     default:
         break;
     }
+    if (const std::optional<QString> text = fractionText(cell.number, format.code))
+        return trimmedEnd(trimmedStart(*text)).toString();
     if (format.showsDateOrTime || format.predefined != NumberFormat::Predefined::None) {
         if (const std::optional<QString> text = dateTimeText(cell.number, cell.nullDate, chineseCodeOf(format)))
             return *text;

@@ -14,6 +14,8 @@ namespace vorvel {
 // - The built-in dates and times in their Chinese forms: short date
 //   2000/1/1, long date 2000年1月1日, short date and time 2000/1/1 13:05;
 //   other date and time formats as their codes say (dateTimeText).
+// - Fraction formats (# ?/?, # ??/??, # ?/10, ...) as Excel shows them
+//   (fractionText), without the blanks they pad with.
 // - TRUE and FALSE for logical values, whatever their format.
 // - Every other number format as the sheet defines it, in the spreadsheet
 //   program's rendering, without the blanks an accounting format pads with.

@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kWidth = 11;
 constexpr int kSignificantDigits = 15;
-// The smallest exponent shown in plain decimals (0.0001 and up).
-constexpr int kSmallestPlainExponent = -4;
 
 // A positive number as d1.d2d3... × 10^exponent; digits has no trailing zeros.
 struct Decimal {
@@ -37,10 +35,15 @@ Decimal decimalOf(double positive)
     return withoutTrailingZeros(d);
 }
 
-// Rounded half away from zero to this many significant digits (at least one).
+// Rounded half away from zero to this many significant digits; with none,
+// to the place before the first digit (empty digits: it rounds to zero).
 Decimal roundedTo(Decimal d, int significant)
 {
-    significant = std::max(1, significant);
+    if (significant <= 0) {
+        if (significant == 0 && d.digits.at(0) >= u'5')
+            return {QStringLiteral("1"), d.exponent + 1};
+        return {};
+    }
     if (d.digits.size() <= significant)
         return d;
     const bool up = d.digits.at(significant) >= u'5';
@@ -97,22 +100,23 @@ QString generalNumberText(double value)
     if (!std::isfinite(value))
         return QString::number(value);
     const QString sign = value < 0 ? QStringLiteral("-") : QString();
-    const int room = kWidth - int(sign.size());
-    Decimal d = decimalOf(std::abs(value));
+    const Decimal d = decimalOf(std::abs(value));
 
-    if (d.exponent >= kSmallestPlainExponent && integerDigits(d) <= room) {
-        const int decimals = std::max(0, room - integerDigits(d) - 1);  // one place for the point
-        const Decimal rounded = roundedTo(d, d.exponent + 1 + decimals);
-        if (integerDigits(rounded) <= room)
-            return sign + plain(rounded);
-        d = rounded;  // rounding carried it past the room
-    }
     const int exponentDigits = std::abs(d.exponent) >= 100 ? 3 : 2;
     // "d." + decimals + "E+" + exponent digits
-    const Decimal rounded = roundedTo(d, room - 3 - exponentDigits);
-    if (rounded.exponent == kSmallestPlainExponent)
-        return sign + plain(rounded);  // 0.0000999999 rounds up to 0.0001
-    return sign + scientific(rounded);
+    const int scientificDigits = kWidth - 3 - exponentDigits;
+    const Decimal inScientific = roundedTo(d, scientificDigits);
+    if (integerDigits(d) <= kWidth) {
+        const int decimals = std::max(0, kWidth - integerDigits(d) - 1);  // one place for the point
+        const int plainDigits = d.exponent + 1 + decimals;
+        const Decimal inPlain = roundedTo(d, plainDigits);
+        // Plain unless it would lose digits that scientific notation shows.
+        const bool showsAsMuch = plainDigits >= scientificDigits
+            || (inPlain.digits == inScientific.digits && inPlain.exponent == inScientific.exponent);
+        if (!inPlain.digits.isEmpty() && integerDigits(inPlain) <= kWidth && showsAsMuch)
+            return sign + plain(inPlain);
+    }
+    return sign + scientific(inScientific);
 }
 
 }  // namespace vorvel

@@ -1,8 +1,11 @@
 #include "core/roster/CellText.h"
 #include "core/roster/DateTimeText.h"
+#include "core/roster/FractionText.h"
 #include "core/roster/GeneralNumber.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
+#include <numbers>
 
 using namespace vorvel;
 using platform::NumberFormat;
@@ -32,26 +35,82 @@ TEST(GeneralNumber, RoundsToElevenCharactersAsExcelShowsThem)
         {2.0 / 3, "0.666666667"},
         {0.1 + 0.2, "0.3"},
         {1.2345678912, "1.234567891"},
+        {95.55555555555556, "95.55555556"},          // the first digit not shown is a 5: up
+        {std::numbers::pi, "3.141592654"},
+        {0.1234567895, "0.12345679"},               // from its 15 digits, though the double is just below
         {1234567.891, "1234567.891"},
         {20260901, "20260901"},
         {12345678901.0, "12345678901"},              // eleven digits still fit
         {-1234567890.0, "-1234567890"},
-        {-12345678901.0, "-1.2346E+10"},            // the minus sign takes a place
+        {-12345678901.0, "-12345678901"},           // the minus sign takes no place
+        {-10000000000.0, "-10000000000"},
+        {-123456789012.0, "-1.23457E+11"},
+        {-103.0 / 201, "-0.512437811"},
+        {-95.55555555555556, "-95.55555556"},
         {123456789012.0, "1.23457E+11"},
         {99999999999.6, "1E+11"},                 // rounding carries past the width
         {110101200001011000.0, "1.10101E+17"},      // an identity number typed as a number
         {1e15, "1E+15"},
         {0.000462963333326857, "0.000462963"},
-        {-0.000462963333326857, "-0.00046296"},
+        {-0.000462963333326857, "-0.000462963"},
         {0.0001, "0.0001"},
-        {0.00001, "1E-05"},
-        {0.0000123456789, "1.23457E-05"},
+        {0.00001, "0.00001"},                      // as many digits as 1E-05 shows
+        {0.000012345, "0.000012345"},
+        {0.0000123456789, "1.23457E-05"},          // 0.000012346 would show fewer
+        {0.000000001, "0.000000001"},
+        {-0.000000001, "-0.000000001"},
+        {0.0000000015, "1.5E-09"},
+        {0.000000000999999999, "0.000000001"},     // rounds up into the places shown
+        {0.0000000005, "5E-10"},
+        {1e-10, "1E-10"},                          // 0.0000000001 does not fit
         {0.0000999999999, "0.0001"},
         {1e100, "1E+100"},
         {1.23456789e-100, "1.2346E-100"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(generalNumberText(c.value), QString::fromLatin1(c.expected)) << c.value;
+}
+
+TEST(FractionText, ShowsTheFractionExcelShows)
+{
+    const struct {
+        const char16_t* code;
+        double value;
+        const char16_t* expected;
+    } cases[] = {
+        {u"# ?/?", 1.5, u"1 1/2"},
+        {u"# ?/?", 0.3, u" 2/7"},                       // closer than 1/3
+        {u"# ?/?", 0.5, u" 1/2"},                       // no whole part shown
+        {u"# ?/?", 2, u"2    "},                        // no fraction: blanks in its place
+        {u"# ?/?", 0, u"0    "},
+        {u"# ?/?", 0.99, u"1    "},                     // rounds to a whole number
+        {u"# ?/?", -1.05, u"-1    "},
+        {u"# ?/?", -0.5, u"- 1/2"},                     // the sign goes in front of it all
+        {uR"(# ??/??)", -1.05, u"-1  1/20"},
+        {uR"(# ??/??)", 0.5, u"  1/2 "},                // ? pads the numerator in front, the denominator behind
+        {uR"(# ??/??)", std::numbers::pi, u"3 14/99"},  // closer than the convergent 1/7
+        {uR"(# ???/???)", std::numbers::pi, u"3  16/113"},
+        {uR"(#\ ??/??)", 12.75, u"12  3/4 "},
+        {uR"(#" "??/??)", 12.75, u"12  3/4 "},
+        {u"0 ?/?", 0.5, u"0 1/2"},
+        {u"?/?", 1.05, u"1/1"},
+        {uR"(??/??)", 1.05, u"21/20"},
+        {uR"(??/??)", -0.25, u"- 1/4 "},
+        {u"?/?", 0, u"0/1"},
+        {u"# ?/10", 0.5, u" 5/10"},                     // a fixed denominator is not reduced
+        {uR"(#\ ?/10)", -1.05, u"-1 1/10"},
+        {u"# ?/4", 2.3, u"2 1/4"},
+        {uR"(# ??/100)", 0.125, u" 13/100"},
+        {u"# ?/2", 0.8, u"1    "},
+        {uR"(??/100)", 1.05, u"105/100"},
+    };
+    for (const auto& c : cases) {
+        const QString code = QString::fromUtf16(c.code);
+        EXPECT_EQ(fractionText(c.value, code), QString::fromUtf16(c.expected)) << code.toStdString() << " " << c.value;
+    }
+    for (const char16_t* code : {u"0.00", u"# ?/?;-# ?/?", u"[RED]# ?/?", u"\"约\"# ?/?", u"# ?/0", u"# ?/00", u"# ?/?\"分\""})
+        EXPECT_EQ(fractionText(1.5, code), std::nullopt) << QString::fromUtf16(code).toStdString();
+    EXPECT_EQ(fractionText(1e16, u"# ?/?"), std::nullopt) << "no fraction left to show";
 }
 
 TEST(DateTimeText, FollowsTheCodeWithChineseExcelNames)
@@ -199,6 +258,8 @@ TEST(CellText, ReadsAsAChineseExcelShowsTheCell)
          u"2000/1/1"},
         {"Excel's short date from an .xls read in Chinese", numberCell(kNewYear2000, dateCode(u"YYYY-M-D", u"zh-CN"), u"2000-1-1"),
          u"2000/1/1"},
+        {"Excel's short date and time from an .xls read in Chinese",
+         numberCell(kNewYear2000 + kFivePastOne, dateCode(u"YYYY-M-D H:MM", u"zh-CN"), u"2000-1-1 13:05"), u"2000/1/1 13:05"},
         {"an English date format of the sheet's own", numberCell(kNewYear2000, dateCode(u"MM/DD/YYYY", u"en-US"), u"01/01/2000"),
          u"01/01/2000"},
         {"a German date that only looks like Excel's", numberCell(kNewYear2000, dateCode(u"M/D/YYYY", u"de-DE"), u"1/1/2000"),
@@ -212,10 +273,18 @@ TEST(CellText, ReadsAsAChineseExcelShowsTheCell)
         {"accounting with a euro sign", numberCell(1000.3, numberCode(u"_-* #,##0.00 [$€-407]_-"), u" 1,000.30 € "), u"1,000.30 €"},
         {"percentage", numberCell(0.5, numberCode(u"0.00%"), u"50.00%"), u"50.00%"},
         {"fraction padded by ?", numberCell(2, numberCode(u"# ?/?"), u"2    "), u"2"},
+        {"fraction the office shows as a decimal", numberCell(-1.05, numberCode(uR"(# ??/??)"), u"-1.05"), u"-1  1/20"},
+        {"fraction of a fixed denominator", numberCell(0.5, numberCode(u"#\\ ?/10"), u"0.5"), u"5/10"},
         {"leading zeros from the format", numberCell(7, numberCode(u"000"), u"007"), u"007"},
         {"error", error, u"#DIV/0!"},
         {"logical value in a number format", logical, u"TRUE"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(cellText(c.cell), QString::fromUtf16(c.expected)) << c.name;
+    // The same whatever the program's own locale.
+    const QLocale before;
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(locale);
+        for (const auto& c : cases)
+            EXPECT_EQ(cellText(c.cell), QString::fromUtf16(c.expected)) << c.name << " in " << locale.name().toStdString();
+    }
+    QLocale::setDefault(before);
 }

@@ -96,6 +96,14 @@ TEST_F(EditorTest, ANewStepDropsWhatCouldBeRedoneAndTheOldestStepsGo)
     EXPECT_FALSE(editor.canRedo());
     editor.undo();
     EXPECT_EQ(model.cell(1, 2), QStringLiteral("张三"));
+    editor.undo();
+    EXPECT_EQ(model.cell(1, 2), QStringLiteral("张三")) << "甲 is no longer a step to undo";
+    EXPECT_FALSE(editor.canUndo());
+    editor.redo();
+    EXPECT_EQ(model.cell(1, 2), QStringLiteral("乙"));
+    EXPECT_FALSE(editor.canRedo()) << "乙 only";
+    editor.redo();
+    EXPECT_EQ(model.cell(1, 2), QStringLiteral("乙"));
 
     for (int i = 0; i < RosterEditor::historyLimit + 10; ++i)
         editor.setCell(1, 1, QString::number(i));
