@@ -1,12 +1,14 @@
 #include "Application.h"
 
 #include "core/platform/StatusLine.h"
+#include "core/settings/ProgramFolder.h"
 
 namespace vorvel {
 
 Application::Application(const QString& programFolder, Backends backends)
     : m_backends(std::move(backends))
     , m_settings(programFolder)
+    , m_programFolderProblem(prepareProgramFolder(programFolder))
     , m_rosterGrid(m_roster, m_settings, *m_backends.clipboard, *m_backends.dialogs, m_range)
     , m_importer(m_roster, m_rosterGrid, *m_backends.workbooks, *m_backends.dialogs, *m_backends.progress, m_office)
     , m_binding(m_settings, *m_backends.printers, *m_backends.dialogs, *m_backends.shell)
@@ -40,6 +42,9 @@ Application::~Application()
 
 void Application::startUp()
 {
+    // A folder nothing can be saved in is said now, not at the first save.
+    if (m_programFolderProblem)
+        dialogs().information(*m_programFolderProblem);
     // A set.ini that is not a file of settings is named once; every read
     // then gives its default.
     if (const std::optional<QString> problem = m_settings.startupProblem())

@@ -26,6 +26,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace vorvel {
 
@@ -60,6 +61,9 @@ public:
     // The start-up steps after the window exists, in their fixed order. The
     // operator is warned when no template is set.
     void startUp();
+    // The program folder, made at construction when missing; the message for
+    // one that cannot be written (none when it can).
+    const std::optional<QString>& programFolderProblem() const { return m_programFolderProblem; }
 
     SettingsFile& settings() { return m_settings; }
     RosterModel& roster() { return m_roster; }
@@ -82,6 +86,7 @@ private:
     // After the back ends, so it has ended before they go.
     OfficeThread m_office;
     SettingsFile m_settings;
+    std::optional<QString> m_programFolderProblem;
     RosterModel m_roster;
     PrintRange m_range;
     RosterGrid m_rosterGrid;

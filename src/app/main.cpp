@@ -2,6 +2,8 @@
 #include "BatchArguments.h"
 #include "BatchMain.h"
 #include "ProgramBackends.h"
+#include "StartChecks.h"
+#include "app/Version.h"
 #include "backends/qt/QtClipboard.h"
 #include "backends/qt/QtDialogs.h"
 #include "backends/qt/QtProgress.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -20,12 +23,22 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (asksForVersion(arguments)) {
+        std::fputs(versionLine().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     if (isBatchCommandLine(arguments))
         return batchMain(argc, argv);
+    if (const std::optional<QString> noDisplay = missingDisplay(arguments, QProcessEnvironment::systemEnvironment())) {
+        std::fputs(noDisplay->toLocal8Bit().constData(), stderr);
+        return kNoDisplayExit;
+    }
 
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorvel"));
-    QApplication::setApplicationVersion(QStringLiteral("2.0"));
+    QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+    // The menu entry the window belongs to (data/org.vorvel.Vorvel.desktop).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vorvel.Vorvel"));
     // The program speaks Chinese whatever the locale: Qt's own buttons and
     // file dialogs too.
     QTranslator qtTranslations;

@@ -7,6 +7,7 @@
 #include "RosterView.h"
 #include "StatusLabel.h"
 #include "app/Application.h"
+#include "app/Version.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -236,14 +237,15 @@ void MainWindow::importRoster()
     m_app.importer().importRoster();
 }
 
-QString MainWindow::aboutText()
+QString MainWindow::aboutText(const QString& programFolder)
 {
-    return QStringLiteral("              Vorvel            \r\n\r\n    版本：V2.0");
+    return QStringLiteral("              Vorvel            \r\n\r\n    版本：V%1\r\n    程序文件夹：%2")
+        .arg(QString::fromLatin1(kVersion), programFolder);
 }
 
 void MainWindow::showAbout()
 {
-    m_app.dialogs().information(aboutText());
+    m_app.dialogs().information(aboutText(m_app.settings().programFolder()));
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event)

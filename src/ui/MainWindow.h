@@ -46,7 +46,8 @@ public:
     void openOptions();
     // 导入名册...: the roster from the first worksheet of a chosen workbook.
     void importRoster();
-    static QString aboutText();
+    // The product line, the version and the program folder in use.
+    static QString aboutText(const QString& programFolder);
 
     // Tests replace the blocking pop-up with a recorder.
     void setPopupHandler(PopupHandler handler) { m_popup = std::move(handler); }

@@ -1,6 +1,7 @@
 // The main window's own controls: their captions and places, the pop-up
 // menus, what start-up shows, the range boxes, the options and the about box.
 #include "MainWindowTest.h"
+#include "app/Version.h"
 #include "core/settings/AnsiText.h"
 #include "core/word/TemplateBinding.h"
 #include "core/word/TemplateKey.h"
@@ -201,11 +202,11 @@ TEST_F(MainWindowTest, AChosenTemplateIsCheckedAgainstTheRoster)
     EXPECT_EQ(control<QLabel>(u"模板标签")->text(), folder.file(QStringLiteral("新模板.doc")));
 }
 
-TEST_F(MainWindowTest, AboutBoxShowsProductAndVersion)
+TEST_F(MainWindowTest, AboutBoxShowsProductVersionAndProgramFolder)
 {
     start();
     dialogs->messages.clear();
     QTest::mouseClick(control<QAbstractButton>(u"超级按钮2"), Qt::LeftButton);
     ASSERT_EQ(dialogs->messages.size(), 1);
-    EXPECT_EQ(dialogs->messages.front(), QStringLiteral("              Vorvel            \r\n\r\n    版本：V2.0"));
+    EXPECT_EQ(dialogs->messages.front(), QStringLiteral("              Vorvel            \r\n\r\n    版本：V%1\r\n    程序文件夹：%2").arg(QString::fromLatin1(kVersion), folder.path()));
 }

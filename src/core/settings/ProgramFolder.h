@@ -2,15 +2,25 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace vorvel {
 
 // The folder that holds set.ini, 历史数据 and the default record and photo
-// folders: the running executable's folder, unless the option
-// "--program-folder DIR" (or "--program-folder=DIR") or the variable VORVEL_PROGRAM_FOLDER names another
-// (an installed program keeps its state in a writable place that way).
+// folders, in this order:
+//   1. the option "--program-folder DIR" (or "--program-folder=DIR"),
+//   2. the variable VORVEL_PROGRAM_FOLDER,
+//   3. the executable's folder when it holds a set.ini and may be written
+//      (a portable copy, as on Windows),
+//   4. the user's data folder, ~/.local/share/vorvel (XDG_DATA_HOME), where
+//      an installed program keeps its state.
 // Returned without a trailing separator.
 QString programFolder(const QStringList& arguments, const QString& executableFolder);
+
+// Makes the program folder (the user's alone) when it does not exist yet, and
+// looks whether it can be written. The operator's message, with what to do,
+// when it cannot: said once at start-up, not at the first save.
+std::optional<QString> prepareProgramFolder(const QString& folder);
 
 // folder + "/" + name, the way every path below the program folder is built.
 QString inFolder(const QString& folder, const QString& name);
