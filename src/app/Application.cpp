@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "core/platform/StatusLine.h"
+#include "core/printing/PlaceholderCheck.h"
 #include "core/settings/ProgramFolder.h"
 
 namespace vorvel {
@@ -65,15 +66,36 @@ void Application::chooseTemplate()
     if (!problems.isEmpty())
         dialogs().information(problems);
     // Fonts are no reason to stop: one line, no box.
-    if (m_status)
-        m_status->showStatus(m_templateReview.fontLine(m_binding.templatePath()));
+    if (m_status.target)
+        m_status.showStatus(m_templateReview.fontLine(m_binding.templatePath()));
+}
+
+void Application::reviewTemplateFit()
+{
+    if (!m_status.target)
+        return;
+    const QString problems = m_binding.hasTemplate()
+        ? m_templateReview.problems(m_binding.templatePath(), m_roster.columnCount() - 1)
+        : QString();
+    if (!problems.isEmpty())
+        m_status.showStatus(problems);
+    else if (const QString kept = withoutPlaceholderProblems(m_status.shown); kept != m_status.shown)
+        m_status.showStatus(kept);
 }
 
 void Application::setStatusLine(StatusLine* line)
 {
-    m_status = line;
-    m_commands.setStatusLine(line);
-    m_copyPrinter.setStatusLine(line);
+    m_status.target = line;
+    m_status.shown.clear();
+    m_commands.setStatusLine(line ? &m_status : nullptr);
+    m_copyPrinter.setStatusLine(line ? &m_status : nullptr);
+}
+
+void Application::StatusRelay::showStatus(const QString& line)
+{
+    shown = line;
+    if (target)
+        target->showStatus(line);
 }
 
 }  // namespace vorvel

@@ -8,6 +8,7 @@
 #include "core/platform/Printers.h"
 #include "core/platform/Progress.h"
 #include "core/platform/Shell.h"
+#include "core/platform/StatusLine.h"
 #include "core/platform/WorkbookReader.h"
 #include "core/printing/CopyPrinter.h"
 #include "core/printing/OfficeLanes.h"
@@ -73,11 +74,16 @@ public:
     TemplateBinding& binding() { return m_binding; }
     PrintCommands& commands() { return m_commands; }
     CopyPrinter& copyPrinter() { return m_copyPrinter; }
+    TemplateReview& templateReview() { return m_templateReview; }
     // Where the commands tell how a run went; none: nowhere.
     void setStatusLine(StatusLine* line);
     // 更换模板...: another template, and a word when its placeholders do
     // not fit the roster.
     void chooseTemplate();
+    // After an import or a paste: the template's placeholders against the
+    // roster's columns now, in the line under the grid, and a line that said
+    // they did not fit goes once they do.
+    void reviewTemplateFit();
     platform::Dialogs& dialogs() { return *m_backends.dialogs; }
     platform::Shell& shell() { return *m_backends.shell; }
 
@@ -98,7 +104,14 @@ private:
     OfficeLanes m_lanes;
     PrintCommands m_commands;
     TemplateReview m_templateReview;
-    StatusLine* m_status = nullptr;
+    // The commands' lines pass through here to the window's, so that a
+    // warning in the last one can be taken back.
+    struct StatusRelay : StatusLine {
+        StatusLine* target = nullptr;
+        QString shown;
+        void showStatus(const QString& line) override;
+    };
+    StatusRelay m_status;
     CopyPrinter m_copyPrinter;
 };
 

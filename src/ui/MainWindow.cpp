@@ -153,6 +153,7 @@ void MainWindow::buildMenus()
     connect(m_pasteAction, &QAction::triggered, this, [this] {
         m_grid->commitEdit();
         m_app.rosterGrid().pasteFromClipboard();
+        m_app.reviewTemplateFit();
     });
     connect(m_settingsAction, &QAction::triggered, this, &MainWindow::openOptions);
     connect(m_exportAction, &QAction::triggered, this, [this] {
@@ -235,6 +236,7 @@ void MainWindow::importRoster()
 {
     m_grid->commitEdit();
     m_app.importer().importRoster();
+    m_app.reviewTemplateFit();
 }
 
 QString MainWindow::aboutText(const QString& programFolder)

@@ -32,6 +32,15 @@ TEST(BatchArguments, PrintAndExportWithTheirOptions)
     EXPECT_EQ(exported->outFolder, QStringLiteral("pdf"));
     EXPECT_EQ(exported->mergedPath, QStringLiteral("all.pdf"));
 
+    const auto told = parseBatchArguments(
+        words("export --roster a.xls --out pdf --header-row 3 --allow-missing-columns --allow-no-placeholders"));
+    ASSERT_TRUE(told) << told.error().toStdString();
+    EXPECT_EQ(told->headerRow, 3);
+    EXPECT_TRUE(told->allowMissingColumns);
+    EXPECT_TRUE(told->allowNoPlaceholders);
+    EXPECT_EQ(print->headerRow, 0) << "found as the window finds it";
+    EXPECT_FALSE(print->allowMissingColumns || print->allowNoPlaceholders);
+
     for (const char* help : {"--help", "help", "print --help", "-h"}) {
         const auto asked = parseBatchArguments(words(help));
         ASSERT_TRUE(asked) << help;
@@ -56,6 +65,8 @@ TEST(BatchArguments, WhatIsWrongIsSaidInChineseAndEnglish)
         {"export --roster a.csv --out pdf --printer p", "print only"},
         {"export --roster a.csv --out pdf --merged=", "--merged names no file"},
         {"print --roster a.csv --rows=", "--rows names no record"},
+        {"print --roster a.csv --header-row 0", "--header-row takes the number"},
+        {"print --roster a.csv --header-row 三", "--header-row takes the number"},
     };
     for (const auto& c : cases) {
         const auto parsed = parseBatchArguments(words(c.line));

@@ -14,6 +14,7 @@
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -129,4 +130,103 @@ TEST_F(BatchRunTest, ArgumentsThatCannotWorkEndWithTwoBeforeAnyRecord)
     dialogs->messages.clear();
     EXPECT_EQ(run(base), 2);
     EXPECT_TRUE(told().contains(QStringLiteral("damaged")));
+}
+
+TEST_F(BatchRunTest, AWorkbookWithATitleIsReadFromTheRowOfItsColumnNames)
+{
+    platform::SheetTexts sheet{{QStringLiteral("2025年秋季运动会获奖名单"), QString()}, {QStringLiteral("班级"), QStringLiteral("姓名")}};
+    for (const char16_t* name : {u"甲", u"乙"})
+        sheet.append({QStringLiteral("R%1").arg(sheet.size() - 1), QString::fromUtf16(name)});
+    workbooks->workbooks[roster()] = {FakeWorkbookReader::textCells(sheet)};
+    const QString base = QStringLiteral("print --roster %1 --template %2 --printer 证书打印机").arg(roster(), templatePath());
+
+    EXPECT_EQ(run(base), 0) << told().toStdString();
+    EXPECT_TRUE(told().contains(QStringLiteral("名册的列名在第 2 行：班级、姓名"))) << told().toStdString();
+    EXPECT_EQ(printers->jobTexts(), (QStringList{QStringLiteral("R1:甲"), QStringLiteral("R2:乙")}));
+    EXPECT_EQ(printers->jobs.front().title, QStringLiteral("甲.doc"));
+
+    // The title as the header leaves one column: |2| has none, and nothing is printed.
+    dialogs->messages.clear();
+    EXPECT_EQ(run(base + QStringLiteral(" --header-row 1")), 2);
+    EXPECT_TRUE(told().contains(QStringLiteral("名册只有一列"))) << told().toStdString();
+    EXPECT_TRUE(told().contains(QStringLiteral("模板中的 |2| 在名册中没有对应的列"))) << told().toStdString();
+    EXPECT_EQ(printers->jobs.size(), 2);
+}
+
+TEST_F(BatchRunTest, PlaceholdersWithoutAColumnRefuseTheRunUnlessAllowed)
+{
+    folder.writeBytes(QStringLiteral("奖状.doc"), "|1|:|2|:|3|");
+    const QString base = QStringLiteral("print --roster %1 --template %2 --printer 证书打印机").arg(roster(), templatePath());
+    EXPECT_EQ(run(base), 2);
+    EXPECT_TRUE(told().contains(QStringLiteral("模板中的 |3| 在名册中没有对应的列"))) << told().toStdString();
+    EXPECT_TRUE(told().contains(QStringLiteral("no column for (it has 2): |3|"))) << told().toStdString();
+    EXPECT_TRUE(told().contains(QStringLiteral("--allow-missing-columns")));
+    EXPECT_TRUE(printers->jobs.isEmpty());
+
+    dialogs->messages.clear();
+    EXPECT_EQ(run(base + QStringLiteral(" --rows 1 --allow-missing-columns")), 0) << told().toStdString();
+    EXPECT_EQ(printers->jobTexts(), QStringList{QStringLiteral("R1:甲:|3|")});
+    EXPECT_TRUE(told().contains(QStringLiteral("模板中的 |3| 在名册中没有对应的列"))) << "still said";
+}
+
+TEST_F(BatchRunTest, ATemplateWithoutPlaceholdersIsRefusedUnlessAllowed)
+{
+    folder.writeBytes(QStringLiteral("奖状.doc"), "优秀学生");
+    const QString out = folder.file(QStringLiteral("新/pdf"));
+    const QStringList lines = {QStringLiteral("print --roster %1 --template %2 --printer 证书打印机").arg(roster(), templatePath()),
+                               QStringLiteral("export --roster %1 --template %2 --out %3").arg(roster(), templatePath(), out)};
+    for (const QString& line : lines) {
+        dialogs->messages.clear();
+        EXPECT_EQ(run(line), 2) << line.toStdString();
+        EXPECT_TRUE(told().contains(QStringLiteral("模板中没有任何占位符"))) << told().toStdString();
+        EXPECT_TRUE(told().contains(QStringLiteral("--allow-no-placeholders")));
+        EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("新")))) << "no folder is left behind";
+    }
+    EXPECT_TRUE(printers->jobs.isEmpty());
+
+    EXPECT_EQ(run(lines.front() + QStringLiteral(" --rows 1-2 --allow-no-placeholders")), 0) << told().toStdString();
+    EXPECT_EQ(printers->jobTexts(), (QStringList{QStringLiteral("优秀学生"), QStringLiteral("优秀学生")}));
+    EXPECT_TRUE(dialogs->questions.isEmpty());
+    EXPECT_EQ(run(lines.back() + QStringLiteral(" --allow-no-placeholders")), 0) << told().toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 5);
+}
+
+TEST_F(BatchRunTest, TheCommandLineSaysWhatItFoundInPlainWords)
+{
+    QDir().mkpath(folder.file(QStringLiteral("文件夹.doc")));
+    QDir().mkpath(folder.file(QStringLiteral("文件夹.xlsx")));
+    folder.writeBytes(QStringLiteral("空.doc"), "");
+    folder.writeBytes(QStringLiteral("空.xlsx"), "");
+    const struct {
+        QString line;
+        const char16_t* told;
+    } refused[] = {
+        {QStringLiteral("print --roster %1 --template %2").arg(roster(), folder.file(QStringLiteral("文件夹.doc"))),
+         u"模板是一个文件夹，不是文件"},
+        {QStringLiteral("print --roster %1 --template %2").arg(folder.file(QStringLiteral("文件夹.xlsx")), templatePath()),
+         u"名册是一个文件夹，不是文件"},
+        {QStringLiteral("print --roster %1 --template %2").arg(roster(), folder.file(QStringLiteral("空.doc"))),
+         u"模板文件是空的（0 字节）"},
+        {QStringLiteral("print --roster %1 --template %2").arg(folder.file(QStringLiteral("空.xlsx")), templatePath()),
+         u"Cannot read the roster"},
+    };
+    for (const auto& c : refused) {
+        dialogs->messages.clear();
+        EXPECT_EQ(run(c.line), 2) << c.line.toStdString();
+        EXPECT_TRUE(told().contains(QString::fromUtf16(c.told))) << told().toStdString();
+        EXPECT_FALSE(told().contains(QStringLiteral("表格"))) << "there is no grid: " << told().toStdString();
+    }
+
+    // A template the office refuses at the run's start leaves no --out folder.
+    const QString out = folder.file(QStringLiteral("pdf"));
+    engine->failCall(QStringLiteral("openDocument"), 2);
+    dialogs->messages.clear();
+    EXPECT_EQ(run(QStringLiteral("export --roster %1 --template %2 --out %3").arg(roster(), templatePath(), out)), 2);
+    EXPECT_TRUE(told().contains(QStringLiteral("模板不能用来打印"))) << told().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
+
+    // A print run says where it printed.
+    dialogs->messages.clear();
+    EXPECT_EQ(run(QStringLiteral("print --roster %1 --template %2 --rows 1 --printer 证书打印机").arg(roster(), templatePath())), 0);
+    EXPECT_TRUE(dialogs->messages.last().contains(QStringLiteral("打印机：证书打印机\nPrinter: 证书打印机"))) << told().toStdString();
 }

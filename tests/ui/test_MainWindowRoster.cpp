@@ -1,6 +1,7 @@
 // The roster in the main window: pasted, imported, cleared, edited in its
 // cells and rows, undone, with its header row, and back after a restart.
 #include "GridInput.h"
+#include "ui/StatusLabel.h"
 #include "MainWindowTest.h"
 
 #include <QAbstractButton>
@@ -180,4 +181,54 @@ TEST_F(MainWindowTest, RowsAreAddedAndDeletedFromThePopUpAndComeBackByUndo)
     EXPECT_EQ(app->roster().recordCount(), 3);
     EXPECT_EQ(app->roster().cell(3, 2), QStringLiteral("丙"));
     EXPECT_TRUE(redo->isEnabled());
+}
+
+TEST_F(MainWindowTest, AWorkbookWithATitleAboveItsColumnNamesIsAskedAboutAndImportedFromThem)
+{
+    start();
+    const QString path = QStringLiteral("/srv/名册/运动会.xlsx");
+    workbooks->workbooks[path] = {test::FakeWorkbookReader::textCells(
+        {{QStringLiteral("2025年秋季运动会获奖名单"), QString(), QString()},
+         {QString()},
+         {QStringLiteral("班级"), QStringLiteral("姓名"), QStringLiteral("项目")},
+         {QStringLiteral("一班"), QStringLiteral("张三"), QStringLiteral("跳远")},
+         {QStringLiteral("二班"), QStringLiteral("李四"), QStringLiteral("跳高")}})};
+    dialogs->fileAnswers.push_back(path);
+    dialogs->answers = {true};
+    QTest::mouseClick(control<QAbstractButton>(u"按钮6"), Qt::LeftButton);
+
+    ASSERT_EQ(dialogs->questions.size(), 1);
+    EXPECT_TRUE(dialogs->questions.front().startsWith(QStringLiteral("第 3 行是列名吗？\n\n班级　姓名　项目")))
+        << dialogs->questions.front().toStdString();
+    QAbstractItemModel* grid = window->grid()->model();
+    ASSERT_EQ(grid->columnCount(), 4);
+    ASSERT_EQ(grid->rowCount(), 2) << "the names are no record";
+    EXPECT_EQ(grid->headerData(2, Qt::Horizontal).toString(), QStringLiteral("姓名|2|"));
+    EXPECT_EQ(grid->data(grid->index(1, 2)).toString(), QStringLiteral("李四"));
+}
+
+TEST_F(MainWindowTest, TheLineUnderTheGridSaysWhatTheTemplateLacksAfterEachPasteAndImportAndNoLonger)
+{
+    useTemplate();
+    folder.writeBytes(QStringLiteral("t.doc"), QByteArrayLiteral("|1|:|2|:|3|"));
+    start();
+    QLabel* status = window->statusLine();
+    clipboard->content = QStringLiteral("班级\t姓名\r\n一班\t张三\r\n");
+    dialogs->answers = {true};
+    window->findChild<QAction*>(QStringLiteral("粘贴名单"))->trigger();
+    EXPECT_EQ(status->text(), QStringLiteral("模板中的 |3| 在名册中没有对应的列"));
+
+    // A preview says it after its own line.
+    control<QLineEdit>(u"编辑框1")->setText(QStringLiteral("1"));
+    control<QLineEdit>(u"编辑框2")->setText(QStringLiteral("1"));
+    QTest::mouseClick(control<QAbstractButton>(u"按钮1"), Qt::LeftButton);
+    EXPECT_EQ(status->text(), QStringLiteral("已预览第 1 条；模板中的 |3| 在名册中没有对应的列"));
+
+    // A roster with the third column: the warning goes, the preview's line stays.
+    const QString path = QStringLiteral("/srv/名册/三年级.xls");
+    workbooks->workbooks[path] = {test::FakeWorkbookReader::textCells(
+        {{QStringLiteral("班级"), QStringLiteral("姓名"), QStringLiteral("名次")}, {QStringLiteral("一班"), QStringLiteral("张三"), QStringLiteral("1")}})};
+    dialogs->fileAnswers.push_back(path);
+    QTest::mouseClick(control<QAbstractButton>(u"按钮6"), Qt::LeftButton);
+    EXPECT_EQ(status->text(), QStringLiteral("已预览第 1 条"));
 }

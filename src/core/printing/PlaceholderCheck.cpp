@@ -31,11 +31,12 @@ void addOnce(QStringList& list, const QString& text)
 
 }  // namespace
 
-QString placeholderProblems(const QString& templateText, int recordColumns)
+PlaceholderIssues placeholderIssues(const QString& templateText, int recordColumns)
 {
     static const QRegularExpression candidate(QStringLiteral("[|｜]([0-9０-９]+)[|｜]"));
-    QStringList missing;
-    QStringList misspelt;
+    PlaceholderIssues issues;
+    QStringList& missing = issues.missing;
+    QStringList& misspelt = issues.misspelt;
     for (const QRegularExpressionMatch& match : candidate.globalMatch(templateText)) {
         const QString spelling = match.captured(0);
         const int number = numberOf(match.captured(1));
@@ -44,12 +45,31 @@ QString placeholderProblems(const QString& templateText, int recordColumns)
         else if (number < 1 || number > recordColumns)
             addOnce(missing, spelling);
     }
+    return issues;
+}
+
+namespace {
+
+const QString kMissingEnd = QStringLiteral(" 在名册中没有对应的列");
+const QString kMisspeltEnd = QStringLiteral(" 的写法不对（竖线或数字的全角半角要一致），不会被替换");
+
+}  // namespace
+
+QString withoutPlaceholderProblems(const QString& line)
+{
+    QStringList parts = line.split(u'；');
+    parts.removeIf([](const QString& part) { return part.endsWith(kMissingEnd) || part.endsWith(kMisspeltEnd); });
+    return parts.join(u'；');
+}
+
+QString placeholderProblems(const QString& templateText, int recordColumns)
+{
+    const auto [missing, misspelt] = placeholderIssues(templateText, recordColumns);
     QStringList parts;
     if (!missing.isEmpty())
-        parts.append(QStringLiteral("模板中的 %1 在名册中没有对应的列").arg(missing.join(u'、')));
+        parts.append(QStringLiteral("模板中的 %1").arg(missing.join(u'、')) + kMissingEnd);
     if (!misspelt.isEmpty())
-        parts.append(QStringLiteral("%1%2 的写法不对（竖线或数字的全角半角要一致），不会被替换")
-                         .arg(missing.isEmpty() ? QStringLiteral("模板中的 ") : QString(), misspelt.join(u'、')));
+        parts.append((missing.isEmpty() ? QStringLiteral("模板中的 ") : QString()) + misspelt.join(u'、') + kMisspeltEnd);
     return parts.join(u'；');
 }
 

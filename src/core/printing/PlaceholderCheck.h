@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace vorvel {
 
@@ -13,5 +14,17 @@ namespace vorvel {
 // for bar-number-bar texts in none of the four spellings (mixed bars or
 // digits, or a leading zero). Each is named once, in the order first met.
 QString placeholderProblems(const QString& templateText, int recordColumns);
+
+// A line under the grid without the parts placeholderProblems() made,
+// for when they no longer hold.
+QString withoutPlaceholderProblems(const QString& line);
+
+// The same, piece by piece: the placeholders without a column and the
+// misspelt ones, each once, in the order first met.
+struct PlaceholderIssues {
+    QStringList missing;
+    QStringList misspelt;
+};
+PlaceholderIssues placeholderIssues(const QString& templateText, int recordColumns);
 
 }  // namespace vorvel

@@ -15,6 +15,7 @@
 #include "core/platform/PreviewPresenter.h"
 #include "core/platform/Progress.h"
 #include "core/platform/StatusLine.h"
+#include "core/roster/RosterColumns.h"
 #include "core/roster/RosterModel.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/TextToInt.h"
@@ -86,8 +87,9 @@ std::optional<RunOutcome> PrintCommands::batchExport(const QList<int>& rows, con
 QList<RunRecord> PrintCommands::records(const QList<int>& rows) const
 {
     QStringList nameCells;
+    const int nameColumn = rosterColumns::nameColumn(m_.roster);
     for (int row = 1; row < m_.roster.rowCount(); ++row)
-        nameCells.append(m_.roster.cell(row, 2));
+        nameCells.append(m_.roster.cell(row, nameColumn));
     const QStringList names = documentNames(nameCells);
     QList<RunRecord> records;
     for (int row : rows) {
@@ -212,7 +214,11 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
     if (mode == MergeMode::Export)
         return exportRecords(records);
     const bool preview = mode == MergeMode::Preview;
+    if (m_batchGate && !m_batchGate())
+        return std::nullopt;
     RunChecks checks({m_.binding, m_.merger, m_.office, m_.dialogs, m_.progress});
+    if (m_identicalAllowed)
+        checks.allowIdenticalCertificates();
     if (!checks.beforeRun(mode, int(records.size()), m_.roster.columnCount() - 1, knownTemplateText()))
         return std::nullopt;
     const PhotoSettings photos(m_.settings);
@@ -296,7 +302,11 @@ std::optional<RunOutcome> PrintCommands::exportRecords(const QList<RunRecord>& r
         m_.dialogs.information(ready.error().fullText());
         return std::nullopt;
     }
+    if (m_batchGate && !m_batchGate())
+        return std::nullopt;
     RunChecks checks({m_.binding, m_.merger, m_.office, m_.dialogs, m_.progress});
+    if (m_identicalAllowed)
+        checks.allowIdenticalCertificates();
     if (!checks.beforeRun(MergeMode::Export, int(records.size()), m_.roster.columnCount() - 1, knownTemplateText()))
         return std::nullopt;
     RecordRunner runner(lanesFor(MergeMode::Export, records), m_.progress);

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace vorvel {
@@ -77,6 +78,13 @@ public:
     // nothing when the run could not start, which the operator has been told.
     std::optional<RunOutcome> batchPrint(const QList<int>& rows);
     std::optional<RunOutcome> batchExport(const QList<int>& rows, const PdfExportTarget& target);
+    // The command line's operator has said that a template without any
+    // placeholder is meant: its runs do not ask.
+    void allowIdenticalCertificates() { m_identicalAllowed = true; }
+    // The command line's own look at the template, just before the checks
+    // of its runs (after an export's folder is known to work); false ends
+    // the run, which the gate has told.
+    void setBatchTemplateGate(std::function<bool()> gate) { m_batchGate = std::move(gate); }
 
 private:
     // These rows of the roster as records of a run, with the names of their
@@ -124,6 +132,8 @@ private:
     // The target of the export about to run, and where its files went.
     std::optional<PdfExportTarget> m_exportTarget;
     QString m_exportLine;
+    bool m_identicalAllowed = false;
+    std::function<bool()> m_batchGate;
 };
 
 }  // namespace vorvel

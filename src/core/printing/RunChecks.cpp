@@ -32,11 +32,14 @@ bool RunChecks::beforeRun(MergeMode mode, int records, int valueColumns, const s
 
     TemplateCheck check;
     m_.progress.startBusy(QStringLiteral("正在检查模板"));
-    if (knownText)
+    if (knownText) {
+        // What the file is now decides, whatever its text read like before.
+        check.refusal = templateFileRefusal(m_.binding.templatePath());
         check.hasPlaceholder = holdsPlaceholder(*knownText, valueColumns);
-    else
+    } else {
         check = m_.office.run([&] { return m_.merger.checkTemplate(valueColumns); }, &m_.progress);
-    const bool askFirst = print && !check.hasPlaceholder;
+    }
+    const bool askFirst = print && !check.hasPlaceholder && !m_identicalAllowed;
     // When the run goes on, its own progress takes the busy indicator's
     // place; any box comes after the indicator has gone.
     if (!m_.progress.stopRequested() && !check.refusal && !check.officeDown && !askFirst)

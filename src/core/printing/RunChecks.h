@@ -35,12 +35,16 @@ public:
     // read just before (`knownText`) opened then, so only its placeholders
     // are looked at again.
     bool beforeRun(MergeMode mode, int records, int valueColumns, const std::optional<QString>& knownText = {});
+    // A template without any placeholder is printed without asking (the
+    // command line, told so by its operator).
+    void allowIdenticalCertificates() { m_identicalAllowed = true; }
     // After a print run: the run's jobs (by title) that still wait in the
     // printer's queue are named.
     void afterRun(const QString& printer, const QStringList& titles);
 
 private:
     Services m_;
+    bool m_identicalAllowed = false;
 };
 
 }  // namespace vorvel

@@ -4,6 +4,8 @@
 #include "core/settings/RegularFile.h"
 #include "core/word/WordSession.h"
 
+#include <QFileInfo>
+
 namespace vorvel {
 
 namespace {
@@ -26,19 +28,25 @@ bool holdsPlaceholder(const QString& text, int valueColumns)
     return false;
 }
 
+std::optional<QString> templateFileRefusal(const QString& templatePath)
+{
+    const std::expected<qint64, FileReadError> size = checkRegularFile(templatePath);
+    if (!size && size.error().kind != FileReadError::Kind::Missing)
+        return refused(templatePath, size.error().message);
+    if (size && *size == 0)
+        return refused(templatePath, QStringLiteral("模板文件是空的（0 字节）"));
+    return std::nullopt;
+}
+
 TemplateCheck checkTemplate(WordSession& session, const QString& templatePath, int valueColumns)
 {
     TemplateCheck check;
-    const std::expected<qint64, FileReadError> size = checkRegularFile(templatePath);
-    if (!size) {
-        if (size.error().kind != FileReadError::Kind::Missing)
-            check.refusal = refused(templatePath, size.error().message);
+    if (std::optional<QString> refusal = templateFileRefusal(templatePath)) {
+        check.refusal = std::move(refusal);
         return check;
     }
-    if (*size == 0) {
-        check.refusal = refused(templatePath, QStringLiteral("模板文件是空的（0 字节）"));
+    if (!QFileInfo(templatePath).isFile())
         return check;
-    }
     if (Result<> connected = session.connect(); !connected) {
         check.officeDown = connected.error();
         return check;

@@ -27,6 +27,11 @@ struct TemplateCheck {
 // Runs on the office thread.
 TemplateCheck checkTemplate(WordSession& session, const QString& templatePath, int valueColumns);
 
+// Why a template file cannot be printed from whatever it holds: it is
+// empty or no regular file (a folder, a device). Nothing for a file that
+// may be opened, and for a missing one (a run reports that per record).
+std::optional<QString> templateFileRefusal(const QString& templatePath);
+
 // True when the text holds a placeholder of one of the columns 1 to
 // valueColumns, in any spelling.
 bool holdsPlaceholder(const QString& text, int valueColumns);

@@ -37,6 +37,12 @@ QString TemplateReview::fontLine(const QString& templatePath)
     return read ? fontSubstitutionLine(read->fonts, *m_fonts) : QString();
 }
 
+std::optional<QString> TemplateReview::textOf(const QString& templatePath)
+{
+    const Read* read = review(templatePath);
+    return read ? std::optional(read->text) : std::nullopt;
+}
+
 std::optional<QString> TemplateReview::knownText(const QString& templatePath) const
 {
     const Read* read = known(templatePath);

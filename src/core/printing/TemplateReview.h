@@ -33,6 +33,8 @@ public:
     // "模板字体替换：华文行楷 → 霞鹜文楷" for the template's fonts that are not
     // installed; empty when all are, or the template cannot be read.
     QString fontLine(const QString& templatePath);
+    // The template's text, read now unless known; nothing when it cannot be.
+    std::optional<QString> textOf(const QString& templatePath);
     // The template's text as last read, while the file is unchanged.
     std::optional<QString> knownText(const QString& templatePath) const;
 

@@ -1,6 +1,7 @@
 #include "ExcelRosterImporter.h"
 
 #include "CellText.h"
+#include "HeaderRow.h"
 #include "RosterColumns.h"
 #include "RosterGrid.h"
 #include "RosterModel.h"
@@ -58,12 +59,23 @@ void ExcelRosterImporter::importRoster()
 
 bool ExcelRosterImporter::importFile(const QString& path, bool keepForNextStart)
 {
+    return importFile(path, ImportOptions{.keepForNextStart = keepForNextStart});
+}
+
+bool ExcelRosterImporter::importFile(const QString& path, const ImportOptions& options)
+{
+    const auto cannotRead = [&](const QString& reason) {
+        if (options.commandLine)
+            tell(options, QStringLiteral("无法读取名册 %1\n%2").arg(path, reason),
+                 QStringLiteral("Cannot read the roster %1").arg(path));
+        else
+            m_dialogs.information(failureMessage(path, reason));
+        return false;
+    };
     // An empty file, or one that is no file at all, never reaches the office
     // (which takes a pipe for a file and waits on it).
-    if (const std::optional<QString> refused = refusedBeforeOpening(path)) {
-        m_dialogs.information(failureMessage(path, *refused));
-        return false;
-    }
+    if (const std::optional<QString> refused = refusedBeforeOpening(path))
+        return cannotRead(*refused);
     QString error;
     QString notice;
     m_progress.startBusy(QStringLiteral("正在读取名册 %1").arg(path));
@@ -79,22 +91,72 @@ bool ExcelRosterImporter::importFile(const QString& path, bool keepForNextStart)
     if (!notice.isEmpty())
         m_dialogs.information(notice);
     if (stopped) {
-        m_dialogs.information(QStringLiteral("已停止导入 %1\n表格中的名册没有改变。").arg(path));
+        if (options.commandLine)
+            tell(options, QStringLiteral("已停止读取名册 %1").arg(path), QStringLiteral("Stopped reading the roster %1").arg(path));
+        else
+            m_dialogs.information(QStringLiteral("已停止导入 %1\n表格中的名册没有改变。").arg(path));
         return false;
     }
     if (const std::optional<Failure> cut = m_office.cutShort(); cut && !sheet)
         error = cut->reason + QStringLiteral("（") + cut->detail + QStringLiteral("）");
-    if (!sheet) {
-        m_dialogs.information(failureMessage(path, error));
+    if (!sheet)
+        return cannotRead(error);
+    const platform::SheetTexts rows = cellTexts(*sheet);
+    const std::optional<qsizetype> headerRow = headerRowOf(rows, path, options);
+    if (!headerRow)
         return false;
-    }
+    const SheetRoster roster = rosterFromSheet(rows, *headerRow);
+    // One column from a sheet of more is a header row gone wrong.
+    const bool widerSheet = std::any_of(rows.cbegin(), rows.cend(), [](const QStringList& row) { return filledCells(row) > 1; });
+    if (roster.headers.size() == 1 && widerSheet)
+        tell(options,
+             QStringLiteral("名册只有一列：第 %1 行只有一个列名“%2”，工作表中其他各列的内容没有导入。请检查列名所在的行。")
+                 .arg(*headerRow + 1)
+                 .arg(roster.headers.front()),
+             QStringLiteral("The roster has one column only: row %1 names one column (\"%2\"); the sheet's other columns "
+                            "were not read. Check the row of the column names.")
+                 .arg(*headerRow + 1)
+                 .arg(roster.headers.front()));
     RosterModel imported;
-    fillGrid(imported, rosterFromSheet(cellTexts(*sheet)));
+    fillGrid(imported, roster);
     m_grid.replaceRoster(imported);
     // Kept like a paste, so the next start shows the imported roster.
-    if (keepForNextStart)
+    if (options.keepForNextStart)
         m_grid.store().saveNew(rosterRecordsText(m_model));
     return true;
+}
+
+std::optional<qsizetype> ExcelRosterImporter::headerRowOf(const platform::SheetTexts& rows, const QString& path,
+                                                          const ImportOptions& options)
+{
+    if (options.headerRow > 0) {
+        const qsizetype index = options.headerRow - 1;
+        if (index < rows.size() && leadingFilledCells(rows.at(index)) > 0)
+            return index;
+        tell(options, QStringLiteral("名册 %1 的第 %2 行没有列名（A 列是空的）").arg(path).arg(options.headerRow),
+             QStringLiteral("Row %2 of the roster %1 names no columns (its cell in column A is empty)").arg(path).arg(options.headerRow));
+        return std::nullopt;
+    }
+    const qsizetype found = findHeaderRow(rows);
+    const QStringList names = found < rows.size() ? rows.at(found).mid(0, leadingFilledCells(rows.at(found))) : QStringList();
+    if (options.commandLine) {
+        tell(options, QStringLiteral("名册的列名在第 %1 行：%2").arg(found + 1).arg(names.join(QStringLiteral("、"))),
+             QStringLiteral("Column names taken from row %1 of the roster (--header-row N takes another row)").arg(found + 1));
+        return found;
+    }
+    if (found == 0 || m_dialogs.question(headerRowQuestion(int(found) + 1, names)))
+        return found;
+    return 0;
+}
+
+QString ExcelRosterImporter::headerRowQuestion(int sheetRow, const QStringList& names)
+{
+    return QStringLiteral("第 %1 行是列名吗？\n\n%2\n\n选“否”则把第 1 行当作列名。").arg(sheetRow).arg(names.join(QStringLiteral("　")));
+}
+
+void ExcelRosterImporter::tell(const ImportOptions& options, const QString& chinese, const QString& english)
+{
+    m_dialogs.information(options.commandLine ? chinese + u'\n' + english : chinese);
 }
 
 std::optional<platform::SheetCells> ExcelRosterImporter::readFirstSheet(const QString& path, QString* error)
@@ -133,18 +195,18 @@ std::optional<QString> ExcelRosterImporter::refusedBeforeOpening(const QString& 
     return std::nullopt;
 }
 
-SheetRoster ExcelRosterImporter::rosterFromSheet(const platform::SheetTexts& rows)
+SheetRoster ExcelRosterImporter::rosterFromSheet(const platform::SheetTexts& rows, qsizetype headerRow)
 {
     SheetRoster roster;
-    if (rows.isEmpty())
+    if (headerRow < 0 || headerRow >= rows.size())
         return roster;
-    for (const QString& text : rows.front()) {
+    for (const QString& text : rows.at(headerRow)) {
         if (text.isEmpty())
             break;
         roster.headers.append(text);
     }
     const qsizetype n = roster.headers.size();
-    for (qsizetype j = 1; j < rows.size(); ++j) {
+    for (qsizetype j = headerRow + 1; j < rows.size(); ++j) {
         QStringList values = rows.at(j).mid(0, n);
         values.resize(n);
         if (std::all_of(values.cbegin(), values.cend(), [](const QString& text) { return text.isEmpty(); }))

@@ -40,6 +40,15 @@ void setColumns(RosterModel& model, const QStringList& names)
         model.setCell(0, column, headerCell(names.at(column - 1), column));
 }
 
+int nameColumn(const RosterModel& model)
+{
+    for (int column = 1; column < model.columnCount(); ++column) {
+        if (nameOf(model.cell(0, column), column).trimmed() == QStringLiteral("姓名"))
+            return column;
+    }
+    return 2;
+}
+
 std::optional<QStringList> customNames(const RosterModel& model)
 {
     QStringList names;

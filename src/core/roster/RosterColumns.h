@@ -31,6 +31,10 @@ void setColumns(RosterModel& model, const QStringList& names);
 // columns (eleven, named as a new roster's), which need no record of theirs.
 std::optional<QStringList> customNames(const RosterModel& model);
 
+// The record column that names a record's copy, PDF and progress line: the
+// first column named 姓名, else column 2 (姓名 of a new roster).
+int nameColumn(const RosterModel& model);
+
 // The column names kept beside a snapshot, in a file of their own that the
 // Windows program, which knows only the snapshot, never reads. UTF-8, one
 // name a line.

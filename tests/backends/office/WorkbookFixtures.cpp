@@ -165,6 +165,26 @@ QString displayFods()
     return spreadsheetFods(QString(), styles, tables);
 }
 
+// A teacher's roster: a title merged across the columns, an empty row and a
+// note above the column names, then the records.
+QString titledFods()
+{
+    const QString p = QStringLiteral("<text:p>%1</text:p>");
+    const auto row = [&](const QStringList& cells) {
+        QString out;
+        for (const QString& text : cells)
+            out += text.isEmpty() ? QStringLiteral("<table:table-cell/>") : cell(p.arg(text));
+        return QStringLiteral("<table:table-row>%1</table:table-row>").arg(out);
+    };
+    const QString title = QStringLiteral(
+        R"(<table:table-row><table:table-cell table:number-columns-spanned="4" table:number-rows-spanned="1" office:value-type="string"><text:p>2025年秋季运动会获奖名单</text:p></table:table-cell><table:covered-table-cell table:number-columns-repeated="3"/></table:table-row>)");
+    const QString rows = title + row({QString()}) + row({QStringLiteral("注：按班级排列")})
+        + row({QStringLiteral("班级"), QStringLiteral("姓名"), QStringLiteral("项目"), QStringLiteral("名次")})
+        + row({QStringLiteral("三年级(2)班"), QStringLiteral("张三"), QStringLiteral("跳远"), QStringLiteral("一")})
+        + row({QStringLiteral("三年级(1)班"), QStringLiteral("李四"), QStringLiteral("跳高"), QStringLiteral("二")});
+    return spreadsheetFods(QString(), QString(), QStringLiteral(R"(  <table:table table:name="名单">%1</table:table>)").arg(rows));
+}
+
 // Excel's built-in formats by id, as Excel writes them, and its own codes
 // for the long date, the system time and accounting.
 QList<QList<XlsxCell>> builtInFormatRows()
@@ -242,8 +262,10 @@ void makeWorkbooks(const QString& fixtures)
     writeText(fods, formatsFods());
     const QString display = source + QStringLiteral("/display.fods");
     writeText(display, displayFods());
+    const QString titled = source + QStringLiteral("/titled.fods");
+    writeText(titled, titledFods());
     for (const QString& format : {QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("ods")})
-        convert(profile, {fods, display}, format, out);
+        convert(profile, {fods, display, titled}, format, out);
     writeXlsx(out + QStringLiteral("/builtin.xlsx"), builtInFormatRows());
 
     QDir().mkpath(fixtures);

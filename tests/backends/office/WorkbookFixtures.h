@@ -19,6 +19,8 @@ namespace vorvel::test {
 //   ("007", an 18-digit identity number), dates and a time in formats of
 //   the sheet's own, a number with blanks around it, a percentage, TRUE and
 //   an error
+// - titled.xls / .xlsx / .ods: a title merged over four columns, an empty
+//   row and a note above the column names in row 4, two records
 // - builtin.xlsx: a header and one record in Excel's built-in formats by id
 //   (14 short date, 22, 15, 18, 20, 21, 46, 10, 49), its long date and
 //   system time codes and an accounting format, written as Excel writes them

@@ -360,3 +360,20 @@ TEST_F(WorkbookReaderTest, ImportUsesTheOfficeThatPrintsAndLeavesNothingElseRunn
     EXPECT_EQ(test::OfficeProbe::officeDocumentCount(import.reader), engine.diagnostics().parkedDocuments);
     import.reader.quit();
 }
+
+TEST_F(WorkbookReaderTest, AWorkbookWithAMergedTitleIsImportedFromItsColumnNames)
+{
+    Import import(run.settings());
+    for (const char* name : {"titled.xls", "titled.xlsx"}) {
+        SCOPED_TRACE(name);
+        import.dialogs.questions.clear();
+        import.dialogs.answers = {true};
+        import.importFile(test::workbookFixture(QString::fromLatin1(name)));
+        EXPECT_EQ(import.dialogs.questions,
+                  QStringList{ExcelRosterImporter::headerRowQuestion(4, texts({u"班级", u"姓名", u"项目", u"名次"}))});
+        EXPECT_TRUE(import.dialogs.messages.isEmpty()) << import.dialogs.messages.join(u'\n').toStdString();
+        EXPECT_EQ(import.grid(), withPlaceholders({texts({u"序号", u"班级", u"姓名", u"项目", u"名次"}),
+                                                   texts({u"1", u"三年级(2)班", u"张三", u"跳远", u"一"}),
+                                                   texts({u"2", u"三年级(1)班", u"李四", u"跳高", u"二"})}));
+    }
+}

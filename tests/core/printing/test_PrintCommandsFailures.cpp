@@ -195,3 +195,23 @@ TEST_F(CommandsTest, PlaceholdersTheRosterLacksAreToldBeforePrinting)
     EXPECT_EQ(dialogs.questions.size(), 2);
     EXPECT_EQ(engine.operations().count(QStringLiteral("readText")), 2);
 }
+
+TEST_F(CommandsTest, AnEmptyTemplateIsRefusedAtEveryRunWhateverItsTextReadLikeBefore)
+{
+    prepare(kEight);
+    TemplateReview check(office, session, progress);
+    commands.setTemplateReview(&check);
+    // set.ini names a template that has since become empty.
+    folder.writeBytes(QStringLiteral("t.doc"), QByteArray());
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        dialogs.messages.clear();
+        dialogs.answers = {true, true};
+        setRange(u"3", u"3");
+        commands.printRange();
+        EXPECT_TRUE(dialogs.questions.isEmpty()) << dialogs.questions.join(u'\n').toStdString();
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("模板文件是空的（0 字节）"))) << dialogs.messages.front().toStdString();
+        EXPECT_TRUE(printers.jobs.isEmpty());
+    }
+}

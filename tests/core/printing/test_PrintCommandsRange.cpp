@@ -1,6 +1,7 @@
 // Printing and previewing the range in the boxes: all records, ranges that
 // hold none or reach beyond the roster, and the one-record walk.
 #include "CommandsTest.h"
+#include "core/roster/RosterColumns.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -177,4 +178,31 @@ TEST_F(CommandsTest, RangeWalksOnOnlyWhenBothBoxesHoldTheSameText)
         EXPECT_EQ(range.lastText(), QString::fromUtf16(c.lastAfter));
     }
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(CommandsTest, CopiesAndProgressAreNamedAfterTheColumnNamed姓名)
+{
+    prepare({});
+    const struct {
+        const char* what;
+        QStringList columns;
+        QString copy;
+    } cases[] = {
+        {"姓名 in column 3", {QStringLiteral("学号"), QStringLiteral("班级"), QStringLiteral("姓名")}, QStringLiteral("张三.doc")},
+        {"姓名 with blanks around it", {QStringLiteral("班级"), QStringLiteral("学号"), QStringLiteral(" 姓名 ")}, QStringLiteral("张三.doc")},
+        {"no 姓名: column 2", {QStringLiteral("学号"), QStringLiteral("班级"), QStringLiteral("名字")}, QStringLiteral("三年级(2)班.doc")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder.file(QStringLiteral("打印记录"))).removeRecursively();
+        progress.steps.clear();
+        rosterColumns::setColumns(roster, c.columns);
+        while (roster.rowCount() > 1)
+            roster.deleteRow(1);
+        appendRosterRows(roster, QStringLiteral("11\t三年级(2)班\t张三\r\n"));
+        commands.printRows({1});
+        EXPECT_EQ(QDir(folder.file(QStringLiteral("打印记录"))).entryList(QDir::Files), QStringList{c.copy});
+        EXPECT_EQ(progress.steps, QStringList{QStringLiteral("1:") + c.copy.chopped(4)});
+        EXPECT_EQ(printers.jobs.back().title, c.copy);
+    }
 }

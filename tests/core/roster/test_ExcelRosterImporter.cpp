@@ -341,3 +341,66 @@ TEST_F(ImportFixture, WhatTheOfficeHasToTellIsShownOnceWithTheImport)
     EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("临时文件夹中的文件属于另一个帐户")});
     EXPECT_EQ(model.cell(1, 1), QStringLiteral("张三"));
 }
+
+TEST_F(ImportFixture, NamesBelowATitleAreAskedAboutAndTakenOnYes)
+{
+    const SheetTexts sheet = {texts({u"2025年秋季运动会获奖名单", u"", u""}), texts({u""}), texts({u"班级", u"姓名", u"名次"}),
+                              texts({u"一班", u"张三", u"一"}), texts({u"二班", u"李四", u"二"})};
+    const QString question = QStringLiteral("第 3 行是列名吗？\n\n班级　姓名　名次\n\n选“否”则把第 1 行当作列名。");
+
+    dialogs.answers = {true};
+    importSheet(sheet);
+    EXPECT_EQ(dialogs.questions, QStringList{question});
+    EXPECT_EQ(gridCells(), (QList<QStringList>{texts({u"序号", u"班级|1|", u"姓名|2|", u"名次|3|"}),
+                                               texts({u"1", u"一班", u"张三", u"一"}), texts({u"2", u"二班", u"李四", u"二"})}));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'\n').toStdString();
+
+    // No keeps the first row, and the one column left is not passed over in silence.
+    importSheet(sheet);
+    EXPECT_EQ(dialogs.questions.size(), 2);
+    EXPECT_EQ(gridCells().front(), texts({u"序号", u"2025年秋季运动会获奖名单|1|"}));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.front().startsWith(QStringLiteral("名册只有一列：第 1 行只有一个列名")))
+        << dialogs.messages.front().toStdString();
+
+    // Names in row 1 need no question.
+    dialogs.messages.clear();
+    importSheet({texts({u"班级", u"姓名"}), texts({u"一班", u"张三"})});
+    EXPECT_EQ(dialogs.questions.size(), 2);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(ImportFixture, TheCommandLineSaysTheRowItTookOrTakesTheOneGiven)
+{
+    reader.workbooks[kBook] = {FakeWorkbookReader::textCells(
+        {texts({u"获奖名单"}), texts({u"班级", u"姓名"}), texts({u"一班", u"张三"}), texts({u"二班", u"李四"})})};
+    ASSERT_TRUE(importer.importFile(kBook, ImportOptions{.keepForNextStart = false, .commandLine = true}));
+    EXPECT_TRUE(dialogs.questions.isEmpty()) << "a terminal is told, not asked";
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("名册的列名在第 2 行：班级、姓名\n"
+                                                           "Column names taken from row 2 of the roster (--header-row N takes another row)")});
+    EXPECT_EQ(model.recordCount(), 2);
+    EXPECT_EQ(model.cell(1, 2), QStringLiteral("张三"));
+
+    dialogs.messages.clear();
+    ASSERT_TRUE(importer.importFile(kBook, ImportOptions{.keepForNextStart = false, .commandLine = true, .headerRow = 3}));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(model.cell(0, 2), QStringLiteral("张三|2|"));
+    EXPECT_EQ(model.recordCount(), 1);
+
+    // A row that names nothing is refused, and the roster stays.
+    for (int row : {5, 40}) {
+        dialogs.messages.clear();
+        EXPECT_FALSE(importer.importFile(kBook, ImportOptions{.keepForNextStart = false, .commandLine = true, .headerRow = row}));
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("第 %1 行没有列名").arg(row)));
+        EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("Row %1 of the roster").arg(row)));
+        EXPECT_EQ(model.cell(0, 2), QStringLiteral("张三|2|"));
+    }
+
+    // A file that cannot be read is told in both languages, about no grid.
+    reader.failures[QStringLiteral("openWorkbook")] = QStringLiteral("损坏");
+    dialogs.messages.clear();
+    EXPECT_FALSE(importer.importFile(kBook, ImportOptions{.keepForNextStart = false, .commandLine = true}));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages.front(), QStringLiteral("无法读取名册 %1\n损坏\nCannot read the roster %1").arg(kBook));
+}
