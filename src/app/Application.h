@@ -8,11 +8,13 @@
 #include "core/platform/Printers.h"
 #include "core/platform/Progress.h"
 #include "core/platform/Shell.h"
+#include "core/platform/Ticker.h"
 #include "core/platform/WorkbookReader.h"
 #include "core/printing/CopyPrinter.h"
 #include "core/printing/OfficeLanes.h"
 #include "core/printing/PrintCommands.h"
 #include "core/printing/PrintJobQueue.h"
+#include "core/printing/PrintQueueWatch.h"
 #include "core/printing/PrintRange.h"
 #include "core/printing/RecordMerger.h"
 #include "core/printing/TemplateReview.h"
@@ -45,6 +47,8 @@ struct Backends {
     std::shared_ptr<platform::PdfJoiner> pdfs = nullptr;
     // The office of each further lane of a large run; none: one office only.
     OfficeLanes::EngineFactory laneDocuments = nullptr;
+    // What paces the look at the printer's queue after a run; none: a timer.
+    std::shared_ptr<platform::Ticker> ticker = nullptr;
 };
 
 // The program's objects, built once in main() on top of the back ends and
@@ -76,6 +80,7 @@ public:
     void chooseTemplate();
     platform::Dialogs& dialogs() { return *m_backends.dialogs; }
     platform::Shell& shell() { return *m_backends.shell; }
+    PrintQueueWatch& queueWatch() { return m_queueWatch; }
 
 private:
     Backends m_backends;
@@ -93,6 +98,8 @@ private:
     OfficeLanes m_lanes;
     PrintCommands m_commands;
     TemplateReview m_templateReview;
+    // Every line of the window passes through it.
+    PrintQueueWatch m_queueWatch;
     StatusLine* m_status = nullptr;
     CopyPrinter m_copyPrinter;
 };
