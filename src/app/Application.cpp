@@ -1,13 +1,25 @@
 #include "Application.h"
 
+#include "TimerTicker.h"
 #include "core/platform/StatusLine.h"
 #include "core/printing/PlaceholderCheck.h"
 #include "core/settings/ProgramFolder.h"
 
 namespace vorvel {
 
+namespace {
+
+Backends withTicker(Backends backends)
+{
+    if (!backends.ticker)
+        backends.ticker = std::make_shared<TimerTicker>();
+    return backends;
+}
+
+}  // namespace
+
 Application::Application(const QString& programFolder, Backends backends)
-    : m_backends(std::move(backends))
+    : m_backends(withTicker(std::move(backends)))
     , m_settings(programFolder)
     , m_programFolderProblem(prepareProgramFolder(programFolder))
     , m_rosterGrid(m_roster, m_settings, *m_backends.clipboard, *m_backends.dialogs, m_range)
@@ -21,6 +33,7 @@ Application::Application(const QString& programFolder, Backends backends)
     , m_commands({m_roster, m_range, m_binding, m_merger, m_settings, *m_backends.dialogs, *m_backends.progress,
                   m_office, m_printJobs})
     , m_templateReview(m_office, m_session, *m_backends.progress, m_backends.fonts.get())
+    , m_queueWatch(*m_backends.printers, *m_backends.ticker)
     , m_copyPrinter({m_binding, m_merger, m_office, m_printJobs, m_settings, *m_backends.dialogs, *m_backends.progress})
 {
     // Documents and workbooks share one office: a hung call of either ends it.
@@ -31,6 +44,7 @@ Application::Application(const QString& programFolder, Backends backends)
     m_commands.setTemplateReview(&m_templateReview);
     m_commands.setLanes(&m_lanes);
     m_commands.setPdfJoiner(m_backends.pdfs.get());
+    m_commands.setQueueWatch(&m_queueWatch);
 }
 
 Application::~Application()
@@ -85,7 +99,10 @@ void Application::reviewTemplateFit()
 
 void Application::setStatusLine(StatusLine* line)
 {
-    m_status.target = line;
+    // The commands' lines pass the relay (which keeps the last one) and then
+    // the queue watch (which a newer line ends) on their way to the window.
+    m_queueWatch.setStatusLine(line);
+    m_status.target = line ? &m_queueWatch : nullptr;
     m_status.shown.clear();
     m_commands.setStatusLine(line ? &m_status : nullptr);
     m_copyPrinter.setStatusLine(line ? &m_status : nullptr);

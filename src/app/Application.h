@@ -9,11 +9,13 @@
 #include "core/platform/Progress.h"
 #include "core/platform/Shell.h"
 #include "core/platform/StatusLine.h"
+#include "core/platform/Ticker.h"
 #include "core/platform/WorkbookReader.h"
 #include "core/printing/CopyPrinter.h"
 #include "core/printing/OfficeLanes.h"
 #include "core/printing/PrintCommands.h"
 #include "core/printing/PrintJobQueue.h"
+#include "core/printing/PrintQueueWatch.h"
 #include "core/printing/PrintRange.h"
 #include "core/printing/RecordMerger.h"
 #include "core/printing/TemplateReview.h"
@@ -47,6 +49,8 @@ struct Backends {
     std::shared_ptr<platform::PdfJoiner> pdfs = nullptr;
     // The office of each further lane of a large run; none: one office only.
     OfficeLanes::EngineFactory laneDocuments = nullptr;
+    // What paces the look at the printer's queue after a run; none: a timer.
+    std::shared_ptr<platform::Ticker> ticker = nullptr;
 };
 
 // The program's objects, built once in main() on top of the back ends and
@@ -86,6 +90,7 @@ public:
     void reviewTemplateFit();
     platform::Dialogs& dialogs() { return *m_backends.dialogs; }
     platform::Shell& shell() { return *m_backends.shell; }
+    PrintQueueWatch& queueWatch() { return m_queueWatch; }
 
 private:
     Backends m_backends;
@@ -104,6 +109,8 @@ private:
     OfficeLanes m_lanes;
     PrintCommands m_commands;
     TemplateReview m_templateReview;
+    // Every line of the window passes through it.
+    PrintQueueWatch m_queueWatch;
     // The commands' lines pass through here to the window's, so that a
     // warning in the last one can be taken back.
     struct StatusRelay : StatusLine {

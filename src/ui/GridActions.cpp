@@ -17,6 +17,7 @@ GridActions::GridActions(Application& app, RosterView* grid, QMenu* menu, QWidge
     m_items.append(menu->addSeparator());
     m_print = item(menu, u"打印选中的");
     m_preview = item(menu, u"预览选中的");
+    m_export = item(menu, u"导出选中的");
     m_items.append(menu->addSeparator());
     m_insert = item(menu, u"插入一行");
     m_append = item(menu, u"在末尾添加一行");
@@ -44,6 +45,10 @@ GridActions::GridActions(Application& app, RosterView* grid, QMenu* menu, QWidge
     connect(m_preview, &QAction::triggered, this, [this] {
         m_grid->commitEdit();
         m_app.commands().previewRows(m_grid->selectedGridRows());
+    });
+    connect(m_export, &QAction::triggered, this, [this] {
+        m_grid->commitEdit();
+        m_app.commands().exportRows(m_grid->selectedGridRows());
     });
     connect(m_insert, &QAction::triggered, this, [this] {
         const QModelIndex current = m_grid->currentIndex();
@@ -96,8 +101,9 @@ void GridActions::update()
     const qsizetype chosen = m_grid->selectedGridRows().size();
     m_print->setText(QStringLiteral("打印选中的 %1 条").arg(chosen));
     m_preview->setText(QStringLiteral("预览选中的 %1 条").arg(chosen));
+    m_export->setText(QStringLiteral("导出选中的 %1 条为PDF...").arg(chosen));
     m_delete->setText(QStringLiteral("删除选中的 %1 行").arg(chosen));
-    for (QAction* action : {m_print, m_preview, m_delete})
+    for (QAction* action : {m_print, m_preview, m_export, m_delete})
         action->setEnabled(chosen > 0);
     // An empty roster has no record to insert above.
     m_insert->setEnabled(m_grid->currentIndex().isValid());

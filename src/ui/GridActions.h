@@ -13,7 +13,8 @@ class Application;
 class RosterView;
 
 // The grid's own items of the pop-up menu 编辑 and the window's undo keys:
-// 打印选中的 N 条 and 预览选中的 N 条 (exactly the selected records), 插入一行
+// 打印选中的 N 条, 预览选中的 N 条 and 导出选中的 N 条为PDF... (exactly the
+// selected records), 插入一行
 // (above the current record), 在末尾添加一行, 删除选中的 N 行, and 撤销
 // (Ctrl+Z) and 重做 (Ctrl+Y) of every change of the roster.
 class GridActions : public QObject {
@@ -39,6 +40,7 @@ private:
     QList<QAction*> m_items;  // separators included
     QAction* m_print = nullptr;
     QAction* m_preview = nullptr;
+    QAction* m_export = nullptr;
     QAction* m_insert = nullptr;
     QAction* m_append = nullptr;
     QAction* m_delete = nullptr;

@@ -5,6 +5,7 @@
 #include "PreviewWindow.h"
 #include "RosterTableModel.h"
 #include "RosterView.h"
+#include "RunButtons.h"
 #include "StatusLabel.h"
 #include "app/Application.h"
 #include "app/Version.h"
@@ -105,6 +106,8 @@ void MainWindow::buildControls()
     auto* printButton = button(this, u"按钮3", u"打印指定", {624, 42, 88, 24});
     auto* printAllButton = button(this, u"按钮2", u"全部打印", {718, 42, 88, 24});
     auto* aboutButton = button(this, u"超级按钮2", u"关于", {814, 42, 59, 24});
+    // Where the operator looks for it first, beside the other runs.
+    auto* exportButton = button(this, u"导出PDF按钮", u"导出PDF...", {814, 8, 59, 24});
 
     m_gridModel = new RosterTableModel(m_app.rosterGrid().editor(), this);
     m_grid = new RosterView(m_gridModel, this);
@@ -123,15 +126,7 @@ void MainWindow::buildControls()
     connect(aboutButton, &QPushButton::clicked, this, &MainWindow::showAbout);
     connect(m_grid, &RosterView::rightButtonPressed, this, &MainWindow::showGridMenu);
     connect(m_grid, &RosterView::currentGridRowChanged, &m_app.range(), &PrintRange::selectGridRow);
-    // A cell being typed in is part of the roster the run reads.
-    connect(previewButton, &QPushButton::clicked, this, [this] {
-        m_grid->commitEdit();
-        m_app.commands().previewRange();
-    });
-    connect(printButton, &QPushButton::clicked, this, [this] {
-        m_grid->commitEdit();
-        m_app.commands().printRange();
-    });
+    new RunButtons(m_app, {m_grid, previewButton, printButton, exportButton, {m_firstBox, m_lastBox}}, this);
     connect(printAllButton, &QPushButton::clicked, this, [this] {
         m_grid->commitEdit();
         m_app.commands().printAll();

@@ -3,6 +3,7 @@
 #include "core/platform/Printers.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringList>
 #include <mutex>
 
@@ -60,6 +61,18 @@ public:
                     titles.append(job.title);
         return titles;
     }
+    // Every job of the printer, in the phase `phases` gives its title;
+    // printed when it gives none.
+    QList<platform::PrintJobState> jobStates(const QString& printer) const override
+    {
+        std::lock_guard lock(m_mutex);
+        QList<platform::PrintJobState> states;
+        for (qsizetype i = 0; i < jobs.size(); ++i)
+            if (jobs.at(i).printer == printer)
+                states.append({int(i) + 1, jobs.at(i).title,
+                               phases.value(jobs.at(i).title, platform::PrintJobState::Phase::Printed)});
+        return states;
+    }
     QString lastError() const override
     {
         std::lock_guard lock(m_mutex);
@@ -91,6 +104,7 @@ public:
     QStringList stopped;    // paused queues: they take jobs and hold them
     QStringList rejecting;  // queues that refuse new jobs
     QStringList removed;    // gone from the system since the list was read
+    QHash<QString, platform::PrintJobState::Phase> phases;  // by job title
     QString error;
 
 private:

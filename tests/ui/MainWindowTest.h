@@ -9,6 +9,7 @@
 #include "fakes/FakePrinters.h"
 #include "fakes/FakeProgress.h"
 #include "fakes/FakeShell.h"
+#include "fakes/FakeTicker.h"
 #include "fakes/FakeWorkbookReader.h"
 #include "core/settings/SettingsFile.h"
 #include "support/TempProgramFolder.h"
@@ -37,6 +38,7 @@ struct MainWindowTest : ::testing::Test {
     std::shared_ptr<FakeProgress> progress = std::make_shared<FakeProgress>();
     std::shared_ptr<FakeWorkbookReader> workbooks = std::make_shared<FakeWorkbookReader>();
     std::shared_ptr<FakeDocumentEngine> engine = std::make_shared<FakeDocumentEngine>();
+    std::shared_ptr<FakeTicker> ticker = std::make_shared<FakeTicker>();
     std::unique_ptr<Application> app;
     std::unique_ptr<MainWindow> window;
     QList<Popup> popups;
@@ -49,8 +51,9 @@ struct MainWindowTest : ::testing::Test {
 
     MainWindow& start()
     {
-        app = std::make_unique<Application>(
-            folder.path(), Backends{dialogs, clipboard, shell, printers, printers, progress, engine, workbooks});
+        Backends backends{dialogs, clipboard, shell, printers, printers, progress, engine, workbooks};
+        backends.ticker = ticker;
+        app = std::make_unique<Application>(folder.path(), backends);
         window = std::make_unique<MainWindow>(*app);
         window->setPopupHandler([this](QMenu& menu, const QPoint&) {
             Popup popup{menu.objectName(), {}};

@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, EachRightClickPopsUpItsMenuWithItsItems)
     EXPECT_EQ(popups[0].menu, QStringLiteral("编辑"));
     EXPECT_EQ(popups[0].visibleItems, QStringList{QStringLiteral("修改此模板")});
     const QStringList gridItems = {QStringLiteral("粘贴名单"),       QStringLiteral("打印选中的 0 条"),
-                                   QStringLiteral("预览选中的 0 条"), QStringLiteral("插入一行"),
+                                   QStringLiteral("预览选中的 0 条"), QStringLiteral("导出选中的 0 条为PDF..."), QStringLiteral("插入一行"),
                                    QStringLiteral("在末尾添加一行"), QStringLiteral("删除选中的 0 行"),
                                    QStringLiteral("撤销"),           QStringLiteral("重做")};
     EXPECT_EQ(popups[1].visibleItems, gridItems);

@@ -266,3 +266,109 @@ TEST_F(MainWindowTest, FontsTheTemplateLacksAreToldInOneLineOnChoosingAndInThePr
     EXPECT_EQ(note->text(), line);
     EXPECT_EQ(engine->operations().count(QStringLiteral("documentFontNames")), 1) << "read once for both";
 }
+
+TEST_F(MainWindowTest, TheButtonsFollowSeveralSelectedRowsAndSayHowMany)
+{
+    useTemplate();
+    start();
+    clipboard->content = QStringLiteral("一班\t甲\r\n二班\t乙\r\n三班\t丙\r\n四班\t丁\r\n五班\t戊\r\n");
+    app->rosterGrid().pasteFromClipboard();
+    RosterView* grid = window->grid();
+    auto* print = control<QPushButton>(u"按钮3");
+    auto* preview = control<QPushButton>(u"按钮1");
+    auto* firstBox = control<QLineEdit>(u"编辑框1");
+
+    clickCell(grid, 2, 2);
+    clickCell(grid, 4, 2, Qt::ControlModifier);
+    EXPECT_EQ(print->text(), QStringLiteral("打印选中 2 条"));
+    EXPECT_EQ(preview->text(), QStringLiteral("预览选中 2 条"));
+    EXPECT_FALSE(firstBox->isEnabled()) << "the range boxes do not count while rows are selected";
+
+    // Pressed twice: the same two records each time, never the next one.
+    QTest::mouseClick(print, Qt::LeftButton);
+    QTest::mouseClick(print, Qt::LeftButton);
+    EXPECT_EQ(printers->jobTexts(), (QStringList{QStringLiteral("二班:乙"), QStringLiteral("四班:丁"),
+                                                 QStringLiteral("二班:乙"), QStringLiteral("四班:丁")}));
+    QTest::mouseClick(preview, Qt::LeftButton);
+    EXPECT_TRUE(window->previewWindow()->copyPath().endsWith(QStringLiteral("丁.doc")));
+
+    // One row clicked: the buttons are the range's again, and walk on.
+    clickCell(grid, 3, 2);
+    EXPECT_EQ(print->text(), QStringLiteral("打印指定"));
+    EXPECT_EQ(preview->text(), QStringLiteral("预览指定"));
+    EXPECT_TRUE(firstBox->isEnabled());
+    QTest::mouseClick(print, Qt::LeftButton);
+    EXPECT_EQ(printers->jobTexts().last(), QStringLiteral("三班:丙"));
+    EXPECT_EQ(firstBox->text(), QStringLiteral("4"));
+
+    // A new roster drops the selection, and the captions with it.
+    clickCell(grid, 1, 2);
+    clickCell(grid, 2, 2, Qt::ShiftModifier);
+    ASSERT_EQ(print->text(), QStringLiteral("打印选中 2 条"));
+    clipboard->content = QStringLiteral("一班\t甲\r\n");
+    app->rosterGrid().pasteFromClipboard();
+    EXPECT_EQ(print->text(), QStringLiteral("打印指定"));
+}
+
+TEST_F(MainWindowTest, ExportToPdfIsBesideTheOtherRunsAndInTheGridsPopUp)
+{
+    useTemplate();
+    start();
+    clipboard->content = QStringLiteral("一班\t甲\r\n二班\t乙\r\n三班\t丙\r\n");
+    app->rosterGrid().pasteFromClipboard();
+    RosterView* grid = window->grid();
+    const QString pdfs = folder.file(QStringLiteral("pdf"));
+    const auto exported = [&] { return QDir(pdfs).entryList(QDir::Files, QDir::Name); };
+
+    // The window's own button, in view from the start.
+    auto* button = control<QPushButton>(u"导出PDF按钮");
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), QStringLiteral("导出PDF..."));
+    clickCell(grid, 2, 2);
+    dialogs->folderAnswers = {pdfs};
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(exported(), QStringList{QStringLiteral("乙.pdf")});
+
+    // The grid's pop-up, beside 打印选中的 N 条: exactly the selected records.
+    QDir(pdfs).removeRecursively();
+    clickCell(grid, 1, 2);
+    clickCell(grid, 3, 2, Qt::ControlModifier);
+    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(2, 2)).center());
+    ASSERT_FALSE(popups.isEmpty());
+    const QStringList items = popups.back().visibleItems;
+    const qsizetype print = items.indexOf(QStringLiteral("打印选中的 2 条"));
+    ASSERT_GE(print, 0);
+    EXPECT_EQ(items.indexOf(QStringLiteral("导出选中的 2 条为PDF...")), print + 2) << items.join(u'|').toStdString();
+    dialogs->folderAnswers = {pdfs};
+    window->findChild<QAction*>(QStringLiteral("导出选中的"))->trigger();
+    EXPECT_EQ(exported(), (QStringList{QStringLiteral("丙.pdf"), QStringLiteral("甲.pdf")}));
+    EXPECT_TRUE(printers->jobs.isEmpty());
+}
+
+TEST_F(MainWindowTest, AfterARunTheLineCountsDownThePrintersQueueAndNamesWhatFailed)
+{
+    useTemplate();
+    start();
+    clipboard->content = QStringLiteral("一班\t甲\r\n二班\t乙\r\n三班\t丙\r\n");
+    app->rosterGrid().pasteFromClipboard();
+    using Phase = platform::PrintJobState::Phase;
+    printers->phases = {{QStringLiteral("甲.doc"), Phase::Waiting}, {QStringLiteral("乙.doc"), Phase::Waiting},
+                        {QStringLiteral("丙.doc"), Phase::Waiting}};
+    dialogs->answers = {true};
+    QTest::mouseClick(control<QAbstractButton>(u"按钮2"), Qt::LeftButton);
+    ASSERT_EQ(printers->jobs.size(), 3);
+    const QString line = window->statusLine()->text();
+    EXPECT_TRUE(line.startsWith(QStringLiteral("已发送 3 张到 证书打印机，用时"))) << line.toStdString();
+    EXPECT_TRUE(line.endsWith(QStringLiteral("；打印机还有 3 张在排队"))) << line.toStdString();
+
+    printers->phases.remove(QStringLiteral("甲.doc"));
+    printers->phases[QStringLiteral("乙.doc")] = Phase::Failed;
+    ASSERT_TRUE(ticker->tick());
+    EXPECT_TRUE(window->statusLine()->text().endsWith(QStringLiteral("；打印机还有 1 张在排队，没有打印成功 1 张：乙.doc")))
+        << window->statusLine()->text().toStdString();
+    printers->phases.remove(QStringLiteral("丙.doc"));
+    ASSERT_TRUE(ticker->tick());
+    EXPECT_TRUE(window->statusLine()->text().endsWith(QStringLiteral("；打印机已收到 2 张，没有打印成功 1 张：乙.doc")))
+        << window->statusLine()->text().toStdString();
+    EXPECT_FALSE(ticker->running());
+}

@@ -201,4 +201,22 @@ QStringList CupsPrinters::heldJobs(const QString& printer) const
     return titles;
 }
 
+QList<PrintJobState> CupsPrinters::jobStates(const QString& printer) const
+{
+    const QByteArray queue = queueAndInstance(printer).first;
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ALL);
+    QList<PrintJobState> states;
+    for (int i = 0; i < count; ++i) {
+        PrintJobState job{jobs[i].id, QString::fromUtf8(jobs[i].title), PrintJobState::Phase::Waiting};
+        if (jobs[i].state == IPP_JSTATE_COMPLETED)
+            job.phase = PrintJobState::Phase::Printed;
+        else if (jobs[i].state == IPP_JSTATE_CANCELED || jobs[i].state == IPP_JSTATE_ABORTED)
+            job.phase = PrintJobState::Phase::Failed;
+        states.append(job);
+    }
+    cupsFreeJobs(count, jobs);
+    return states;
+}
+
 }  // namespace vorvel::platform

@@ -17,6 +17,7 @@ public:
                    const JobOptions& options) override;
     PrinterQueueState queueState(const QString& printer) const override;
     QStringList heldJobs(const QString& printer) const override;
+    QList<PrintJobState> jobStates(const QString& printer) const override;
     QString lastError() const override { return m_lastError; }
 
 private:

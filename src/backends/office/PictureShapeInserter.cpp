@@ -24,7 +24,12 @@
 #include <com/sun/star/text/WrapTextMode.hpp>
 #include <com/sun/star/text/VertOrientation.hpp>
 
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 
 using namespace css;
@@ -54,6 +59,64 @@ Reference<graphic::XGraphic> loadPicture(const Reference<uno::XComponentContext>
     }
 }
 
+// The photo cut to the shape's proportions, centred, as a passport-photo
+// frame shows it, in a file of `folder`: stretched into the shape it is not
+// distorted, also in the saved copy, which keeps no other fill mode in every
+// format. Upright as a photo viewer shows it. Empty when it cannot be read
+// here; the office may still read it.
+QString coverCut(const QString& path, double width, double height, const QTemporaryDir& folder)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull() || !folder.isValid())
+        return {};
+    const double aspect = width / height;
+    QRect kept = image.rect();
+    if (image.width() > image.height() * aspect) {
+        const int keptWidth = std::max(1, int(std::lround(image.height() * aspect)));
+        kept = QRect((image.width() - keptWidth) / 2, 0, keptWidth, image.height());
+    } else {
+        const int keptHeight = std::max(1, int(std::lround(image.width() / aspect)));
+        kept = QRect(0, (image.height() - keptHeight) / 2, image.width(), keptHeight);
+    }
+    // A photo stays a JPEG; a picture with transparent parts keeps them.
+    const bool alpha = image.hasAlphaChannel();
+    const QString cut = folder.filePath(alpha ? QStringLiteral("photo.png") : QStringLiteral("photo.jpg"));
+    if (!image.copy(kept).save(cut, alpha ? "PNG" : "JPG", alpha ? -1 : 95))
+        return {};
+    return cut;
+}
+
+// The picture's proportions, in pixels; empty when the picture does not say.
+awt::Size pictureSize(const Reference<graphic::XGraphic>& picture)
+{
+    awt::Size size;
+    const Reference<beans::XPropertySet> properties(picture, UNO_QUERY);
+    if (!properties.is() || !(properties->getPropertyValue(ascii("SizePixel")) >>= size) || size.Width <= 0
+        || size.Height <= 0)
+        return {};
+    return size;
+}
+
+// Fills the shape with the picture without distorting it: stretched when it
+// has the shape's proportions (a cut one has), else scaled to cover the whole
+// shape and centred (the fill's default place), the rest cut off.
+void fillCovering(const Reference<beans::XPropertySet>& shape, const awt::Size& shapeSize, const awt::Size& picture)
+{
+    const bool unknown = picture.Width <= 0 || picture.Height <= 0;
+    if (unknown
+        || std::abs(double(picture.Width) * shapeSize.Height / (double(picture.Height) * shapeSize.Width) - 1.0) < 0.01) {
+        shape->setPropertyValue(ascii("FillBitmapMode"), Any(drawing::BitmapMode_STRETCH));
+        return;
+    }
+    const double scale = std::max(double(shapeSize.Width) / picture.Width, double(shapeSize.Height) / picture.Height);
+    shape->setPropertyValue(ascii("FillBitmapMode"), Any(drawing::BitmapMode_NO_REPEAT));
+    shape->setPropertyValue(ascii("FillBitmapLogicalSize"), Any(true));
+    shape->setPropertyValue(ascii("FillBitmapSizeX"), Any(sal_Int32(std::lround(picture.Width * scale))));
+    shape->setPropertyValue(ascii("FillBitmapSizeY"), Any(sal_Int32(std::lround(picture.Height * scale))));
+}
+
 void placeOnPage(const Reference<beans::XPropertySet>& shape, const platform::PictureShape& photo)
 {
     shape->setPropertyValue(ascii("AnchorType"), Any(text::TextContentAnchorType_AT_PAGE));
@@ -79,14 +142,18 @@ bool insertPictureShape(const Reference<uno::XComponentContext>& context, const 
         *error = QStringLiteral("照片文件不存在：%1").arg(photo.picturePath);
         return false;
     }
-    const Reference<graphic::XGraphic> picture = loadPicture(context, photo.picturePath);
+    if (photo.width <= 0 || photo.height <= 0) {
+        *error = QStringLiteral("照片的宽度和高度必须大于 0");
+        return false;
+    }
+    // Private to this account, made exclusively, and gone once the office
+    // has the picture in the document.
+    const QTemporaryDir cutFolder(QDir::tempPath() + QStringLiteral("/vorvel-photo-XXXXXX"));
+    const QString cut = coverCut(photo.picturePath, photo.width, photo.height, cutFolder);
+    const Reference<graphic::XGraphic> picture = loadPicture(context, cut.isEmpty() ? photo.picturePath : cut);
     const Reference<awt::XBitmap> bitmap(picture, UNO_QUERY);
     if (!bitmap.is()) {
         *error = QStringLiteral("无法读取照片：%1").arg(photo.picturePath);
-        return false;
-    }
-    if (photo.width <= 0 || photo.height <= 0) {
-        *error = QStringLiteral("照片的宽度和高度必须大于 0");
         return false;
     }
 
@@ -110,11 +177,12 @@ bool insertPictureShape(const Reference<uno::XComponentContext>& context, const 
     try {
         Reference<drawing::XEnhancedCustomShapeDefaulter>(shape, UNO_QUERY_THROW)
             ->createCustomShapeDefaults(toOUString(shapePreset(photo.typeCode)));
-        shape->setSize(awt::Size(hundredthMm(photo.width), hundredthMm(photo.height)));
+        const awt::Size size(hundredthMm(photo.width), hundredthMm(photo.height));
+        shape->setSize(size);
         placeOnPage(shapeProperties, photo);
         shapeProperties->setPropertyValue(ascii("FillStyle"), Any(drawing::FillStyle_BITMAP));
         shapeProperties->setPropertyValue(ascii("FillBitmapName"), Any(name));
-        shapeProperties->setPropertyValue(ascii("FillBitmapMode"), Any(drawing::BitmapMode_STRETCH));
+        fillCovering(shapeProperties, size, pictureSize(picture));
     } catch (...) {
         // Half a shape is worse than none.
         page->remove(shape);

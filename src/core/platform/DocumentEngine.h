@@ -29,7 +29,7 @@ struct PictureShape {
     double top = 0;
     double width = 0;
     double height = 0;
-    QString picturePath;   // the picture that fills the shape, stretched
+    QString picturePath;   // the picture that covers the shape, centred, undistorted
 };
 
 // The word processor that fills, saves and draws the certificates. The logic

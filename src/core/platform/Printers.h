@@ -14,6 +14,18 @@ struct PrinterQueueState {
     bool acceptingJobs = true;  // false: new jobs are refused
 };
 
+// One of this user's jobs on a printer, and what became of it so far.
+struct PrintJobState {
+    enum class Phase {
+        Waiting,  // in the queue: pending, held, stopped or being sent
+        Printed,  // the printer has it
+        Failed,   // aborted or cancelled: it will not print
+    };
+    int id = 0;  // the print system's job number: a later job has a higher one
+    QString title;
+    Phase phase = Phase::Waiting;
+};
+
 // The installed printers and this user's default printer, the one print
 // clients (and the office) use when they are given no printer name.
 class Printers {
@@ -39,6 +51,9 @@ public:
     // The titles of this user's jobs on the printer that are not printed and
     // are not getting printed: held, stopped, or waiting on a stopped printer.
     virtual QStringList heldJobs(const QString& printer) const = 0;
+    // This user's jobs on the printer, waiting or finished, as far as the
+    // print system still remembers them.
+    virtual QList<PrintJobState> jobStates(const QString& printer) const = 0;
     // Why the last failing call failed, for the operator's message.
     virtual QString lastError() const = 0;
 };

@@ -3,6 +3,7 @@
 #include "DocumentName.h"
 #include "OfficeLanes.h"
 #include "PrintJobQueue.h"
+#include "PrintQueueWatch.h"
 #include "PrintRange.h"
 #include "RunChecks.h"
 #include "RunLog.h"
@@ -144,6 +145,11 @@ void PrintCommands::previewRows(const QList<int>& rows)
     runRows(MergeMode::Preview, rows);
 }
 
+void PrintCommands::exportRows(const QList<int>& rows)
+{
+    runRows(MergeMode::Export, rows);
+}
+
 void PrintCommands::runRows(MergeMode mode, QList<int> rows)
 {
     rows.removeIf([&](int row) { return row < 1 || row >= m_.roster.rowCount(); });
@@ -198,8 +204,12 @@ std::optional<PrintCommands::Tally> PrintCommands::runAndReport(MergeMode mode, 
         QString line = runStatusLine(mode, *outcome, m_.binding.jobPrinter(), clock.elapsed());
         if (mode == MergeMode::Export && !m_exportLine.isEmpty())
             line += u'；' + std::exchange(m_exportLine, QString());
+        const QString shown = note.isEmpty() ? line : line + u'；' + note;
         if (m_status && !line.isEmpty())
-            m_status->showStatus(note.isEmpty() ? line : line + u'；' + note);
+            m_status->showStatus(shown);
+        // The line goes on with what the printer does with the jobs.
+        if (m_watch && mode == MergeMode::Print && !line.isEmpty())
+            m_watch->follow(m_.binding.jobPrinter(), std::exchange(m_sentTitles, {}), shown);
         if (!report(mode, *outcome))
             break;
         rows = recordsToRetry(*outcome);
@@ -234,6 +244,7 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
     const QString jobPrinter = m_.binding.jobPrinter();
     const platform::JobOptions jobOptions = TemplatePrintOptions(m_.settings).forTemplate(m_.binding.templatePath());
     QHash<QString, RunRecord> sent;  // by job title
+    m_sentTitles.clear();
     RecordRunner runner(lanesFor(mode, records), m_.progress);
     RunOutcome outcome = runner.run(records, mode, photo, [&](const RunRecord& record, const MergedCopy& copy) -> Result<> {
         if (preview) {
@@ -243,6 +254,7 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
         }
         const QString title = QFileInfo(copy.copyPath).fileName();
         sent.insert(title, record);
+        m_sentTitles.append(title);
         m_.printJobs.submit(jobPrinter, copy.pdfPath, title, jobOptions);
         return {};
     });
@@ -251,6 +263,7 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
         for (const PrintJobQueue::Refused& refused : m_.printJobs.finish()) {
             const RunRecord record = sent.value(refused.title, RunRecord{0, refused.title, {}});
             outcome.done.removeIf([&](const RunRecord& done) { return done.row == record.row; });
+            m_sentTitles.removeAll(refused.title);
             outcome.failed.append({record, Failure{QStringLiteral("打印机拒绝了任务"), refused.error}});
         }
         checks.afterRun(jobPrinter, sent.keys());

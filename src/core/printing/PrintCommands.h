@@ -16,6 +16,7 @@ class OfficeLanes;
 class OfficeThread;
 class PreviewPresenter;
 class PrintJobQueue;
+class PrintQueueWatch;
 class PrintRange;
 class RosterModel;
 class SettingsFile;
@@ -57,6 +58,9 @@ public:
     void setTemplateReview(TemplateReview* review) { m_check = review; }
     // The offices large runs share out; none: the first office alone.
     void setLanes(OfficeLanes* lanes) { m_lanes = lanes; }
+    // What follows a print run's jobs in the printer's queue on the status
+    // line; none: the run's line stays as it is.
+    void setQueueWatch(PrintQueueWatch* watch) { m_watch = watch; }
     // What joins an export's PDFs into one; none: no merged PDF is offered.
     void setPdfJoiner(platform::PdfJoiner* joiner) { m_joiner = joiner; }
 
@@ -72,6 +76,8 @@ public:
     // order, by the rules of 打印指定; the range boxes stay as they are.
     void printRows(const QList<int>& rows);
     void previewRows(const QList<int>& rows);
+    // 导出选中的 N 条为PDF...: exactly these records, as 导出PDF... files them.
+    void exportRows(const QList<int>& rows);
 
     // The command line's runs: these rows, no range boxes, and no report of
     // what failed (the caller gives its own). What became of each record;
@@ -127,6 +133,9 @@ private:
     TemplateReview* m_check = nullptr;
     OfficeLanes* m_lanes = nullptr;
     platform::PdfJoiner* m_joiner = nullptr;
+    PrintQueueWatch* m_watch = nullptr;
+    // The jobs of the last print run that the print system took, in order.
+    QStringList m_sentTitles;
     // The preview window's line about the template's fonts.
     QString m_previewNote;
     // The target of the export about to run, and where its files went.

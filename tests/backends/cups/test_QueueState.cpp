@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace vorvel;
 
@@ -18,6 +19,15 @@ bool run(const QString& program, const QStringList& arguments)
     QProcess process;
     process.start(program, arguments);
     return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// A PDF of no page: enough for a job that is never printed.
+bool writeEmptyPdf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly)
+        && file.write("%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[]/Count 0>>endobj\n"
+                      "trailer<</Root 1 0 R>>\n%%EOF\n") > 0;
 }
 
 class TestQueue {
@@ -98,11 +108,7 @@ TEST_F(QueueStateTest, JobsOnAPausedQueueAreHeldAndNamed)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-    QFile file(pdf);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[]/Count 0>>endobj\n"
-               "trailer<</Root 1 0 R>>\n%%EOF\n");
-    file.close();
+    ASSERT_TRUE(writeEmptyPdf(pdf));
     const QString title = QStringLiteral("张三-%1.doc").arg(QCoreApplication::applicationPid());
 
     EXPECT_TRUE(printers.heldJobs(queue.name()).isEmpty());
@@ -122,4 +128,30 @@ TEST_F(QueueStateTest, JobsOnAPausedQueueAreHeldAndNamed)
         QThread::msleep(100);
     }
     EXPECT_TRUE(held.contains(title + QStringLiteral("-held"))) << held.join(u',').toStdString();
+}
+
+TEST_F(QueueStateTest, AJobsPhaseFollowsTheQueueFromWaitingToFailed)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    ASSERT_TRUE(writeEmptyPdf(pdf));
+    const QString title = QStringLiteral("李四-%1.doc").arg(QCoreApplication::applicationPid());
+    const auto phaseOf = [&]() -> std::optional<platform::PrintJobState::Phase> {
+        std::optional<platform::PrintJobState::Phase> phase;
+        int newest = 0;
+        for (const platform::PrintJobState& job : printers.jobStates(queue.name()))
+            if (job.title == title && job.id > newest) {
+                newest = job.id;
+                phase = job.phase;
+            }
+        return phase;
+    };
+
+    EXPECT_FALSE(phaseOf());
+    ASSERT_TRUE(run(QStringLiteral("cupsdisable"), {queue.name()}));
+    ASSERT_TRUE(printers.printFile(queue.name(), pdf, title, {})) << printers.lastError().toStdString();
+    EXPECT_EQ(phaseOf(), platform::PrintJobState::Phase::Waiting) << "a paused queue keeps it waiting";
+    // Cancelled by someone at the printer: it will never print.
+    ASSERT_TRUE(run(QStringLiteral("cancel"), {QStringLiteral("-a"), queue.name()}));
+    EXPECT_EQ(phaseOf(), platform::PrintJobState::Phase::Failed);
 }

@@ -119,6 +119,90 @@ QList<QImage> pdfPages(const QString& pdf, const QString& folder)
     return pages;
 }
 
+// A photo that is red in its middle and blue at both ends of its long side.
+void makeBandedPhoto(const QString& path, int width, int height)
+{
+    const QString middle = width < height ? QStringLiteral("rectangle 0,%1 %2,%3").arg(height / 4).arg(width - 1).arg(height * 3 / 4 - 1)
+                                          : QStringLiteral("rectangle %1,0 %2,%3").arg(width / 4).arg(width * 3 / 4 - 1).arg(height - 1);
+    QProcess convert;
+    convert.start(QStringLiteral("/usr/bin/convert"),
+                  {QStringLiteral("-size"), QStringLiteral("%1x%2").arg(width).arg(height), QStringLiteral("xc:blue"),
+                   QStringLiteral("-fill"), QStringLiteral("red"), QStringLiteral("-draw"), middle, path});
+    ASSERT_TRUE(convert.waitForFinished(30000) && convert.exitCode() == 0);
+}
+
+// Share of the box's pixels that show the photo's blue ends.
+double blueShare(const QImage& page, const QRect& box)
+{
+    int blue = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (const QColor c = page.pixelColor(x, y); c.blue() > 200 && c.red() < 90 && c.green() < 90)
+                ++blue;
+    return double(blue) / (box.width() * box.height());
+}
+
+// A portrait photo in the usual landscape box, and a landscape one in a
+// portrait box: each covers its box undistorted, centred, so only the red
+// middle shows, and nothing spills over the box's edges. On the preview's
+// page, in the PDF a printer is sent and in the saved copy alike.
+TEST_F(OfficeEngineTest, APhotoCoversItsShapeCentredWithoutDistortion)
+{
+    const QString portrait = run.folder() + QStringLiteral("/竖照片.png");
+    const QString landscape = run.folder() + QStringLiteral("/横照片.png");
+    makeBandedPhoto(portrait, 120, 240);
+    makeBandedPhoto(landscape, 240, 120);
+    const QRectF wide(60, 60, 200, 150);
+    const QRectF tall(320, 60, 100, 150);
+    auto engine = makeEngine();
+    ASSERT_TRUE(engine->connect());
+    const QString copy = blankCopy(QStringLiteral("covered.doc"));
+    const DocumentRef document = engine->openDocument(copy);
+    ASSERT_FALSE(document.isEmpty());
+    for (const auto& [box, photo] : {std::pair{wide, portrait}, std::pair{tall, landscape}})
+        ASSERT_TRUE(engine->addPictureShape({1, box.left(), box.top(), box.width(), box.height(), photo}))
+            << engine->lastError().toStdString();
+
+    const QString png = run.folder() + QStringLiteral("/covered.png");
+    ASSERT_TRUE(engine->renderFirstPage(png, 1190)) << engine->lastError().toStdString();
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("covered.pdf"));
+    ASSERT_TRUE(engine->exportPdf(pdf)) << engine->lastError().toStdString();
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
+                                                QStringLiteral("-singlefile"), pdf, out.filePath(QStringLiteral("paper"))});
+    ASSERT_TRUE(pdftoppm.waitForFinished(30000) && pdftoppm.exitCode() == 0);
+    ASSERT_TRUE(engine->saveActiveDocument()) << engine->lastError().toStdString();
+    EXPECT_TRUE(engine->closeDocument(document));
+    // The copy in the print-record folder, opened again.
+    const DocumentRef reopened = engine->openDocument(copy);
+    ASSERT_FALSE(reopened.isEmpty());
+    const QString copyPng = run.folder() + QStringLiteral("/covered-copy.png");
+    ASSERT_TRUE(engine->renderFirstPage(copyPng, 1190)) << engine->lastError().toStdString();
+    EXPECT_TRUE(engine->closeDocument(reopened));
+
+    for (const auto& [what, file] : {std::pair{"preview", png}, std::pair{"paper", out.filePath(QStringLiteral("paper.png"))},
+                                     std::pair{"saved copy", copyPng}}) {
+        SCOPED_TRACE(what);
+        const QImage page(file);
+        ASSERT_FALSE(page.isNull());
+        const double scale = page.width() / 595.3;
+        const auto pixels = [&](const QRectF& points) {
+            return QRectF(points.left() * scale, points.top() * scale, points.width() * scale, points.height() * scale)
+                .toRect();
+        };
+        for (const QRectF& box : {wide, tall}) {
+            const QRect inside = pixels(box).adjusted(3, 3, -3, -3);
+            EXPECT_GT(redShare(page, inside), 0.98) << "the photo's middle fills the box";
+            EXPECT_LT(blueShare(page, inside), 0.01) << "its ends are cut off, not squeezed in";
+            const QRect around = pixels(box.adjusted(-12, -12, 12, 12));
+            const double spilled = redShare(page, around) + blueShare(page, around);
+            const double boxShare = double(inside.width() * inside.height()) / (around.width() * around.height());
+            EXPECT_LT(spilled, boxShare + 0.08) << "nothing outside the box";
+        }
+    }
+}
+
 TEST_F(OfficeEngineTest, DrawsTheActiveDocumentAsItIsNowIntoOnePdf)
 {
     auto engine = makeEngine();
