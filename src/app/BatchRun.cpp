@@ -59,7 +59,7 @@ int runBatch(Application& application, const BatchArguments& arguments)
 
     const std::optional<RunOutcome> outcome =
         print ? application.commands().batchPrint(*rows)
-              : application.commands().batchExport(*rows, {absolute(arguments.outFolder), absolute(arguments.mergedPath)});
+              : application.commands().batchExport(*rows, {absolute(arguments.outFolder), absolute(arguments.mergedPath), {roster}});
     // A run that could not start has been explained already: an export
     // stops only for its --out or --merged, a print for its printer.
     if (!outcome)
