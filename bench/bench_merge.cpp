@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     // slowed by first-start work that Vorvel avoids.
     office::OfficeSettings naiveSettings = settings;
     naiveSettings.profileFolder = dir + QStringLiteral("/naive-profile");
-    office::prepareProfile(naiveSettings);
+    office::prepareProfile(naiveSettings, naiveSettings.profileFolder);
     QDir().mkpath(dir + QStringLiteral("/out"));
 
     office::OfficeDocumentEngine engine(settings);

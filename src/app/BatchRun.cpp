@@ -140,7 +140,7 @@ int runBatch(Application& application, const BatchArguments& arguments)
     const QString madeForOut = print ? QString() : firstMissingFolder(outFolder);
     const std::optional<RunOutcome> outcome =
         print ? application.commands().batchPrint(*rows)
-              : application.commands().batchExport(*rows, {outFolder, absolute(arguments.mergedPath)});
+              : application.commands().batchExport(*rows, {outFolder, absolute(arguments.mergedPath), {roster}});
     // A run that could not start has been explained already: an export
     // stops only for its --out or --merged or its template, a print for
     // its printer or its template.

@@ -8,6 +8,7 @@
 #include "backends/qt/QtDialogs.h"
 #include "backends/qt/QtProgress.h"
 #include "backends/qt/QtShell.h"
+#include "core/platform/PrivateFolder.h"
 #include "core/settings/ProgramFolder.h"
 #include "ui/MainWindow.h"
 
@@ -19,6 +20,11 @@
 int main(int argc, char** argv)
 {
     using namespace vorvel;
+    platform::usePrivateFileModes();
+    // Every temporary file of the program, and of what it starts, goes into
+    // a folder of this account alone, never at a name in the shared /tmp.
+    const platform::PrivateTemporaryFolder temporary;
+    temporary.enter();
     // `vorvel print|export ...` runs without a window, so without a display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

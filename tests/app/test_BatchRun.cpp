@@ -11,12 +11,14 @@
 #include "fakes/FakeProgress.h"
 #include "fakes/FakeShell.h"
 #include "fakes/FakeWorkbookReader.h"
+#include "core/platform/PrivateFolder.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace vorvel;
 using namespace vorvel::test;
@@ -229,4 +231,67 @@ TEST_F(BatchRunTest, TheCommandLineSaysWhatItFoundInPlainWords)
     dialogs->messages.clear();
     EXPECT_EQ(run(QStringLiteral("print --roster %1 --template %2 --rows 1 --printer 证书打印机").arg(roster(), templatePath())), 0);
     EXPECT_TRUE(dialogs->messages.last().contains(QStringLiteral("打印机：证书打印机\nPrinter: 证书打印机"))) << told().toStdString();
+}
+
+TEST_F(BatchRunTest, AMergedPdfThatWouldBeAnInputOrARecordsPdfUnderAnyNameIsRefusedAndNothingIsWritten)
+{
+    const QString real = folder.file(QStringLiteral("real"));
+    QDir().mkpath(real);
+    QFile::link(real, folder.file(QStringLiteral("link")));
+    QFile::link(templatePath(), folder.file(QStringLiteral("模板链接.pdf")));
+    QFile::link(folder.file(QStringLiteral("real/甲.pdf")), folder.file(QStringLiteral("甲的链接.pdf")));
+    const QString start = QStringLiteral("export --roster %1 --template %2 ").arg(roster(), templatePath());
+    const struct {
+        const char* name;
+        QString arguments;
+        const char16_t* told;
+    } cases[] = {
+        {"the template itself", QStringLiteral("--out %1 --merged %2").arg(real, templatePath()), u"就是本次要读取的文件"},
+        {"the template through a link", QStringLiteral("--out %1 --merged %2").arg(real, folder.file(QStringLiteral("模板链接.pdf"))),
+         u"就是本次要读取的文件"},
+        {"the roster through ..", QStringLiteral("--out %1 --merged %1/../名册.xlsx").arg(real), u"就是本次要读取的文件"},
+        {"a record's PDF through a linked --out", QStringLiteral("--out %1 --merged %2/甲.pdf").arg(folder.file(QStringLiteral("link")), real),
+         u"第1条记录的PDF同名"},
+        {"a record's PDF through a link to it", QStringLiteral("--out %1 --merged %2").arg(real, folder.file(QStringLiteral("甲的链接.pdf"))),
+         u"第1条记录的PDF同名"},
+    };
+    const QByteArray templateBytes = folder.readBytes(QStringLiteral("奖状.doc"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs->messages.clear();
+        engine->calls.clear();
+        EXPECT_EQ(run(start + c.arguments), 2) << told().toStdString();
+        EXPECT_TRUE(told().contains(QString::fromUtf16(c.told))) << told().toStdString();
+        EXPECT_FALSE(engine->operations().contains(QStringLiteral("openDocument"))) << "no record was merged";
+        EXPECT_EQ(folder.readBytes(QStringLiteral("奖状.doc")), templateBytes);
+        EXPECT_EQ(folder.readBytes(QStringLiteral("名册.xlsx")), "xlsx");
+        EXPECT_TRUE(QDir(real).isEmpty());
+    }
+}
+
+TEST_F(BatchRunTest, WhatTheProgramMakesIsItsAccountsAloneAndAFileTheUserMadeKeepsItsMode)
+{
+    const QString out = folder.file(QStringLiteral("pdf"));
+    QDir().mkpath(out);
+    folder.writeBytes(QStringLiteral("pdf/乙.pdf"), "the user's");
+    QFile::setPermissions(folder.file(QStringLiteral("pdf/乙.pdf")), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                                                         | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+    const mode_t before = platform::usePrivateFileModes();
+    QDir().mkpath(folder.file(QStringLiteral("打印记录/丙.doc")));  // one record fails: the log is written
+    const int status = run(QStringLiteral("export --roster %1 --template %2 --out %3/new --merged %3/all.pdf")
+                               .arg(roster(), templatePath(), out));
+    folder.writeBytes(QStringLiteral("pdf/乙.pdf"), "the user's");
+    const int statusIntoTheUsersFolder = run(QStringLiteral("export --roster %1 --template %2 --rows 2 --out %3")
+                                                 .arg(roster(), templatePath(), out));
+    ::umask(before);
+    EXPECT_EQ(status, 1) << told().toStdString();
+    EXPECT_EQ(statusIntoTheUsersFolder, 0) << told().toStdString();
+    const auto others = [](const QString& path) { return QFileInfo(path).permissions() & 0x0077; };
+    for (const char* made : {"打印记录", "打印记录/甲.doc", "pdf/new", "pdf/new/甲.pdf", "pdf/all.pdf", "vorvel.log"}) {
+        const QString path = folder.file(QString::fromUtf8(made));
+        ASSERT_TRUE(QFileInfo::exists(path)) << made;
+        EXPECT_EQ(others(path), 0) << made;
+    }
+    EXPECT_EQ(others(folder.file(QStringLiteral("pdf/乙.pdf"))), QFile::ReadGroup | QFile::ReadOther) << "the user's mode stays";
+    EXPECT_NE(folder.readBytes(QStringLiteral("pdf/乙.pdf")), "the user's") << "and the certificate is in it";
 }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <QUrl>
 #include <csignal>
 #include <sys/types.h>
 
@@ -31,8 +32,13 @@ QList<QByteArray> commandLine(const QString& pid)
 
 bool startOffice(const OfficeSettings& settings, QString* error)
 {
-    QDir().mkpath(settings.profileFolder);
-    prepareProfile(settings);
+    const QString installation = installationForStart(settings.profileFolder);
+    prepareProfile(settings, installation);
+    // The office's own temporary files go into the profile, not the shared
+    // /tmp; what a killed office left there goes at its next start.
+    const QString temporary = settings.profileFolder + QStringLiteral("/tmp");
+    QDir(temporary).removeRecursively();
+    QDir().mkdir(temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess office;
     office.setProgram(settings.sofficePath());
     office.setArguments({
@@ -42,7 +48,7 @@ bool startOffice(const OfficeSettings& settings, QString* error)
         QStringLiteral("--nologo"),
         QStringLiteral("--nodefault"),
         QStringLiteral("--nolockcheck"),
-        QStringLiteral("-env:UserInstallation=") + settings.profileUrl(),
+        QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(installation).toString(QUrl::FullyEncoded),
         QStringLiteral("--accept=") + settings.acceptString(),
     });
     // Our output channels must not stay open in a process that outlives us.
@@ -50,8 +56,10 @@ bool startOffice(const OfficeSettings& settings, QString* error)
     office.setStandardOutputFile(QProcess::nullDevice());
     office.setStandardErrorFile(QProcess::nullDevice());
     office.setWorkingDirectory(QDir::rootPath());
-    office.setProcessEnvironment(officeEnvironment(QProcessEnvironment::systemEnvironment(),
-                                                   fonts::writeConfiguration(settings.profileFolder)));
+    QProcessEnvironment environment = officeEnvironment(QProcessEnvironment::systemEnvironment(),
+                                                        fonts::writeConfiguration(settings.profileFolder));
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    office.setProcessEnvironment(environment);
     if (office.startDetached())
         return true;
     if (error)

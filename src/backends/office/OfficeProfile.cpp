@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <sys/stat.h>
 
 namespace vorvel::office {
 
@@ -26,7 +28,24 @@ QString item(const QString& path, const QString& name, const QString& value)
 
 }  // namespace
 
-void prepareProfile(const OfficeSettings& settings)
+QString installationForStart(const QString& profileFolder)
+{
+    QRandomGenerator* random = QRandomGenerator::system();
+    const QString fresh = profileFolder + QStringLiteral("/installation-%1%2")
+                                              .arg(random->generate64(), 16, 16, QLatin1Char('0'))
+                                              .arg(random->generate64(), 16, 16, QLatin1Char('0'));
+    QDir().mkpath(profileFolder);
+    ::chmod(QFile::encodeName(profileFolder).constData(), 0700);
+    const QStringList earlier = QDir(profileFolder).entryList({QStringLiteral("installation-*")},
+                                                              QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    if (!earlier.isEmpty() && QDir(profileFolder).rename(earlier.first(), fresh))
+        return fresh;
+    QDir().mkdir(fresh);
+    QDir(profileFolder).rename(QStringLiteral("user"), fresh + QStringLiteral("/user"));
+    return fresh;
+}
+
+void prepareProfile(const OfficeSettings& settings, const QString& installation)
 {
     QStringList wanted;
     const QString version = installedVersion(settings.programFolder);
@@ -42,8 +61,13 @@ void prepareProfile(const OfficeSettings& settings)
     // number only (e.g. 31, 2000年1月1日) and Chinese numerals need the
     // office's own locale setting to be Chinese.
     wanted.append(item(QStringLiteral("/org.openoffice.Setup/L10N"), QStringLiteral("ooSetupSystemLocale"), QStringLiteral("zh-CN")));
+    // A picture a template links to on the network is never fetched (a
+    // pupil list's privacy, and a hang when offline): the office draws what
+    // the file holds of it, or an empty frame.
+    wanted.append(item(QStringLiteral("/org.openoffice.Office.Common/Security/Scripting"),
+                       QStringLiteral("BlockUntrustedRefererLinks"), QStringLiteral("true")));
 
-    const QString folder = settings.profileFolder + QStringLiteral("/user");
+    const QString folder = installation + QStringLiteral("/user");
     const QString path = folder + QStringLiteral("/registrymodifications.xcu");
     QString text;
     QFile current(path);

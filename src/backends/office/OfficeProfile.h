@@ -10,6 +10,15 @@ namespace vorvel::office {
 // it), and turns off lock files, so the user's own LibreOffice can open a
 // previewed copy that Vorvel's office still holds. Asian text of unmarked
 // language is taken as simplified Chinese.
-void prepareProfile(const OfficeSettings& settings);
+// installation is the office's profile folder (installationForStart()).
+void prepareProfile(const OfficeSettings& settings, const QString& installation);
+
+// The folder the office keeps its own profile in (its user installation),
+// under a fresh random name at every start: the office names its
+// single-instance socket in the shared /tmp after that folder, so no other
+// account can know the name before the office has made it, nor take it
+// first. The profile moves along, and an older profile kept directly in the
+// profile folder ("user") moves in. The folder is this account's only.
+QString installationForStart(const QString& profileFolder);
 
 }  // namespace vorvel::office

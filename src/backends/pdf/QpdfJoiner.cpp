@@ -1,5 +1,8 @@
 #include "QpdfJoiner.h"
 
+#include "core/platform/DiskErrors.h"
+#include "core/platform/ReplacementFile.h"
+
 #include <QFile>
 
 #include <qpdf/ClosedFileInputSource.hh>
@@ -7,7 +10,11 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <unistd.h>
 #include <malloc.h>
 #include <exception>
 #include <memory>
@@ -23,8 +30,11 @@ bool QpdfJoiner::join(const QStringList& inputs, const QString& output)
         return false;
     }
     // Written beside the output and renamed into place once whole.
-    const QString part = output + QStringLiteral(".part");
-    const QByteArray partName = QFile::encodeName(part);
+    ReplacementFile part(output);
+    if (!part.open()) {
+        m_lastError = part.errorString();
+        return false;
+    }
     QString reading;
     try {
         QPDF joined;
@@ -45,20 +55,25 @@ bool QpdfJoiner::join(const QStringList& inputs, const QString& output)
             sources.push_back(std::move(source));
         }
         reading.clear();
-        QPDFWriter writer(joined, partName.constData());
+        const std::unique_ptr<FILE, int (*)(FILE*)> file(::fdopen(::dup(part.file().handle()), "wb"), &std::fclose);
+        if (!file)
+            throw std::runtime_error(std::strerror(errno));
+        QPDFWriter writer(joined, QFile::encodeName(part.partName()).constData(), file.get(), false);
         writer.write();
+        // The writer leaves the last buffer unchecked: a full disk shows here.
+        if (std::fflush(file.get()) != 0 || std::ferror(file.get()))
+            throw std::runtime_error(std::strerror(errno));
     } catch (const std::exception& e) {
         const QString what = QString::fromLocal8Bit(e.what());
-        m_lastError = reading.isEmpty() ? what : QStringLiteral("读取 %1 时出错：%2").arg(reading, what);
-        QFile::remove(part);
+        m_lastError = reading.isEmpty() ? diskErrorText(0, output, what)
+                                        : QStringLiteral("读取 %1 时出错：%2").arg(reading, what);
         return false;
     }
     // The inputs' pages took many small blocks, which the C library keeps
     // for the thread that joined; a long session gives them back.
     ::malloc_trim(0);
-    if (std::rename(partName.constData(), QFile::encodeName(output).constData()) != 0) {
-        m_lastError = QStringLiteral("无法写入 %1").arg(output);
-        QFile::remove(part);
+    if (!part.commit()) {
+        m_lastError = part.errorString();
         return false;
     }
     return true;

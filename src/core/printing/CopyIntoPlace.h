@@ -9,11 +9,12 @@ namespace vorvel {
 struct PlacementError {
     enum class Step { Copy, Rename };
     Step step;
-    QString detail;  // the file system's words for a failed copy
+    QString detail;  // in the operator's words (a full disk says so)
 };
 
-// Copies `source` to `<target>.part` and renames that onto `target`, so
-// `target` is either the whole new file or what it was before.
+// Copies `source` to a fresh file beside `target` and renames that onto
+// `target` (platform::ReplacementFile), so `target` is either the whole new
+// file or what it was before.
 std::expected<void, PlacementError> copyIntoPlace(const QString& source, const QString& target);
 
 }  // namespace vorvel

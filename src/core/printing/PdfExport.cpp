@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace vorvel {
 
@@ -25,10 +26,36 @@ bool samePath(const QString& a, const QString& b)
     return QFileInfo(a).absoluteFilePath().compare(QFileInfo(b).absoluteFilePath(), Qt::CaseInsensitive) == 0;
 }
 
+// The file a name leads to, as one name: links followed, even to a file
+// that is not there yet, and the folder in its canonical spelling.
+QString resolvedName(QString path)
+{
+    for (int hops = 0; hops < 16 && QFileInfo(path).isSymLink(); ++hops)
+        path = QFileInfo(path).symLinkTarget();
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
+}
+
+// Whether two names are one file: by device and inode where both exist,
+// else by the names they resolve to.
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat first {};
+    struct stat second {};
+    if (::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return samePath(resolvedName(a), resolvedName(b));
+}
+
 // Puts the drawn PDF in its place: a rename within one file system, else a
 // copy renamed into place.
 Result<> fileAway(const QString& drawn, const QString& target)
 {
+    // A PDF the user made there keeps the mode the user gave it.
+    struct stat old {};
+    if (::lstat(QFile::encodeName(target).constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ::chmod(QFile::encodeName(drawn).constData(), old.st_mode & 07777);
     if (std::rename(QFile::encodeName(drawn).constData(), QFile::encodeName(target).constData()) == 0)
         return {};
     const std::expected<void, PlacementError> placed = copyIntoPlace(drawn, target);
@@ -72,8 +99,12 @@ Result<> PdfExport::prepare(const QList<RunRecord>& records)
         return {};
     if (!m_joiner)
         return failed(QStringLiteral("无法合并PDF：没有可用的PDF工具"));
+    for (const QString& input : m_target.inputs) {
+        if (sameFile(m_target.mergedPath, input))
+            return failed(QStringLiteral("合并的PDF %1 就是本次要读取的文件 %2，请另选文件名").arg(m_target.mergedPath, input));
+    }
     for (const RunRecord& record : records) {
-        if (samePath(m_target.mergedPath, QDir(m_target.folder).filePath(exportedPdfName(record.name))))
+        if (sameFile(m_target.mergedPath, QDir(m_target.folder).filePath(exportedPdfName(record.name))))
             return failed(QStringLiteral("合并的PDF %1 与第%2条记录的PDF同名，请另选文件名")
                               .arg(m_target.mergedPath)
                               .arg(record.row));
@@ -94,8 +125,12 @@ Result<> PdfExport::finish()
 {
     if (!joins())
         return {};
-    if (!m_joiner->join(m_files, m_target.mergedPath))
-        return failed(QStringLiteral("无法生成合并的PDF %1").arg(m_target.mergedPath), m_joiner->lastError());
+    if (!m_joiner->join(m_files, m_target.mergedPath)) {
+        // A full disk is the operator's to mend, so the message says so.
+        const QString why = m_joiner->lastError();
+        const QString reason = QStringLiteral("无法生成合并的PDF %1").arg(m_target.mergedPath);
+        return failed(why.startsWith(QStringLiteral("磁盘已满")) ? QStringLiteral("%1：%2").arg(reason, why) : reason, why);
+    }
     m_merged = true;
     return {};
 }

@@ -17,6 +17,7 @@ class PdfJoiner;
 struct PdfExportTarget {
     QString folder;      // one PDF per record, named like the record's copy
     QString mergedPath;  // one PDF of them all in record order; empty: none
+    QStringList inputs = {};  // files the run reads (the roster): never written
 };
 
 // The PDF of a record's certificate as an export names it: the name of its
@@ -36,7 +37,8 @@ public:
     PdfExport(PdfExportTarget target, platform::PdfJoiner* joiner);
 
     // Makes the folder when it is missing, and refuses a merged PDF that
-    // would take the place of one of the records' PDFs.
+    // would take the place of one of the records' PDFs or of an input, by
+    // what file it is, whatever names (links, "..") lead to it.
     Result<> prepare(const QList<RunRecord>& records);
     // Files a drawn certificate; its temporary PDF is gone afterwards.
     Result<> deliver(const RunRecord& record, const MergedCopy& copy);

@@ -308,7 +308,9 @@ std::optional<RunOutcome> PrintCommands::exportRecords(const QList<RunRecord>& r
 {
     if (!m_exportTarget)
         return std::nullopt;
-    PdfExport pdfs(*std::exchange(m_exportTarget, std::nullopt), m_joiner);
+    PdfExportTarget target = *std::exchange(m_exportTarget, std::nullopt);
+    target.inputs.append(m_.binding.templatePath());
+    PdfExport pdfs(target, m_joiner);
     // A folder or merged file that cannot work is told before the template
     // is looked at.
     if (Result<> ready = pdfs.prepare(records); !ready) {

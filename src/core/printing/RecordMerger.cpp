@@ -9,11 +9,10 @@
 #include "core/settings/SettingsFile.h"
 #include "core/word/WordSession.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <atomic>
+#include <QTemporaryFile>
 
 namespace vorvel {
 
@@ -21,6 +20,7 @@ namespace {
 
 // Width of the preview picture in pixels.
 constexpr int kPreviewWidth = 1240;
+const QString kPdfPattern = QStringLiteral("vorvel-print-XXXXXX.pdf");
 
 // The copy is either the whole template or not there at all.
 Result<> copyTemplate(const QString& templatePath, const QString& copyPath)
@@ -29,7 +29,7 @@ Result<> copyTemplate(const QString& templatePath, const QString& copyPath)
     if (placed)
         return {};
     if (placed.error().step == PlacementError::Step::Copy)
-        return failed(QStringLiteral("无法写入模板副本"), QStringLiteral("%1：%2").arg(copyPath, placed.error().detail));
+        return failed(QStringLiteral("无法写入模板副本 %1：%2").arg(copyPath, placed.error().detail));
     return failed(QStringLiteral("无法写入模板副本（文件可能正被其他程序打开）"), copyPath);
 }
 
@@ -50,12 +50,15 @@ QString RecordMerger::printRecordFolder() const
     return folder;
 }
 
-QString RecordMerger::temporaryPdf()
+Result<QString> RecordMerger::temporaryFile(const QString& pattern)
 {
-    // Counted for the whole program: the mergers of several offices draw side by side.
-    static std::atomic<int> drawn = 0;
-    return QDir::temp().filePath(
-        QStringLiteral("vorvel-print-%1-%2.pdf").arg(QCoreApplication::applicationPid()).arg(++drawn));
+    // Created here, exclusively and for this account only, under a name no
+    // one could guess: the office then writes into a file that is ours.
+    QTemporaryFile file(QDir::temp().filePath(pattern));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return failed(QStringLiteral("无法在临时文件夹 %1 中创建文件").arg(QDir::tempPath()), file.errorString());
+    return file.fileName();
 }
 
 void RecordMerger::closePreview()
@@ -125,21 +128,25 @@ Result<MergedCopy> RecordMerger::fill(MergeMode mode, const QString& copyPath, p
 
     MergedCopy copy{copyPath, {}, {}};
     if (mode != MergeMode::Preview) {
-        copy.pdfPath = temporaryPdf();
+        const Result<QString> pdf = temporaryFile(kPdfPattern);
+        if (!pdf)
+            return failed(pdf.error());
+        copy.pdfPath = *pdf;
         if (Result<> drawn = m_session.exportPdf(copy.pdfPath); !drawn) {
             QFile::remove(copy.pdfPath);
             return failed(drawn.error());
         }
         return copy;
     }
-    // One picture file serves every preview; the window has read the last one.
-    const QString pageImage = QDir::temp().filePath(
-        QStringLiteral("vorvel-preview-%1.png").arg(QCoreApplication::applicationPid()));
+    // The window has read the last preview's picture by now.
+    if (!m_pageImage.isEmpty())
+        QFile::remove(std::exchange(m_pageImage, {}));
     // A preview without its picture still has the copy to open.
-    if (m_session.renderFirstPage(pageImage, kPreviewWidth))
-        copy.pageImage = pageImage;
-    else
-        QFile::remove(pageImage);
+    const Result<QString> pageImage = temporaryFile(QStringLiteral("vorvel-preview-XXXXXX.png"));
+    if (pageImage && m_session.renderFirstPage(*pageImage, kPreviewWidth))
+        copy.pageImage = m_pageImage = *pageImage;
+    else if (pageImage)
+        QFile::remove(*pageImage);
     return copy;
 }
 
@@ -154,7 +161,12 @@ Result<MergedCopy> RecordMerger::drawSavedCopy(const QString& copyPath)
     const Result<platform::DocumentRef> document = m_session.openDocument(copyPath);
     if (!document)
         return failed(document.error());
-    MergedCopy copy{copyPath, temporaryPdf(), {}};
+    const Result<QString> pdf = temporaryFile(kPdfPattern);
+    if (!pdf) {
+        (void)m_session.closeDocument(*document);
+        return failed(pdf.error());
+    }
+    MergedCopy copy{copyPath, *pdf, {}};
     Result<> drawn = m_session.activateDocument(*document);
     if (drawn)
         drawn = m_session.exportPdf(copy.pdfPath);

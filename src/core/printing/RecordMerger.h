@@ -57,12 +57,13 @@ private:
     Result<MergedCopy> fill(MergeMode mode, const QString& copyPath, platform::DocumentRef document,
                             const QStringList& values, bool addPhoto);
     void addPhoto(const QStringList& values);
-    QString temporaryPdf();
+    static Result<QString> temporaryFile(const QString& pattern);
 
     SettingsFile& m_settings;
     WordSession& m_session;
     TemplatePath m_templatePath;
     platform::DocumentRef m_preview;
+    QString m_pageImage;  // the last preview's picture
 };
 
 }  // namespace vorvel

@@ -53,7 +53,9 @@ QString runReportMessage(const RunOutcome& outcome, const QString& logPath)
                       .arg(outcome.notReached.size())
                       .arg(rowsText(outcome.notReached)));
     }
-    if (outcome.finishing)
+    if (outcome.finishing && message.isEmpty())
+        paragraph(outcome.finishing->reason + QStringLiteral("\n共 %1 条记录，每条都已完成，只有这一步没有完成。").arg(outcome.total));
+    else if (outcome.finishing)
         paragraph(outcome.finishing->reason);
     if ((!outcome.failed.isEmpty() || outcome.finishing) && !logPath.isEmpty())
         message += QStringLiteral("\n\n详细原因已记入 %1").arg(logPath);
@@ -71,9 +73,12 @@ QStringList runOutcomeLines(const RunOutcome& outcome)
     if (outcome.finishing)
         lines.append(outcome.finishing->fullText());
     const int missing = int(outcome.failed.size() + outcome.notReached.size());
-    lines.append(missing == 0 && !outcome.finishing
-                     ? QStringLiteral("共 %1 条记录，全部完成。").arg(outcome.total)
-                     : QStringLiteral("共 %1 条记录，%2 条没有完成。").arg(outcome.total).arg(missing));
+    if (missing == 0 && outcome.finishing)
+        lines.append(QStringLiteral("共 %1 条记录，每条都已完成，只有上面这一步没有完成。").arg(outcome.total));
+    else if (missing == 0)
+        lines.append(QStringLiteral("共 %1 条记录，全部完成。").arg(outcome.total));
+    else
+        lines.append(QStringLiteral("共 %1 条记录，%2 条没有完成。").arg(outcome.total).arg(missing));
     return lines;
 }
 

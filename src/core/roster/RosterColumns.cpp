@@ -85,6 +85,40 @@ std::optional<QStringList> readNames(const QString& snapshotPath)
     return text.split(u'\n');
 }
 
+namespace {
+
+QString problemOf(const QStringList& names)
+{
+    if (names.size() > kMaxNames)
+        return QStringLiteral("有 %1 个列名，多于名册最多的 %2 列").arg(names.size()).arg(kMaxNames);
+    for (const QString& name : names) {
+        if (name.size() > 255)
+            return QStringLiteral("有超过 255 个字的列名");
+        for (const QChar c : name) {
+            if (c == QChar::ReplacementCharacter || c.category() == QChar::Other_Control)
+                return QStringLiteral("不是 UTF-8 文本的列名");
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<QStringList> namesForRecords(const std::optional<QStringList>& stored, int dataColumns, QString* ignored)
+{
+    if (!stored)
+        return std::nullopt;
+    if (const QString problem = problemOf(*stored); !problem.isEmpty()) {
+        *ignored = problem;
+        return std::nullopt;
+    }
+    QStringList names = *stored;
+    const QStringList defaults = defaultNames();
+    while (names.size() < std::min(dataColumns, kMaxNames))
+        names.append(names.size() < defaults.size() ? defaults.at(names.size()) : QString());
+    return names;
+}
+
 bool writeNames(const QString& snapshotPath, const std::optional<QStringList>& names, QString* error)
 {
     const QString path = namesFilePath(snapshotPath);

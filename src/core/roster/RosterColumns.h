@@ -40,6 +40,15 @@ int nameColumn(const RosterModel& model);
 // name a line.
 QString namesFilePath(const QString& snapshotPath);
 std::optional<QStringList> readNames(const QString& snapshotPath);
+// The most record columns a roster has: an Excel sheet's 256 columns, less
+// the one the records are numbered in.
+constexpr int kMaxNames = 255;
+// The stored names as the grid shows a snapshot whose records have
+// dataColumns columns: a column without a stored name gets its default name
+// (none beyond the eighth). Names that are no names (not UTF-8, control
+// characters, over 255 characters, more than kMaxNames) are not used:
+// nothing comes back, and *ignored says why.
+std::optional<QStringList> namesForRecords(const std::optional<QStringList>& stored, int dataColumns, QString* ignored);
 // Writes the names, or removes the file when there are none; false with
 // *error when it cannot.
 bool writeNames(const QString& snapshotPath, const std::optional<QStringList>& names, QString* error);

@@ -6,6 +6,7 @@
 #include "RosterModel.h"
 #include "RosterText.h"
 #include "core/printing/PrintRange.h"
+#include "core/printing/RunLog.h"
 #include "core/platform/Clipboard.h"
 #include "core/platform/Dialogs.h"
 #include "core/settings/SettingsFile.h"
@@ -120,8 +121,16 @@ void RosterGrid::reloadLast()
         m_dialogs.information(QStringLiteral("上次的名册 %1 没有载入：%2。\n名册是空的；set.ini 没有改动。")
                                   .arg(stored.path, stored.refused->message));
     }
-    if (stored.names)
-        rosterColumns::setColumns(m_model, *stored.names);
+    QString ignored;
+    const std::optional<QStringList> names =
+        rosterColumns::namesForRecords(stored.names, rosterColumnCount(stored.text), &ignored);
+    if (!ignored.isEmpty()) {
+        RunLog(m_settings.programFolder())
+            .write(QStringLiteral("列名文件 %1 没有使用（%2），名册按默认列名显示")
+                       .arg(rosterColumns::namesFilePath(stored.path), ignored));
+    }
+    if (names)
+        rosterColumns::setColumns(m_model, *names);
     appendRosterRows(m_model, stored.text);
     m_range.setSingle(m_settings.read(settingKeys::lastRecord));
     fitColumns();

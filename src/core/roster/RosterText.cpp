@@ -2,6 +2,8 @@
 
 #include "RosterModel.h"
 
+#include <algorithm>
+
 namespace vorvel {
 
 QStringList rosterLines(const QString& text)
@@ -45,6 +47,14 @@ QString rosterRecordsText(const RosterModel& model)
         out += QStringLiteral("\r\n");
     }
     return out;
+}
+
+int rosterColumnCount(const QString& text)
+{
+    int columns = 0;
+    for (const QString& line : rosterLines(text))
+        columns = std::max(columns, int(line.count(u'\t')) + (line.isEmpty() ? 0 : 1));
+    return columns;
 }
 
 FillResult appendRosterRows(RosterModel& model, const QString& text)

@@ -20,6 +20,9 @@ QString rosterTextWithCrLf(const QString& text);
 // after each line.
 QString rosterRecordsText(const RosterModel& model);
 
+// The most TAB pieces a line of the text has: its record columns.
+int rosterColumnCount(const QString& text);
+
 struct FillResult {
     int rows = 0;
     int linesCut = 0;  // lines with more TAB pieces than the grid has columns

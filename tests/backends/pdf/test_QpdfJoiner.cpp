@@ -1,8 +1,11 @@
 #include "backends/pdf/QpdfJoiner.h"
 #include "support/PdfPages.h"
+#include "support/SmallDisk.h"
 #include "support/TempProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -102,4 +105,43 @@ TEST_F(JoinerTest, ManyMoreFilesThanTheProcessMayHaveOpen)
     ASSERT_TRUE(joined) << joiner.lastError().toStdString();
     EXPECT_EQ(pdfPageCount(folder.file(QStringLiteral("all.pdf"))), 300);
     EXPECT_EQ(pdfPageText(folder.file(QStringLiteral("all.pdf")), 300).trimmed(), QStringLiteral("R300"));
+}
+
+TEST_F(JoinerTest, ALinkPlantedAtAPartNameIsNeverFollowed)
+{
+    // Someone with write access to the folder planted links where a writer
+    // that names its partial file after the output would write.
+    folder.writeBytes(QStringLiteral("victim.txt"), "mine");
+    const QString joined = folder.file(QStringLiteral("全部.pdf"));
+    for (const QString& part : {joined + QStringLiteral(".part"), folder.file(QStringLiteral("全部.pdf.part"))})
+        QFile::link(folder.file(QStringLiteral("victim.txt")), part);
+    ASSERT_TRUE(joiner.join({write(QStringLiteral("a.pdf"), {QStringLiteral("R1")})}, joined)) << joiner.lastError().toStdString();
+    EXPECT_EQ(folder.readBytes(QStringLiteral("victim.txt")), "mine");
+    EXPECT_EQ(pdfPageCount(joined), 1);
+    EXPECT_FALSE(QFileInfo(joined).isSymLink());
+    EXPECT_EQ(QFileInfo(joined).permissions() & 0x0077, 0) << "a new file is for this account only";
+}
+
+TEST_F(JoinerTest, AFullDiskIsToldInPlainWordsAndLeavesTheOldOutputAndNothingElse)
+{
+    const SmallDisk disk(64 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    QStringList pages;
+    for (int i = 0; i < 200; ++i)
+        pages.append(QStringLiteral("R%1").arg(i));
+    const QString input = write(QStringLiteral("a.pdf"), pages);
+    const QString joined = disk.file(QStringLiteral("全部.pdf"));
+    QFile old(joined);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("the old one") == 11);
+    old.close();
+    disk.fill(QStringLiteral("filler"));
+
+    EXPECT_FALSE(joiner.join({input}, joined));
+    EXPECT_TRUE(joiner.lastError().contains(QStringLiteral("磁盘已满"))) << joiner.lastError().toStdString();
+    EXPECT_TRUE(joiner.lastError().contains(joined)) << "where: " << joiner.lastError().toStdString();
+    QFile kept(joined);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the old one");
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("filler"), QStringLiteral("全部.pdf")}));
 }

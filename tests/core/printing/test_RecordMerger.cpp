@@ -4,7 +4,9 @@
 #include "support/TempProgramFolder.h"
 #include "core/word/WordSession.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -83,6 +85,36 @@ TEST_F(MergerTest, PrintModeSavesDrawsOnePdfAndCloses)
     EXPECT_TRUE(engine.openDocuments().isEmpty());
     EXPECT_TRUE(engine.renderedPages.isEmpty());
     EXPECT_EQ(QString::fromUtf8(folder.readBytes(QStringLiteral("模板.doc"))), QStringLiteral("奖给 |2|")) << "the template is only copied";
+}
+
+TEST_F(MergerTest, DrawingsGoToFreshFilesOfOurOwnNeverToANamePlantedInTheTemporaryFolder)
+{
+    // Another account plants links at the names a program would guess
+    // from its process id, pointing at a file of the owner's.
+    folder.writeBytes(QStringLiteral("victim.txt"), "mine");
+    const qint64 pid = QCoreApplication::applicationPid();
+    QStringList planted{QDir::temp().filePath(QStringLiteral("vorvel-preview-%1.png").arg(pid))};
+    for (int n = 1; n <= 4; ++n)
+        planted.append(QDir::temp().filePath(QStringLiteral("vorvel-print-%1-%2.pdf").arg(pid).arg(n)));
+    for (const QString& link : planted)
+        QFile::link(folder.file(QStringLiteral("victim.txt")), link);
+    writeTemplate(QStringLiteral("|2|"));
+    const QStringList values{QStringLiteral("一班"), QStringLiteral("李四")};
+    const Result<MergedCopy> printed = merger.mergeRecord(MergeMode::Print, QStringLiteral("李四"), values);
+    const Result<MergedCopy> drawn = merger.drawSavedCopy(folder.file(QStringLiteral("打印记录/李四.doc")));
+    const Result<MergedCopy> previewed = merger.mergeRecord(MergeMode::Preview, QStringLiteral("李四"), values);
+    for (const QString& link : planted)
+        QFile::remove(link);
+    ASSERT_TRUE(printed && drawn && previewed);
+    EXPECT_EQ(folder.readBytes(QStringLiteral("victim.txt")), "mine");
+    for (const QString& file : {printed->pdfPath, drawn->pdfPath, previewed->pageImage}) {
+        const QFileInfo info(file);
+        EXPECT_EQ(info.absolutePath(), QDir::temp().absolutePath());
+        EXPECT_FALSE(info.isSymLink()) << file.toStdString();
+        EXPECT_EQ(info.permissions() & 0x0077, 0) << "no group or other access: " << file.toStdString();
+        EXPECT_FALSE(planted.contains(file));
+    }
+    QFile::remove(previewed->pageImage);
 }
 
 TEST_F(MergerTest, PreviewModeLeavesTheCopyOpenUntilTheNextPreview)

@@ -97,6 +97,7 @@ TEST(RunReport, AStepAfterTheRecordsThatFailedIsToldAndLogged)
     ASSERT_TRUE(logRunFailures(log, outcome));
     const QString message = runReportMessage(outcome, log.path());
     EXPECT_TRUE(message.startsWith(QStringLiteral("无法生成合并的PDF /x/全部.pdf"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("共 2 条记录，每条都已完成，只有这一步没有完成。"))) << message.toStdString();
     EXPECT_TRUE(message.contains(log.path()));
     QFile file(log.path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -139,7 +140,7 @@ TEST(RunOutcomeLines, EachRecordThatDidNotGoThroughWithItsWholeReasonThenTheCoun
     RunOutcome finishingOnly;
     finishingOnly.total = 2;
     finishingOnly.finishing = outcome.finishing;
-    EXPECT_EQ(runOutcomeLines(finishingOnly).last(), QStringLiteral("共 2 条记录，0 条没有完成。"));
+    EXPECT_EQ(runOutcomeLines(finishingOnly).last(), QStringLiteral("共 2 条记录，每条都已完成，只有上面这一步没有完成。"));
 
     RunOutcome allDone;
     allDone.total = 3;

@@ -281,3 +281,44 @@ TEST_F(GridFixture, APasteWithoutHeaderKeepsTheColumnsItFinds)
                                                       texts({u"1", u"二班", u"二等奖"}), texts({u"2", u"三班", u"三等奖"})}));
     EXPECT_EQ(rosterColumns::readNames(lastDataFile()), QStringList({QStringLiteral("班级"), QStringLiteral("荣誉")}));
 }
+
+TEST_F(GridFixture, ASideFileOfColumnNamesNeverHidesColumnsNorShowsGarbage)
+{
+    // A snapshot of four columns, as written by the Windows program or an
+    // earlier save, and a side file that does not fit it.
+    const QString snapshot = QDir(folder.path()).filePath(QStringLiteral("data.txt"));
+    folder.writeBytes(QStringLiteral("data.txt"), ansi::encode(QStringLiteral("一班\t张三\t2025\t一等奖\r\n")));
+    settings.write(QStringLiteral("记录"), QStringLiteral("最后数据文件"), snapshot);
+    QByteArray thousand;
+    for (int i = 0; i < 1000; ++i)
+        thousand += "\n";
+    const struct {
+        const char* name;
+        QByteArray sideFile;
+        QStringList header;
+        bool logged;
+    } cases[] = {
+        {"fewer names than columns: the others get their default names", "甲\n乙\n",
+         texts({u"序号", u"甲|1|", u"乙|2|", u"学年|3|", u"学期|4|"}), false},
+        {"more names than columns, within a roster's limit, are kept", "甲\n乙\n丙\n丁\n戊\n",
+         texts({u"序号", u"甲|1|", u"乙|2|", u"丙|3|", u"丁|4|", u"戊|5|"}), false},
+        {"a thousand empty names are ignored", thousand,
+         texts({u"序号", u"班级|1|", u"姓名|2|", u"学年|3|", u"学期|4|", u"活动名|5|", u"组别|6|", u"项目|7|", u"名次|8|", u"", u""}), true},
+        {"bytes that are no text are ignored", QByteArray("\xff\xfe\x00\x01garbage\n", 13),
+         texts({u"序号", u"班级|1|", u"姓名|2|", u"学年|3|", u"学期|4|", u"活动名|5|", u"组别|6|", u"项目|7|", u"名次|8|", u"", u""}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.file(QStringLiteral("vorvel.log")));
+        folder.writeBytes(QStringLiteral("data.txt.列名"), c.sideFile);
+        RosterModel restarted;
+        PrintRange restartedRange;
+        RosterGrid again(restarted, settings, clipboard, dialogs, restartedRange);
+        again.writeDefaultHeader();
+        again.reloadLast();
+        EXPECT_EQ(rosterCells(restarted).value(0), c.header);
+        EXPECT_EQ(rosterCells(restarted).value(1).mid(1, 4), texts({u"一班", u"张三", u"2025", u"一等奖"})) << "every column shows";
+        const QString log = QString::fromUtf8(folder.readBytes(QStringLiteral("vorvel.log")));
+        EXPECT_EQ(log.contains(QStringLiteral("data.txt.列名")), c.logged) << log.toStdString();
+    }
+}
