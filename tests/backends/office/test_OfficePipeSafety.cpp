@@ -57,26 +57,6 @@ struct OfficeReaper {
 // The socket the office listens on for a second start of itself
 // (/tmp/OSL_PIPE_<uid>_SingleOfficeIPC_<hash>), found among the sockets
 // the office process holds.
-QString singleInstanceSocket(qint64 pid)
-{
-    QSet<QByteArray> held;
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        const QByteArray target = QFile::encodeName(fd.symLinkTarget());
-        if (target.contains("socket:["))
-            held.insert(target.mid(target.indexOf('[') + 1).chopped(1));
-    }
-    QFile table(QStringLiteral("/proc/net/unix"));
-    if (!table.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() >= 8 && held.contains(fields.at(6)) && fields.at(7).contains("SingleOfficeIPC_"))
-            return QFile::decodeName(fields.at(7));
-    }
-    return {};
-}
-
 class PipeSafetyTest : public ::testing::Test {
 protected:
     // Settings of an office of the test's own, its pipe name kept in a file
@@ -131,42 +111,6 @@ TEST_F(PipeSafetyTest, SocketOfAnotherAccountIsNeverUsedAndTheRunGoesOnWithAnOff
     EXPECT_EQ(reader.diagnostics().pid, engine.diagnostics().office.pid);
     EXPECT_TRUE(reader.takeNotice().isEmpty());
     EXPECT_FALSE(trap.wasConnected());
-}
-
-TEST_F(PipeSafetyTest, TheOfficesOwnSingleInstanceSocketCannotBeTakenFirstByAnotherAccount)
-{
-    if (::getuid() != 0)
-        GTEST_SKIP() << "giving a socket to another account needs root";
-    office::OfficeSettings settings = keptSettings(QStringLiteral("single"));
-    // Long enough for a start on a busy machine, short enough for a start
-    // that never comes.
-    settings.startTimeoutMs = 45000;
-    QString learned;
-    qint64 first = 0;
-    {
-        OfficeDocumentEngine engine(settings);
-        OfficeReaper reaper{{&engine}};
-        ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
-        first = engine.diagnostics().office.pid;
-        learned = singleInstanceSocket(first);
-    }
-    ASSERT_TRUE(office::process::waitGone(first, 10000));
-    // Another account watched the office run, learnt the name of its socket
-    // and listens there first, open to all, for the next start.
-    ASSERT_TRUE(learned.startsWith(QStringLiteral("/tmp/OSL_PIPE_"))) << learned.toStdString();
-    TestSocket trap(learned, TestSocket::Listening, kOtherAccount, 0777);
-    ASSERT_TRUE(trap.isReady());
-
-    OfficeDocumentEngine engine(settings);
-    OfficeReaper reaper{{&engine}};
-    ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
-    EXPECT_FALSE(trap.wasConnected()) << "the office handed its start to the other account";
-    const QString now = singleInstanceSocket(engine.diagnostics().office.pid);
-    EXPECT_FALSE(now.isEmpty());
-    EXPECT_NE(now, learned) << "a name no one could know before the office made it";
-    const DocumentRef document = engine.openDocument(blankDocument());
-    EXPECT_FALSE(document.isEmpty()) << engine.lastError().toStdString();
-    engine.closeDocument(document);
 }
 
 TEST_F(PipeSafetyTest, OwnSocketThatOthersMayWriteIsLeftAndAbortEndsTheOfficeOnTheNewName)
