@@ -11,7 +11,8 @@
 #include "core/printing/PrintCommands.h"
 #include "core/printing/PrintJobQueue.h"
 #include "core/printing/PrintRange.h"
-#include "core/printing/RecordMerger.h"
+#include "core/printing/RecordJobs.h"
+#include "core/printing/RecordProducer.h"
 #include "core/roster/RosterModel.h"
 #include "core/roster/RosterText.h"
 #include "core/settings/SettingsFile.h"
@@ -130,12 +131,12 @@ private:
 // all, each a timed office on its own pipe and profile below the bench's
 // folder.
 struct BenchOffices {
-    BenchOffices(SettingsFile& settings, RecordMerger::TemplatePath templatePath, const office::OfficeSettings& first,
-                 int offices)
+    BenchOffices(SettingsFile& settings, const office::OfficeSettings& first, int offices)
         : firstOffice(first)
         , session(firstOffice)
-        , merger(settings, session, templatePath)
-        , lanes({&thread, &merger}, settings, templatePath,
+        , jobs(settings)
+        , producer(session)
+        , lanes({&thread, &producer},
                 [this, first](int lane) {
                     auto office = std::make_unique<TimedOffice>(office::laneOfficeSettings(first, lane));
                     extra.append(office.get());
@@ -188,7 +189,8 @@ struct BenchOffices {
 
     TimedOffice firstOffice;
     WordSession session;
-    RecordMerger merger;
+    RecordJobs jobs;
+    RecordProducer producer;
     OfficeThread thread;
     QList<TimedOffice*> extra;  // owned by the lanes
     OfficeLanes lanes;
@@ -323,8 +325,8 @@ struct BenchCommands {
         : settings(programFolder)
         , printJobs(queuePrinters)
         , binding(settings, printers, dialogs, shell)
-        , offices(settings, [this] { return binding.templatePath(); }, officeSettings, benchOfficeCount())
-        , commands({roster, range, binding, offices.merger, settings, dialogs, progress, offices.thread, printJobs})
+        , offices(settings, officeSettings, benchOfficeCount())
+        , commands({roster, range, binding, offices.jobs, offices.producer, settings, dialogs, progress, offices.thread, printJobs})
     {
         commands.setLanes(&offices.lanes);
     }

@@ -181,7 +181,7 @@ int main(int argc, char** argv)
     // run of one office starts, and 停止 is pressed half a second later.
     HangAndStopProgress stopping(offices.firstOffice.office(), 2, 500);
     PrintCommands stoppedCommands(
-        {roster, range, binding, offices.merger, settings, run.dialogs, stopping, offices.thread, run.printJobs});
+        {roster, range, binding, offices.jobs, offices.producer, settings, run.dialogs, stopping, offices.thread, run.printJobs});
     const QDateTime stopRun = QDateTime::currentDateTime().addSecs(-1);
     range.setFirstText(QStringLiteral("1"));
     range.setLastText(QStringLiteral("5"));

@@ -27,14 +27,14 @@ Application::Application(const QString& programFolder, Backends backends)
     , m_binding(m_settings, *m_backends.printers, *m_backends.dialogs, *m_backends.shell)
     , m_session(*m_backends.documents)
     , m_printJobs(*m_backends.jobPrinters)
-    , m_merger(m_settings, m_session, [this] { return m_binding.templatePath(); })
-    , m_lanes({&m_office, &m_merger}, m_settings, [this] { return m_binding.templatePath(); },
-              m_backends.laneDocuments, OfficeLanes::coreCount())
-    , m_commands({m_roster, m_range, m_binding, m_merger, m_settings, *m_backends.dialogs, *m_backends.progress,
+    , m_jobs(m_settings)
+    , m_producer(m_session)
+    , m_lanes({&m_office, &m_producer}, m_backends.laneDocuments, OfficeLanes::coreCount())
+    , m_commands({m_roster, m_range, m_binding, m_jobs, m_producer, m_settings, *m_backends.dialogs, *m_backends.progress,
                   m_office, m_printJobs})
     , m_templateReview(m_office, m_session, *m_backends.progress, m_backends.fonts.get())
     , m_queueWatch(*m_backends.printers, *m_backends.ticker)
-    , m_copyPrinter({m_binding, m_merger, m_office, m_printJobs, m_settings, *m_backends.dialogs, *m_backends.progress})
+    , m_copyPrinter({m_binding, m_jobs, m_producer, m_office, m_printJobs, m_settings, *m_backends.dialogs, *m_backends.progress})
 {
     // Documents and workbooks share one office: a hung call of either ends it.
     m_office.watchdog().setEndOffice([documents = m_backends.documents, workbooks = m_backends.workbooks] {

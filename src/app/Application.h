@@ -17,7 +17,8 @@
 #include "core/printing/PrintJobQueue.h"
 #include "core/printing/PrintQueueWatch.h"
 #include "core/printing/PrintRange.h"
-#include "core/printing/RecordMerger.h"
+#include "core/printing/RecordJobs.h"
+#include "core/printing/RecordProducer.h"
 #include "core/printing/TemplateReview.h"
 #include "core/roster/ExcelRosterImporter.h"
 #include "core/roster/RosterGrid.h"
@@ -105,7 +106,8 @@ private:
     TemplateBinding m_binding;
     WordSession m_session;
     PrintJobQueue m_printJobs;
-    RecordMerger m_merger;
+    RecordJobs m_jobs;
+    RecordProducer m_producer;
     OfficeLanes m_lanes;
     PrintCommands m_commands;
     TemplateReview m_templateReview;

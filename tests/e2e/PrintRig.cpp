@@ -82,8 +82,9 @@ PrintRig::PrintRig(const QString& programFolder, const office::OfficeSettings& o
     , engine(officeSettings)
     , session(engine)
     , binding(settings, printers, dialogs, shell)
-    , merger(settings, session, [this] { return binding.templatePath(); })
-    , commands({roster, range, binding, merger, settings, dialogs, progress, office, printJobs})
+    , recordJobs(settings)
+    , producer(session)
+    , commands({roster, range, binding, recordJobs, producer, settings, dialogs, progress, office, printJobs})
 {
     commands.setPreviewPresenter(&preview);
 }

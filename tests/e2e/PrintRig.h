@@ -9,7 +9,8 @@
 #include "backends/office/OfficeDocumentEngine.h"
 #include "core/printing/PrintCommands.h"
 #include "core/printing/PrintJobQueue.h"
-#include "core/printing/RecordMerger.h"
+#include "core/printing/RecordJobs.h"
+#include "core/printing/RecordProducer.h"
 #include "core/roster/RosterModel.h"
 #include "core/settings/SettingsFile.h"
 #include "core/word/TemplateBinding.h"
@@ -61,7 +62,8 @@ struct PrintRig {
     TemplateBinding binding;
     RosterModel roster;
     PrintRange range;
-    RecordMerger merger;
+    RecordJobs recordJobs;
+    RecordProducer producer;
     PrintCommands commands;
 };
 

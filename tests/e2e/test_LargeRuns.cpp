@@ -147,7 +147,7 @@ TEST_F(LargeRunTest, TwoOfficesPrintTwentyRecordsWhoseJobsArriveInRecordOrder)
     needPrinter();
     PrintRig rig(programFolder.path(), office.settings());
     QList<office::OfficeDocumentEngine*> extra;
-    OfficeLanes lanes({&rig.office, &rig.merger}, rig.settings, [&rig] { return rig.binding.templatePath(); },
+    OfficeLanes lanes({&rig.office, &rig.producer},
                       [&](int lane) {
                           auto engine = std::make_unique<office::OfficeDocumentEngine>(office.laneSettings(lane));
                           extra.append(engine.get());

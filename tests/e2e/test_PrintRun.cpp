@@ -110,7 +110,7 @@ TEST_F(PrintRunTest, PreviewPlacesThePhotoInTheSavedCopy)
     const QString pdf = OfficeTestRun::convert(rig->preview.shown.front(), QStringLiteral("pdf"), programFolder.filePath(QStringLiteral("pdf")));
     EXPECT_GE(pdfImageCount(pdf), 1) << "the photo is in the saved copy";
     EXPECT_TRUE(pdfText(pdf).contains(mark(1)));
-    rig->office.run([&] { rig->merger.closePreview(); });
+    rig->office.run([&] { rig->producer.closeKept(); });
 }
 
 // Kills the office as the record `at` of the run is about to start.
@@ -143,7 +143,7 @@ TEST_F(PrintRunTest, OfficeKilledMidRunLosesNoRecordUntold)
 {
     pasteRecords(4);
     KillingProgress killer(rig->engine, 3);
-    PrintCommands commands({rig->roster, rig->range, rig->binding, rig->merger, rig->settings, rig->dialogs, killer,
+    PrintCommands commands({rig->roster, rig->range, rig->binding, rig->recordJobs, rig->producer, rig->settings, rig->dialogs, killer,
                             rig->office, rig->printJobs});
     rig->range.setFirstText(QStringLiteral("1"));
     rig->range.setLastText(QStringLiteral("4"));

@@ -141,7 +141,7 @@ TEST_F(GuardRunTest, AStoppedOfficeCostsItsRecordAndAFreshOnePrintsTheRest)
     shortCallLimit(3000);
     rig->setRoster(rosterText(tag, 5));
     HangingOfficeProgress hanging(rig->engine, 3);
-    PrintCommands commands({rig->roster, rig->range, rig->binding, rig->merger, rig->settings, rig->dialogs, hanging,
+    PrintCommands commands({rig->roster, rig->range, rig->binding, rig->recordJobs, rig->producer, rig->settings, rig->dialogs, hanging,
                             rig->office, rig->printJobs});
     int guiTicks = 0;
     QTimer gui;
@@ -180,7 +180,7 @@ TEST_F(GuardRunTest, StopAnswersWithinASecondWhileTheOfficeIsStopped)
     const QString tag = QStringLiteral("S%1").arg(::getpid());
     rig->setRoster(rosterText(tag, 4));
     HangingOfficeProgress hanging(rig->engine, 2);
-    PrintCommands commands({rig->roster, rig->range, rig->binding, rig->merger, rig->settings, rig->dialogs, hanging,
+    PrintCommands commands({rig->roster, rig->range, rig->binding, rig->recordJobs, rig->producer, rig->settings, rig->dialogs, hanging,
                             rig->office, rig->printJobs});
     // 停止 half a second after the office stopped answering.
     QElapsedTimer sinceStop;

@@ -3,7 +3,8 @@
 #include "core/printing/PrintCommands.h"
 #include "core/printing/PrintJobQueue.h"
 #include "core/printing/PrintRange.h"
-#include "core/printing/RecordMerger.h"
+#include "core/printing/RecordJobs.h"
+#include "core/printing/RecordProducer.h"
 #include "core/roster/RosterModel.h"
 #include "core/roster/RosterText.h"
 #include "core/settings/SettingsFile.h"
@@ -35,10 +36,11 @@ struct CommandsRig {
     PrintRange range;
     WordSession session{engine};
     TemplateBinding binding{settings, printers, dialogs, shell};
-    RecordMerger merger{settings, session, [this] { return binding.templatePath(); }};
+    RecordJobs recordJobs{settings};
+    RecordProducer producer{session};
     OfficeThread office;
     PrintJobQueue printJobs{printers};
-    PrintCommands commands{{roster, range, binding, merger, settings, dialogs, progress, office, printJobs}};
+    PrintCommands commands{{roster, range, binding, recordJobs, producer, settings, dialogs, progress, office, printJobs}};
 
     CommandsRig()
     {

@@ -1,7 +1,10 @@
 #include "CopyPrinter.h"
 
 #include "PrintJobQueue.h"
-#include "RecordMerger.h"
+#include "RecordJobs.h"
+#include "RecordProducer.h"
+#include "RecordRunner.h"
+#include "RunChecks.h"
 #include "RunLog.h"
 #include "RunSummary.h"
 #include "core/platform/Dialogs.h"
@@ -27,6 +30,9 @@ void CopyPrinter::print(const QString& copyPath)
 {
     if (copyPath.isEmpty())
         return;
+    RunChecks checks({m_.binding, m_.producer.session(), m_.office, m_.dialogs, m_.progress});
+    if (!checks.printerAllowsPrinting())
+        return;
     JobPrinterScope printer(m_.binding, m_.dialogs);
     if (!printer.activation().ok) {
         m_.dialogs.information(printer.activation().message);
@@ -34,33 +40,37 @@ void CopyPrinter::print(const QString& copyPath)
     }
     const QString jobPrinter = m_.binding.jobPrinter();
     const QString title = QFileInfo(copyPath).fileName();
+    const platform::JobOptions jobOptions = TemplatePrintOptions(m_.settings).forTemplate(m_.binding.templatePath());
     QElapsedTimer clock;
     clock.start();
-    m_.progress.startBusy(QStringLiteral("正在打印 %1").arg(title));
-    Result<MergedCopy> drawn = m_.office.run([&] { return m_.merger.drawSavedCopy(copyPath); });
-    m_.progress.finish();
-    if (drawn) {
-        m_.printJobs.submit(jobPrinter, drawn->pdfPath, title,
-                            TemplatePrintOptions(m_.settings).forTemplate(m_.binding.templatePath()));
-        // The job the print system refused, if it did.
-        for (const PrintJobQueue::Refused& refused : m_.printJobs.finish())
-            drawn = failed(QStringLiteral("打印机拒绝了任务"), refused.error);
+    RecordRunner runner({{&m_.office, &m_.producer}}, m_.progress);
+    const auto makeJob = [&](const RunRecord&) { return m_.jobs.forSavedCopy(copyPath); };
+    RunOutcome outcome = runner.run({RunRecord{0, title, {}}}, makeJob, [&](const RunRecord&, const platform::Produced& copy) {
+        m_.printJobs.submit(jobPrinter, copy.drawingPath, title, jobOptions);
+        return Result<>{};
+    });
+    // The job the print system refused, if it did.
+    for (const PrintJobQueue::Refused& refused : m_.printJobs.finish()) {
+        outcome.done.clear();
+        outcome.failed.append({RunRecord{0, title, {}}, Failure{QStringLiteral("打印机拒绝了任务"), refused.error}});
     }
+    if (!outcome.done.isEmpty())
+        checks.afterRun(jobPrinter, {title});
     if (const PrinterSwitch back = printer.restore(); !back.ok)
         m_.dialogs.information(back.message);
 
-    if (drawn) {
-        if (m_status) {
-            RunOutcome outcome;
-            outcome.total = 1;
-            outcome.done.append(RunRecord{0, title, {}});
+    if (outcome.allDone()) {
+        if (m_status)
             m_status->showStatus(runStatusLine(MergeMode::Print, outcome, jobPrinter, clock.elapsed()));
-        }
         return;
     }
+    // Stopped before the office was done: nothing was printed, as asked.
+    if (outcome.failed.isEmpty())
+        return;
+    const Failure& failure = outcome.failed.front().failure;
     const RunLog log(m_.settings.programFolder());
-    const bool logged = log.write(title + QStringLiteral("：") + drawn.error().fullText());
-    QString message = QStringLiteral("%1 没有打印：%2").arg(title, drawn.error().reason);
+    const bool logged = log.write(title + QStringLiteral("：") + failure.fullText());
+    QString message = QStringLiteral("%1 没有打印：%2").arg(title, failure.reason);
     if (logged)
         message += QStringLiteral("\n\n详细原因已记入 %1").arg(log.path());
     m_.dialogs.information(message);

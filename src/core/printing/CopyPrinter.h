@@ -6,7 +6,8 @@ namespace vorvel {
 
 class OfficeThread;
 class PrintJobQueue;
-class RecordMerger;
+class RecordJobs;
+class RecordProducer;
 class SettingsFile;
 class StatusLine;
 class TemplateBinding;
@@ -17,12 +18,15 @@ class Progress;
 
 // 打印这张 of the preview: the copy the preview shows, as it is (photo and
 // all), printed on the template's printer, which is the default printer for
-// that time as in a run, and the default put back afterwards.
+// that time as in a run, and the default put back afterwards. It goes the way
+// of a run's records: the printer looked at first, one job to the office,
+// the print job, and what the queue still holds told afterwards.
 class CopyPrinter {
 public:
     struct Services {
         TemplateBinding& binding;
-        RecordMerger& merger;
+        RecordJobs& jobs;
+        RecordProducer& producer;  // the first office's, used on its thread
         OfficeThread& office;
         PrintJobQueue& printJobs;
         SettingsFile& settings;

@@ -1,5 +1,6 @@
 #include "OfficeLanes.h"
 
+#include "RecordProducer.h"
 #include "core/platform/DocumentEngine.h"
 #include "core/word/WordSession.h"
 #include "core/worker/OfficeThread.h"
@@ -12,16 +13,13 @@ namespace vorvel {
 struct OfficeLanes::Extra {
     std::unique_ptr<platform::DocumentEngine> engine;
     std::unique_ptr<WordSession> session;
-    std::unique_ptr<RecordMerger> merger;
+    std::unique_ptr<RecordProducer> producer;
     // Last, so it is the first to go: no call is in flight when the rest goes.
     std::unique_ptr<OfficeThread> thread;
 };
 
-OfficeLanes::OfficeLanes(OfficeLane first, SettingsFile& settings, RecordMerger::TemplatePath templatePath,
-                         EngineFactory engines, int maxLanes)
+OfficeLanes::OfficeLanes(OfficeLane first, EngineFactory engines, int maxLanes)
     : m_first(first)
-    , m_settings(settings)
-    , m_templatePath(std::move(templatePath))
     , m_engines(std::move(engines))
     , m_maxLanes(m_engines ? std::max(1, maxLanes) : 1)
 {
@@ -53,7 +51,7 @@ QList<OfficeLane> OfficeLanes::forRun(MergeMode mode, int records)
         if (!extra->engine)
             break;
         extra->session = std::make_unique<WordSession>(*extra->engine);
-        extra->merger = std::make_unique<RecordMerger>(m_settings, *extra->session, m_templatePath);
+        extra->producer = std::make_unique<RecordProducer>(*extra->session);
         extra->thread = std::make_unique<OfficeThread>();
         // A call of this office that hangs ends this office, no other.
         extra->thread->watchdog().setEndOffice([engine = extra->engine.get()] { engine->abort(); });
@@ -61,7 +59,7 @@ QList<OfficeLane> OfficeLanes::forRun(MergeMode mode, int records)
         m_extra.push_back(std::move(extra));
     }
     for (int lane = 1; lane < wanted && lane < laneCount(); ++lane)
-        lanes.append({m_extra.at(lane - 1)->thread.get(), m_extra.at(lane - 1)->merger.get()});
+        lanes.append({m_extra.at(lane - 1)->thread.get(), m_extra.at(lane - 1)->producer.get()});
     return lanes;
 }
 

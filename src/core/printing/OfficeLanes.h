@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordMerger.h"
+#include "RecordJobs.h"
 
 #include <QList>
 #include <functional>
@@ -10,17 +10,17 @@
 namespace vorvel {
 
 class OfficeThread;
-class SettingsFile;
+class RecordProducer;
 namespace platform {
 class DocumentEngine;
 }
 
-// One office at work on a run: the thread that talks to it and the merge that
-// runs there. Each lane has its own office, thread, engine and session, so
-// nothing is shared between two lanes but set.ini and the template.
+// One office at work on a run: the thread that talks to it and what runs the
+// jobs there. Each lane has its own office, thread, engine and session, so
+// nothing is shared between two lanes but the template.
 struct OfficeLane {
     OfficeThread* thread = nullptr;
-    RecordMerger* merger = nullptr;
+    RecordProducer* producer = nullptr;
 };
 
 // The offices a run may use: the program's first office (which also serves
@@ -37,8 +37,7 @@ public:
     static constexpr int kRecordsPerOffice = 10;
 
     // Without an engine factory there is only the first lane.
-    OfficeLanes(OfficeLane first, SettingsFile& settings, RecordMerger::TemplatePath templatePath,
-                EngineFactory engines, int maxLanes);
+    OfficeLanes(OfficeLane first, EngineFactory engines, int maxLanes);
     // Ends the extra lanes' threads; their offices keep running for the next start.
     ~OfficeLanes();
     OfficeLanes(const OfficeLanes&) = delete;
@@ -60,8 +59,6 @@ private:
     struct Extra;
 
     OfficeLane m_first;
-    SettingsFile& m_settings;
-    RecordMerger::TemplatePath m_templatePath;
     EngineFactory m_engines;
     int m_maxLanes;
     std::vector<std::unique_ptr<Extra>> m_extra;

@@ -112,10 +112,10 @@ Result<> PdfExport::prepare(const QList<RunRecord>& records)
     return {};
 }
 
-Result<> PdfExport::deliver(const RunRecord& record, const MergedCopy& copy)
+Result<> PdfExport::deliver(const RunRecord& record, const platform::Produced& copy)
 {
     const QString target = QDir(m_target.folder).filePath(exportedPdfName(record.name));
-    if (Result<> filed = fileAway(copy.pdfPath, target); !filed)
+    if (Result<> filed = fileAway(copy.drawingPath, target); !filed)
         return filed;
     m_files.append(target);
     return {};

@@ -41,7 +41,7 @@ public:
     // what file it is, whatever names (links, "..") lead to it.
     Result<> prepare(const QList<RunRecord>& records);
     // Files a drawn certificate; its temporary PDF is gone afterwards.
-    Result<> deliver(const RunRecord& record, const MergedCopy& copy);
+    Result<> deliver(const RunRecord& record, const platform::Produced& copy);
     // True when finish() has PDFs to join: a merged PDF was asked for and
     // any record went through.
     bool joins() const { return !m_target.mergedPath.isEmpty() && !m_files.isEmpty(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/RecordJob.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,10 +13,7 @@ namespace vorvel {
 // bars around ASCII or full-width digits). Mixed bars are no placeholder.
 QStringList placeholderForms(int column);
 
-struct Replacement {
-    QString find;
-    QString replacement;
-};
+using platform::Replacement;
 
 // Every replacement one record needs, in order: for column 1, 2, … the four
 // spellings of its placeholder, each replaced by the column's value. Done in

@@ -5,6 +5,7 @@
 #include "PrintJobQueue.h"
 #include "PrintQueueWatch.h"
 #include "PrintRange.h"
+#include "RecordProducer.h"
 #include "RunChecks.h"
 #include "RunLog.h"
 #include "RunReport.h"
@@ -23,6 +24,7 @@
 #include "core/word/JobPrinterScope.h"
 #include "core/word/TemplateBinding.h"
 #include "core/word/TemplatePrintOptions.h"
+#include "core/word/WordSession.h"
 #include "core/worker/OfficeThread.h"
 
 #include <QElapsedTimer>
@@ -226,7 +228,7 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
     const bool preview = mode == MergeMode::Preview;
     if (m_batchGate && !m_batchGate())
         return std::nullopt;
-    RunChecks checks({m_.binding, m_.merger, m_.office, m_.dialogs, m_.progress});
+    RunChecks checks({m_.binding, m_.producer.session(), m_.office, m_.dialogs, m_.progress});
     if (m_identicalAllowed)
         checks.allowIdenticalCertificates();
     if (!checks.beforeRun(mode, int(records.size()), m_.roster.columnCount() - 1, knownTemplateText()))
@@ -246,16 +248,20 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
     QHash<QString, RunRecord> sent;  // by job title
     m_sentTitles.clear();
     RecordRunner runner(lanesFor(mode, records), m_.progress);
-    RunOutcome outcome = runner.run(records, mode, photo, [&](const RunRecord& record, const MergedCopy& copy) -> Result<> {
+    const QString templatePath = m_.binding.templatePath();
+    const auto makeJob = [&](const RunRecord& record) {
+        return m_.jobs.forRecord(mode, templatePath, record.name, record.values, photo);
+    };
+    RunOutcome outcome = runner.run(records, makeJob, [&](const RunRecord& record, const platform::Produced& copy) -> Result<> {
         if (preview) {
             if (m_presenter)
-                m_presenter->showPreview(copy.copyPath, copy.pageImage, m_previewNote);
+                m_presenter->showPreview(copy.copyPath, copy.drawingPath, m_previewNote);
             return {};
         }
         const QString title = QFileInfo(copy.copyPath).fileName();
         sent.insert(title, record);
         m_sentTitles.append(title);
-        m_.printJobs.submit(jobPrinter, copy.pdfPath, title, jobOptions);
+        m_.printJobs.submit(jobPrinter, copy.drawingPath, title, jobOptions);
         return {};
     });
     // A job the print system refused is a record that did not go through.
@@ -270,7 +276,7 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
     }
     if (const PrinterSwitch back = printer.restore(); !back.ok)
         m_.dialogs.information(back.message);
-    if (const QString notice = m_.office.run([&] { return m_.merger.takeNotice(); }); !notice.isEmpty())
+    if (const QString notice = m_.office.run([&] { return m_.producer.session().takeNotice(); }); !notice.isEmpty())
         m_.dialogs.information(notice);
     return outcome;
 }
@@ -283,7 +289,7 @@ std::optional<QString> PrintCommands::knownTemplateText() const
 QList<OfficeLane> PrintCommands::lanesFor(MergeMode mode, const QList<RunRecord>& records)
 {
     if (!m_lanes)
-        return {{&m_.office, &m_.merger}};
+        return {{&m_.office, &m_.producer}};
     return m_lanes->forRun(mode, int(records.size()));
 }
 
@@ -319,16 +325,20 @@ std::optional<RunOutcome> PrintCommands::exportRecords(const QList<RunRecord>& r
     }
     if (m_batchGate && !m_batchGate())
         return std::nullopt;
-    RunChecks checks({m_.binding, m_.merger, m_.office, m_.dialogs, m_.progress});
+    RunChecks checks({m_.binding, m_.producer.session(), m_.office, m_.dialogs, m_.progress});
     if (m_identicalAllowed)
         checks.allowIdenticalCertificates();
     if (!checks.beforeRun(MergeMode::Export, int(records.size()), m_.roster.columnCount() - 1, knownTemplateText()))
         return std::nullopt;
     RecordRunner runner(lanesFor(MergeMode::Export, records), m_.progress);
-    RunOutcome outcome = runner.run(records, MergeMode::Export, PhotoSettings(m_.settings).addPhotoWhenPrinting(),
-                                    [&pdfs](const RunRecord& record, const MergedCopy& copy) {
-                                        return pdfs.deliver(record, copy);
-                                    });
+    const QString templatePath = m_.binding.templatePath();
+    const bool photo = PhotoSettings(m_.settings).addPhotoWhenPrinting();
+    const auto makeJob = [&](const RunRecord& record) {
+        return m_.jobs.forRecord(MergeMode::Export, templatePath, record.name, record.values, photo);
+    };
+    RunOutcome outcome = runner.run(records, makeJob, [&pdfs](const RunRecord& record, const platform::Produced& copy) {
+        return pdfs.deliver(record, copy);
+    });
     if (pdfs.joins()) {
         m_.progress.startBusy(QStringLiteral("正在合并PDF"));
         // Off the GUI thread, so the window keeps painting: the office

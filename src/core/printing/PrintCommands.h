@@ -1,7 +1,6 @@
 #pragma once
 
 #include "PdfExport.h"
-#include "RecordMerger.h"
 #include "RecordRunner.h"
 
 #include <QSet>
@@ -18,6 +17,7 @@ class PreviewPresenter;
 class PrintJobQueue;
 class PrintQueueWatch;
 class PrintRange;
+class RecordProducer;
 class RosterModel;
 class SettingsFile;
 class StatusLine;
@@ -39,7 +39,8 @@ public:
         RosterModel& roster;
         PrintRange& range;
         TemplateBinding& binding;
-        RecordMerger& merger;
+        RecordJobs& jobs;
+        RecordProducer& producer;  // the first office's, used on its thread
         SettingsFile& settings;
         platform::Dialogs& dialogs;
         platform::Progress& progress;

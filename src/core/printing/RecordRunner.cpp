@@ -1,5 +1,6 @@
 #include "RecordRunner.h"
 
+#include "RecordProducer.h"
 #include "core/platform/Progress.h"
 #include "core/worker/OfficeThread.h"
 #include "core/worker/OfficeWatchdog.h"
@@ -30,13 +31,11 @@ Failure hungFailure(const Failure& cut, const Failure& call)
     return failure;
 }
 
-// One record through the merge on a lane's office thread; nothing escapes.
-Result<MergedCopy> mergeOn(const OfficeLane& lane, const RunRecord& record, MergeMode mode, bool addPhoto)
+// One record's job on a lane's office thread; nothing escapes.
+Result<platform::Produced> produceOn(const OfficeLane& lane, const platform::RecordJob& job)
 {
     try {
-        if (mode == MergeMode::Preview)
-            lane.merger->closePreview();
-        return lane.merger->mergeRecord(mode, record.name, record.values, addPhoto);
+        return lane.producer->produce(job);
     } catch (const std::exception& e) {
         return failed(QStringLiteral("处理这条记录时出错"), QString::fromLocal8Bit(e.what()));
     } catch (...) {
@@ -50,13 +49,12 @@ Result<MergedCopy> mergeOn(const OfficeLane& lane, const RunRecord& record, Merg
 // at its office's calls and at 停止 while the lane is at work.
 class LaneRun {
 public:
-    LaneRun(const QList<RunRecord>& records, const QList<OfficeLane>& lanes, MergeMode mode, bool addPhoto,
-            platform::Progress& progress, const RecordRunner::Deliver& deliver)
+    LaneRun(const QList<RunRecord>& records, const QList<OfficeLane>& lanes, platform::Progress& progress,
+            const RecordRunner::MakeJob& makeJob, const RecordRunner::Deliver& deliver)
         : m_records(records)
         , m_lanes(lanes)
-        , m_mode(mode)
-        , m_addPhoto(addPhoto)
         , m_progress(progress)
+        , m_makeJob(makeJob)
         , m_deliver(deliver)
         , m_busy(lanes.size(), false)
         , m_down(lanes.size(), false)
@@ -122,20 +120,25 @@ private:
 
     void start(qsizetype lane, qsizetype index)
     {
+        Result<platform::RecordJob> job = m_makeJob(m_records.at(index));
+        if (!job) {
+            // Nothing for the office to do: the record failed on this side.
+            m_results.emplace(index, failed(job.error()));
+            return;
+        }
         m_busy[lane] = true;
         ++m_inFlight;
         const OfficeLane onLane = m_lanes.at(lane);
-        const RunRecord& record = m_records.at(index);
         onLane.thread->watchdog().jobBegins(&m_progress);
-        onLane.thread->post([this, onLane, lane, index, &record] {
-            const Result<MergedCopy> merged = mergeOn(onLane, record, m_mode, m_addPhoto);
-            QMetaObject::invokeMethod(&m_loop, [this, lane, index, merged] { finished(lane, index, merged); },
+        onLane.thread->post([this, onLane, lane, index, job = std::move(*job)] {
+            const Result<platform::Produced> produced = produceOn(onLane, job);
+            QMetaObject::invokeMethod(&m_loop, [this, lane, index, produced] { finished(lane, index, produced); },
                                       Qt::QueuedConnection);
         });
     }
 
     // On the GUI thread, as each lane finishes a record.
-    void finished(qsizetype lane, qsizetype index, Result<MergedCopy> merged)
+    void finished(qsizetype lane, qsizetype index, Result<platform::Produced> merged)
     {
         m_busy[lane] = false;
         --m_inFlight;
@@ -172,7 +175,7 @@ private:
     {
         const qsizetype before = m_delivered;
         for (auto next = m_results.find(m_delivered); next != m_results.end(); next = m_results.find(m_delivered)) {
-            Result<MergedCopy> merged = next->second;
+            Result<platform::Produced> merged = next->second;
             m_results.erase(next);
             const RunRecord& record = m_records.at(m_delivered++);
             if (merged) {
@@ -191,9 +194,8 @@ private:
 
     const QList<RunRecord>& m_records;
     const QList<OfficeLane> m_lanes;
-    const MergeMode m_mode;
-    const bool m_addPhoto;
     platform::Progress& m_progress;
+    const RecordRunner::MakeJob& m_makeJob;
     const RecordRunner::Deliver& m_deliver;
 
     QEventLoop m_loop;
@@ -205,7 +207,7 @@ private:
     qsizetype m_next = 0;       // the first record not handed out yet
     qsizetype m_delivered = 0;  // the first record not delivered yet
     std::set<qsizetype> m_retry;
-    std::map<qsizetype, Result<MergedCopy>> m_results;
+    std::map<qsizetype, Result<platform::Produced>> m_results;
     RunOutcome m_outcome;
 };
 
@@ -217,13 +219,12 @@ RecordRunner::RecordRunner(QList<OfficeLane> lanes, platform::Progress& progress
 {
 }
 
-RunOutcome RecordRunner::run(const QList<RunRecord>& records, MergeMode mode, bool addPhoto, const Deliver& deliver)
+RunOutcome RecordRunner::run(const QList<RunRecord>& records, const MakeJob& makeJob, const Deliver& deliver)
 {
     if (records.isEmpty())
         return {};
-    const QList<OfficeLane> lanes = mode == MergeMode::Preview ? m_lanes.mid(0, 1) : m_lanes;
     m_progress.start(int(records.size()));
-    RunOutcome outcome = LaneRun(records, lanes, mode, addPhoto, m_progress, deliver).run();
+    RunOutcome outcome = LaneRun(records, m_lanes, m_progress, makeJob, deliver).run();
     m_progress.finish();
     return outcome;
 }

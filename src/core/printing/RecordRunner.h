@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OfficeLanes.h"
-#include "RecordMerger.h"
+#include "core/platform/RecordJob.h"
 #include "core/platform/Result.h"
 
 #include <QList>
@@ -43,21 +43,23 @@ struct RunOutcome {
     bool allDone() const { return failed.isEmpty() && notReached.isEmpty() && !finishing; }
 };
 
-// Takes the records of a run through the merge on the office lanes, with the
-// progress on the GUI thread. Each lane merges one record at a time; the next
-// record goes to whichever lane is free, so several offices work side by
-// side. Each finished copy is handed to `deliver` on the GUI thread in record
-// order, a copy finished early being held until those before it are
-// delivered: the print command queues it for the printer, the preview shows
-// it, the export files it; a failure it returns counts as the record's.
+// Takes the records of a run through the office lanes, with the progress on
+// the GUI thread. Each record's job is made on the GUI thread as its lane
+// becomes free (`makeJob`) and crosses to the lane's office thread once, as
+// one call; the next record goes to whichever lane is free, so several
+// offices work side by side. Each finished copy is handed to `deliver` on the
+// GUI thread in record order, a copy finished early being held until those
+// before it are delivered: the print command queues it for the printer, the
+// preview shows it, the export files it; a failure it returns counts as the
+// record's.
 class RecordRunner {
 public:
-    using Deliver = std::function<Result<>(const RunRecord&, const MergedCopy&)>;
+    using MakeJob = std::function<Result<platform::RecordJob>(const RunRecord&)>;
+    using Deliver = std::function<Result<>(const RunRecord&, const platform::Produced&)>;
 
-    // A preview uses the first lane only.
     RecordRunner(QList<OfficeLane> lanes, platform::Progress& progress);
 
-    RunOutcome run(const QList<RunRecord>& records, MergeMode mode, bool addPhoto, const Deliver& deliver);
+    RunOutcome run(const QList<RunRecord>& records, const MakeJob& makeJob, const Deliver& deliver);
 
 private:
     QList<OfficeLane> m_lanes;

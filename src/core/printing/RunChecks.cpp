@@ -20,15 +20,8 @@ bool RunChecks::beforeRun(MergeMode mode, int records, int valueColumns, const s
     if (records <= 0)
         return true;
     const bool print = mode == MergeMode::Print;
-    if (print) {
-        const PrinterCheck printer = checkJobPrinter(m_.binding);
-        if (printer.verdict == PrinterCheck::Verdict::Refuse) {
-            m_.dialogs.information(printer.message);
-            return false;
-        }
-        if (printer.verdict == PrinterCheck::Verdict::Ask && !m_.dialogs.question(printer.message))
-            return false;
-    }
+    if (print && !printerAllowsPrinting())
+        return false;
 
     TemplateCheck check;
     m_.progress.startBusy(QStringLiteral("正在检查模板"));
@@ -37,7 +30,8 @@ bool RunChecks::beforeRun(MergeMode mode, int records, int valueColumns, const s
         check.refusal = templateFileRefusal(m_.binding.templatePath());
         check.hasPlaceholder = holdsPlaceholder(*knownText, valueColumns);
     } else {
-        check = m_.office.run([&] { return m_.merger.checkTemplate(valueColumns); }, &m_.progress);
+        const QString templatePath = m_.binding.templatePath();
+        check = m_.office.run([&] { return checkTemplate(m_.session, templatePath, valueColumns); }, &m_.progress);
     }
     const bool askFirst = print && !check.hasPlaceholder && !m_identicalAllowed;
     // When the run goes on, its own progress takes the busy indicator's
@@ -63,6 +57,16 @@ bool RunChecks::beforeRun(MergeMode mode, int records, int valueColumns, const s
     }
     return m_.dialogs.question(
         QStringLiteral("模板中没有任何占位符（如 |2|），%1 张证书将完全相同。\n仍要打印吗？").arg(records));
+}
+
+bool RunChecks::printerAllowsPrinting()
+{
+    const PrinterCheck printer = checkJobPrinter(m_.binding);
+    if (printer.verdict == PrinterCheck::Verdict::Refuse) {
+        m_.dialogs.information(printer.message);
+        return false;
+    }
+    return printer.verdict != PrinterCheck::Verdict::Ask || m_.dialogs.question(printer.message);
 }
 
 void RunChecks::afterRun(const QString& printer, const QStringList& titles)

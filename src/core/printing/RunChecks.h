@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordMerger.h"
+#include "RecordJobs.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,6 +9,7 @@
 namespace vorvel {
 
 class OfficeThread;
+class WordSession;
 class TemplateBinding;
 namespace platform {
 class Dialogs;
@@ -22,7 +23,7 @@ class RunChecks {
 public:
     struct Services {
         TemplateBinding& binding;
-        RecordMerger& merger;
+        WordSession& session;  // the first office's, used on its thread
         OfficeThread& office;
         platform::Dialogs& dialogs;
         platform::Progress& progress;
@@ -35,6 +36,8 @@ public:
     // read just before (`knownText`) opened then, so only its placeholders
     // are looked at again.
     bool beforeRun(MergeMode mode, int records, int valueColumns, const std::optional<QString>& knownText = {});
+    // The printer part of beforeRun(), for a print of copies already made.
+    bool printerAllowsPrinting();
     // A template without any placeholder is printed without asking (the
     // command line, told so by its operator).
     void allowIdenticalCertificates() { m_identicalAllowed = true; }

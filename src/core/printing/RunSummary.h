@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordMerger.h"
+#include "RecordJobs.h"
 #include "RecordRunner.h"
 
 #include <QList>

@@ -22,6 +22,7 @@ void OfficeThread::post(std::function<void()> task)
     {
         std::lock_guard lock(m_mutex);
         m_tasks.push_back(std::move(task));
+        ++m_crossings;
     }
     m_queued.notify_all();
 }

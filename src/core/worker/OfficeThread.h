@@ -53,14 +53,21 @@ public:
     // catches what it throws and tells its caller itself when it is done;
     // several offices work side by side that way (see RecordRunner).
     void post(std::function<void()> task);
+    // Tasks handed to this thread so far: what a run costs in crossings.
+    quint64 crossings() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_crossings;
+    }
 
 private:
     void work();
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_queued;
     std::deque<std::function<void()>> m_tasks;
     bool m_stopping = false;
+    quint64 m_crossings = 0;
     OfficeWatchdog m_watchdog;
     std::optional<Failure> m_cutShort;
     std::thread m_thread;

@@ -3,6 +3,8 @@
 // and the copies delivered in record order.
 
 #include "core/printing/OfficeLanes.h"
+#include "core/printing/RecordJobs.h"
+#include "core/printing/RecordProducer.h"
 #include "core/printing/RecordRunner.h"
 #include "core/settings/SettingsFile.h"
 #include "core/word/WordSession.h"
@@ -32,7 +34,8 @@ struct LanesTest : ::testing::Test {
     FakeProgress progress;
     FakeDocumentEngine firstEngine;
     WordSession firstSession{firstEngine};
-    RecordMerger firstMerger{settings, firstSession, [this] { return templatePath(); }};
+    RecordJobs jobs{settings};
+    RecordProducer firstProducer{firstSession};
     OfficeThread firstThread;
     // The engines the factory made, by lane; the lanes own them.
     QList<FakeDocumentEngine*> extraEngines;
@@ -48,7 +51,7 @@ struct LanesTest : ::testing::Test {
     void makeLanes(int maxLanes)
     {
         lanes = std::make_unique<OfficeLanes>(
-            OfficeLane{&firstThread, &firstMerger}, settings, [this] { return templatePath(); },
+            OfficeLane{&firstThread, &firstProducer},
             [this](int lane) {
                 auto engine = std::make_unique<FakeDocumentEngine>();
                 if (prepareEngine)
@@ -72,13 +75,20 @@ struct LanesTest : ::testing::Test {
     RunOutcome run(const QList<RunRecord>& list, QStringList* delivered, MergeMode mode = MergeMode::Print)
     {
         RecordRunner runner(lanes->forRun(mode, int(list.size())), progress);
-        return runner.run(list, mode, false, [&](const RunRecord& record, const MergedCopy& copy) -> Result<> {
-            QFile pdf(copy.pdfPath);
+        return runner.run(list, jobsFor(mode), [&](const RunRecord& record, const platform::Produced& copy) -> Result<> {
+            QFile pdf(copy.drawingPath);
             const QString text = pdf.open(QIODevice::ReadOnly) ? QString::fromUtf8(pdf.readAll()) : QStringLiteral("(preview)");
             pdf.remove();
             delivered->append(QStringLiteral("%1=%2").arg(record.row).arg(text));
             return {};
         });
+    }
+
+    RecordRunner::MakeJob jobsFor(MergeMode mode)
+    {
+        return [this, mode](const RunRecord& record) {
+            return jobs.forRecord(mode, templatePath(), record.name, record.values, false);
+        };
     }
 
     static QStringList expected(int count)
@@ -106,9 +116,9 @@ TEST_F(LanesTest, LargeRunsGetAnOfficePerTenRecordsUpToTheMostAllowedPreviewsOne
         EXPECT_EQ(lanes->forRun(c.mode, c.records).size(), c.lanes) << c.records;
     EXPECT_EQ(lanes->laneCount(), 3);
     EXPECT_EQ(extraEngines.size(), 2) << "an extra lane is made once and kept";
-    EXPECT_EQ(lanes->forRun(MergeMode::Print, 500).front().merger, &firstMerger) << "the first office leads";
+    EXPECT_EQ(lanes->forRun(MergeMode::Print, 500).front().producer, &firstProducer) << "the first office leads";
 
-    OfficeLanes single({&firstThread, &firstMerger}, settings, [this] { return templatePath(); }, nullptr, 8);
+    OfficeLanes single({&firstThread, &firstProducer}, nullptr, 8);
     EXPECT_EQ(single.forRun(MergeMode::Print, 500).size(), 1) << "without a factory there is one office";
 }
 
@@ -133,6 +143,28 @@ TEST_F(LanesTest, CopiesFinishedOutOfOrderAreDeliveredInRecordOrder)
     EXPECT_EQ(exportsOf(firstEngine) + exportsOf(*extraEngines.front()), 40) << "each record merged once";
     EXPECT_EQ(progress.steps.size(), 40);
     EXPECT_EQ(progress.steps.back(), QStringLiteral("40:学生40"));
+}
+
+TEST_F(LanesTest, EachRecordCrossesToItsOfficeOnceAsOneJob)
+{
+    makeLanes(3);
+    const QList<OfficeLane> used = lanes->forRun(MergeMode::Print, 30);
+    ASSERT_EQ(used.size(), 3);
+    quint64 before = 0;
+    for (const OfficeLane& lane : used)
+        before += lane.thread->crossings();
+    QStringList delivered;
+    const RunOutcome outcome = run(records(30), &delivered);
+    quint64 after = 0;
+    for (const OfficeLane& lane : used)
+        after += lane.thread->crossings();
+    EXPECT_TRUE(outcome.allDone());
+    EXPECT_EQ(after - before, 30u) << "one crossing per record, whatever the office does for it";
+    // Each of those crossings did the whole certificate.
+    int operations = 0;
+    for (const FakeDocumentEngine* engine : QList<const FakeDocumentEngine*>{&firstEngine} + QList<const FakeDocumentEngine*>(extraEngines.begin(), extraEngines.end()))
+        operations += int(engine->operations().count(QStringLiteral("saveActiveDocument")));
+    EXPECT_EQ(operations, 30);
 }
 
 TEST_F(LanesTest, AnExitOfTheApplicationDuringARunLetsTheRunFinish)
@@ -212,9 +244,9 @@ TEST_F(LanesTest, EveryOfficeDrawsItsPdfsUnderNamesOfTheirOwn)
     makeLanes(2);
     QSet<QString> pdfs;
     RecordRunner runner(lanes->forRun(MergeMode::Export, 40), progress);
-    runner.run(records(40), MergeMode::Export, false, [&](const RunRecord&, const MergedCopy& copy) -> Result<> {
-        pdfs.insert(copy.pdfPath);
-        QFile::remove(copy.pdfPath);
+    runner.run(records(40), jobsFor(MergeMode::Export), [&](const RunRecord&, const platform::Produced& copy) -> Result<> {
+        pdfs.insert(copy.drawingPath);
+        QFile::remove(copy.drawingPath);
         return {};
     });
     EXPECT_EQ(pdfs.size(), 40);

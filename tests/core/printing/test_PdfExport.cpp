@@ -18,11 +18,11 @@ struct PdfExportTest : ::testing::Test {
 
     QString out(const QString& name = {}) const { return folder.file(QStringLiteral("导出/") + name); }
     // A certificate as the merge leaves it: a PDF in the temporary folder.
-    MergedCopy drawn(const QString& name, const QByteArray& text)
+    platform::Produced drawn(const QString& name, const QByteArray& text)
     {
         const QString pdf = folder.file(QStringLiteral("tmp-") + name + QStringLiteral(".pdf"));
         folder.writeBytes(QStringLiteral("tmp-") + name + QStringLiteral(".pdf"), text);
-        return {folder.file(QStringLiteral("打印记录/") + name + QStringLiteral(".doc")), pdf, {}};
+        return {folder.file(QStringLiteral("打印记录/") + name + QStringLiteral(".doc")), pdf};
     }
     static QByteArray contents(const QString& path)
     {
@@ -41,11 +41,11 @@ TEST_F(PdfExportTest, EachCertificateIsFiledUnderItsCopysNameAndTheMergedPdfKeep
     EXPECT_TRUE(QDir(out()).exists()) << "a missing folder is made";
     // An older PDF of the same name is replaced.
     folder.writeBytes(QStringLiteral("导出/张伟(3).pdf"), "old");
-    const MergedCopy first = drawn(QStringLiteral("one"), "P3");
+    const platform::Produced first = drawn(QStringLiteral("one"), "P3");
     ASSERT_TRUE(pdfs.deliver(records.at(0), first));
     ASSERT_TRUE(pdfs.deliver(records.at(1), drawn(QStringLiteral("two"), "P5")));
     ASSERT_TRUE(pdfs.deliver(records.at(2), drawn(QStringLiteral("three"), "P9")));
-    EXPECT_FALSE(QFile::exists(first.pdfPath)) << "the drawn PDF is moved, not copied";
+    EXPECT_FALSE(QFile::exists(first.drawingPath)) << "the drawn PDF is moved, not copied";
     EXPECT_EQ(contents(out(QStringLiteral("张伟(3).pdf"))), "P3");
     EXPECT_EQ(contents(out(QStringLiteral("a_b.pdf"))), "P5") << "named as its copy is named";
     EXPECT_EQ(contents(out(QStringLiteral("丙.pdf"))), "P9");
@@ -66,11 +66,11 @@ TEST_F(PdfExportTest, APdfThatCannotBeFiledFailsItsRecordAndLeavesNoFileBehind)
     ASSERT_TRUE(pdfs.prepare({record}));
     // A folder holds the name the PDF would take.
     QDir().mkpath(out(QStringLiteral("甲.pdf")));
-    const MergedCopy copy = drawn(QStringLiteral("甲"), "P1");
+    const platform::Produced copy = drawn(QStringLiteral("甲"), "P1");
     const Result<> filed = pdfs.deliver(record, copy);
     ASSERT_FALSE(filed);
     EXPECT_EQ(filed.error().reason, QStringLiteral("无法写入PDF文件"));
-    EXPECT_FALSE(QFile::exists(copy.pdfPath));
+    EXPECT_FALSE(QFile::exists(copy.drawingPath));
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("甲.pdf.part"))));
     EXPECT_TRUE(pdfs.files().isEmpty());
     EXPECT_FALSE(pdfs.joins()) << "nothing was asked to be merged";

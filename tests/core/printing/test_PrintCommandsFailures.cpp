@@ -57,7 +57,7 @@ TEST_F(CommandsTest, AJobThePrintSystemRefusesIsAFailedRecord)
         }
         return true;
     });
-    PrintCommands queued({roster, range, binding, merger, settings, dialogs, progress, office, jobs});
+    PrintCommands queued({roster, range, binding, recordJobs, producer, settings, dialogs, progress, office, jobs});
     setRange(u"1", u"3");
     queued.printRange();
     ASSERT_EQ(dialogs.messages.size(), 1);

@@ -86,7 +86,7 @@ TEST_F(CommandsTest, WhatDidNotGoThroughIsPrintedAgainOnRequestUntilItDoes)
         }
         return printers.printFile(printer, pdf, title, {});
     });
-    PrintCommands queued({roster, range, binding, merger, settings, dialogs, progress, office, jobs});
+    PrintCommands queued({roster, range, binding, recordJobs, producer, settings, dialogs, progress, office, jobs});
     queued.setStatusLine(&status);
     dialogs.offerAnswers = {true, true};
     setRange(u"1", u"5");
@@ -110,7 +110,7 @@ TEST_F(CommandsTest, ThePreviewedCopyIsPrintedAsItIsOnTheTemplatesPrinter)
     options.copies = 2;
     options.sides = platform::JobOptions::Sides::TwoSidedLongEdge;
     ASSERT_TRUE(TemplatePrintOptions(settings).store(binding.templatePath(), options));
-    CopyPrinter copies({binding, merger, office, printJobs, settings, dialogs, progress});
+    CopyPrinter copies({binding, recordJobs, producer, office, printJobs, settings, dialogs, progress});
     copies.setStatusLine(&status);
     setRange(u"3", u"3");
     commands.previewRange();
