@@ -2,6 +2,9 @@
 
 #include "core/platform/PreviewPresenter.h"
 
+#include <QByteArray>
+#include <QFile>
+#include <QList>
 #include <QStringList>
 
 namespace vorvel::test {
@@ -13,10 +16,14 @@ public:
         shown.append(copyPath);
         images.append(pageImagePath);
         notes.append(note);
+        // As a window does, the picture is read while it is shown.
+        QFile picture(pageImagePath);
+        pictures.append(picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray());
     }
     QStringList shown;
     QStringList images;
     QStringList notes;
+    QList<QByteArray> pictures;
 };
 
 }  // namespace vorvel::test

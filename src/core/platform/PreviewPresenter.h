@@ -11,6 +11,7 @@ public:
     virtual ~PreviewPresenter() = default;
     // `note` is one line about the certificate as a whole (which of the
     // template's fonts print in another face); empty when there is none.
+    // The picture is read during the call: it is removed afterwards.
     virtual void showPreview(const QString& copyPath, const QString& pageImagePath, const QString& note = {}) = 0;
 };
 

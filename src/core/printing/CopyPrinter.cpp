@@ -1,6 +1,7 @@
 #include "CopyPrinter.h"
 
 #include "PrintJobQueue.h"
+#include "PrinterDelivery.h"
 #include "RecordJobs.h"
 #include "RecordProducer.h"
 #include "RecordRunner.h"
@@ -43,19 +44,14 @@ void CopyPrinter::print(const QString& copyPath)
     const platform::JobOptions jobOptions = TemplatePrintOptions(m_.settings).forTemplate(m_.binding.templatePath());
     QElapsedTimer clock;
     clock.start();
-    RecordRunner runner({{&m_.office, &m_.producer}}, m_.progress);
+    PrinterDelivery printed(m_.printJobs, jobPrinter, jobOptions);
     const auto makeJob = [&](const RunRecord&) { return m_.jobs.forSavedCopy(copyPath); };
-    RunOutcome outcome = runner.run({RunRecord{0, title, {}}}, makeJob, [&](const RunRecord&, const platform::Produced& copy) {
-        m_.printJobs.submit(jobPrinter, copy.drawingPath, title, jobOptions);
-        return Result<>{};
-    });
-    // The job the print system refused, if it did.
-    for (const PrintJobQueue::Refused& refused : m_.printJobs.finish()) {
-        outcome.done.clear();
-        outcome.failed.append({RunRecord{0, title, {}}, Failure{QStringLiteral("打印机拒绝了任务"), refused.error}});
-    }
-    if (!outcome.done.isEmpty())
-        checks.afterRun(jobPrinter, {title});
+    RunOutcome outcome = RecordRunner({{&m_.office, &m_.producer}}, m_.progress)
+                             .run({RunRecord{0, title, {}}}, makeJob, [&](const RunRecord& record, const platform::Produced& copy) {
+                                 return printed.deliver(record, copy);
+                             });
+    printed.finish(outcome);
+    checks.afterRun(jobPrinter, printed.sentTitles());
     if (const PrinterSwitch back = printer.restore(); !back.ok)
         m_.dialogs.information(back.message);
 

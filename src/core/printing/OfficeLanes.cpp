@@ -39,10 +39,10 @@ int OfficeLanes::coreCount()
     return std::max(1, QThread::idealThreadCount());
 }
 
-QList<OfficeLane> OfficeLanes::forRun(MergeMode mode, int records)
+QList<OfficeLane> OfficeLanes::forRun(const OutputPolicy& output, int records)
 {
     QList<OfficeLane> lanes{m_first};
-    if (mode == MergeMode::Preview)
+    if (!output.sharesOffices)
         return lanes;
     const int wanted = std::clamp(records / kRecordsPerOffice, 1, m_maxLanes);
     while (laneCount() < wanted) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordJobs.h"
+#include "OutputPolicy.h"
 
 #include <QList>
 #include <functional>
@@ -44,9 +44,9 @@ public:
     OfficeLanes& operator=(const OfficeLanes&) = delete;
 
     // The lanes for a run of `records` records: the first lane alone for a
-    // preview or a small run, else one per kRecordsPerOffice records, up to
-    // the most allowed.
-    QList<OfficeLane> forRun(MergeMode mode, int records);
+    // run that keeps to one office (a preview) or a small run, else one per
+    // kRecordsPerOffice records, up to the most allowed.
+    QList<OfficeLane> forRun(const OutputPolicy& output, int records);
 
     int maxLanes() const { return m_maxLanes; }
     // Lanes made so far, the first included.

@@ -1,10 +1,14 @@
 #include "PrintCommands.h"
 
 #include "DocumentName.h"
+#include "FolderDelivery.h"
 #include "OfficeLanes.h"
+#include "PreviewDelivery.h"
 #include "PrintJobQueue.h"
 #include "PrintQueueWatch.h"
 #include "PrintRange.h"
+#include "PrinterDelivery.h"
+#include "RecordJobs.h"
 #include "RecordProducer.h"
 #include "RunChecks.h"
 #include "RunLog.h"
@@ -28,8 +32,6 @@
 #include "core/worker/OfficeThread.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QHash>
 
 #include <algorithm>
 #include <utility>
@@ -245,34 +247,15 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
     }
     const QString jobPrinter = m_.binding.jobPrinter();
     const platform::JobOptions jobOptions = TemplatePrintOptions(m_.settings).forTemplate(m_.binding.templatePath());
-    QHash<QString, RunRecord> sent;  // by job title
-    m_sentTitles.clear();
-    RecordRunner runner(lanesFor(mode, records), m_.progress);
-    const QString templatePath = m_.binding.templatePath();
-    const auto makeJob = [&](const RunRecord& record) {
-        return m_.jobs.forRecord(mode, templatePath, record.name, record.values, photo);
-    };
-    RunOutcome outcome = runner.run(records, makeJob, [&](const RunRecord& record, const platform::Produced& copy) -> Result<> {
-        if (preview) {
-            if (m_presenter)
-                m_presenter->showPreview(copy.copyPath, copy.drawingPath, m_previewNote);
-            return {};
-        }
-        const QString title = QFileInfo(copy.copyPath).fileName();
-        sent.insert(title, record);
-        m_sentTitles.append(title);
-        m_.printJobs.submit(jobPrinter, copy.drawingPath, title, jobOptions);
-        return {};
-    });
-    // A job the print system refused is a record that did not go through.
-    if (!preview) {
-        for (const PrintJobQueue::Refused& refused : m_.printJobs.finish()) {
-            const RunRecord record = sent.value(refused.title, RunRecord{0, refused.title, {}});
-            outcome.done.removeIf([&](const RunRecord& done) { return done.row == record.row; });
-            m_sentTitles.removeAll(refused.title);
-            outcome.failed.append({record, Failure{QStringLiteral("打印机拒绝了任务"), refused.error}});
-        }
-        checks.afterRun(jobPrinter, sent.keys());
+    RunOutcome outcome;
+    if (preview) {
+        PreviewDelivery shown(m_presenter, m_previewNote);
+        outcome = produceInto(shown, records, photo);
+    } else {
+        PrinterDelivery printed(m_.printJobs, jobPrinter, jobOptions);
+        outcome = produceInto(printed, records, photo);
+        m_sentTitles = printed.sentTitles();
+        checks.afterRun(jobPrinter, m_sentTitles);
     }
     if (const PrinterSwitch back = printer.restore(); !back.ok)
         m_.dialogs.information(back.message);
@@ -286,11 +269,20 @@ std::optional<QString> PrintCommands::knownTemplateText() const
     return m_check ? m_check->knownText(m_.binding.templatePath()) : std::nullopt;
 }
 
-QList<OfficeLane> PrintCommands::lanesFor(MergeMode mode, const QList<RunRecord>& records)
+RunOutcome PrintCommands::produceInto(Delivery& delivery, const QList<RunRecord>& records, bool photo)
 {
-    if (!m_lanes)
-        return {{&m_.office, &m_.producer}};
-    return m_lanes->forRun(mode, int(records.size()));
+    const OutputPolicy output = delivery.policy();
+    const QList<OfficeLane> lanes = m_lanes ? m_lanes->forRun(output, int(records.size()))
+                                            : QList<OfficeLane>{{&m_.office, &m_.producer}};
+    const QString templatePath = m_.binding.templatePath();
+    const auto makeJob = [&](const RunRecord& record) {
+        return m_.jobs.forRecord(output, templatePath, record.name, record.values, photo);
+    };
+    RunOutcome outcome = RecordRunner(lanes, m_.progress).run(records, makeJob, [&](const RunRecord& record, const platform::Produced& produced) {
+        return delivery.deliver(record, produced);
+    });
+    delivery.finish(outcome);
+    return outcome;
 }
 
 bool PrintCommands::askExportTarget(const QList<int>& rows)
@@ -330,15 +322,8 @@ std::optional<RunOutcome> PrintCommands::exportRecords(const QList<RunRecord>& r
         checks.allowIdenticalCertificates();
     if (!checks.beforeRun(MergeMode::Export, int(records.size()), m_.roster.columnCount() - 1, knownTemplateText()))
         return std::nullopt;
-    RecordRunner runner(lanesFor(MergeMode::Export, records), m_.progress);
-    const QString templatePath = m_.binding.templatePath();
-    const bool photo = PhotoSettings(m_.settings).addPhotoWhenPrinting();
-    const auto makeJob = [&](const RunRecord& record) {
-        return m_.jobs.forRecord(MergeMode::Export, templatePath, record.name, record.values, photo);
-    };
-    RunOutcome outcome = runner.run(records, makeJob, [&pdfs](const RunRecord& record, const platform::Produced& copy) {
-        return pdfs.deliver(record, copy);
-    });
+    FolderDelivery filed(pdfs);
+    RunOutcome outcome = produceInto(filed, records, PhotoSettings(m_.settings).addPhotoWhenPrinting());
     if (pdfs.joins()) {
         m_.progress.startBusy(QStringLiteral("正在合并PDF"));
         // Off the GUI thread, so the window keeps painting: the office

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Delivery.h"
 #include "PdfExport.h"
 #include "RecordRunner.h"
 
@@ -11,12 +12,14 @@
 
 namespace vorvel {
 
+class Delivery;
 class OfficeLanes;
 class OfficeThread;
 class PreviewPresenter;
 class PrintJobQueue;
 class PrintQueueWatch;
 class PrintRange;
+class RecordJobs;
 class RecordProducer;
 class RosterModel;
 class SettingsFile;
@@ -124,7 +127,9 @@ private:
     // Asks for the export's folder and whether to merge; false when cancelled.
     bool askExportTarget(const QList<int>& rows);
     std::optional<RunOutcome> exportRecords(const QList<RunRecord>& records);
-    QList<OfficeLane> lanesFor(MergeMode mode, const QList<RunRecord>& records);
+    // The records made on the offices the delivery's policy asks for, and
+    // handed to it in record order.
+    RunOutcome produceInto(Delivery& delivery, const QList<RunRecord>& records, bool photo);
     // The template's text the review read just before, while unchanged.
     std::optional<QString> knownTemplateText() const;
 

@@ -43,11 +43,11 @@ PrintJobQueue::~PrintJobQueue()
 }
 
 void PrintJobQueue::submit(const QString& printer, const QString& pdf, const QString& title,
-                           const platform::JobOptions& options)
+                           const platform::JobOptions& options, int record)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_jobs.push_back({printer, pdf, title, options});
+        m_jobs.push_back({printer, pdf, title, options, record});
     }
     m_changed.notify_all();
 }
@@ -85,7 +85,7 @@ void PrintJobQueue::work()
         QFile::remove(job.pdf);
         lock.lock();
         if (!sent)
-            m_failures.append({job.title, error});
+            m_failures.append({job.title, error, job.record});
         m_busy = false;
         m_changed.notify_all();
     }

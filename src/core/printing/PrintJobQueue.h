@@ -38,13 +38,15 @@ public:
     PrintJobQueue& operator=(const PrintJobQueue&) = delete;
 
     // Queues the file as a job for the printer; the queue removes the file
-    // once it is sent.
+    // once it is sent. `record` is the caller's own mark for the job, given
+    // back when the job is refused.
     void submit(const QString& printer, const QString& pdf, const QString& title,
-                const platform::JobOptions& options = {});
+                const platform::JobOptions& options = {}, int record = 0);
     // A job the print system did not take, and what it said.
     struct Refused {
         QString title;
         QString error;
+        int record = 0;
     };
     // Waits until every queued job is sent and returns the jobs that failed
     // since the last call.
@@ -56,6 +58,7 @@ private:
         QString pdf;
         QString title;
         platform::JobOptions options;
+        int record = 0;
     };
     void work();
 

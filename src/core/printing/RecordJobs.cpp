@@ -8,7 +8,6 @@
 #include "core/settings/SettingsFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
@@ -39,12 +38,6 @@ RecordJobs::RecordJobs(SettingsFile& settings)
 {
 }
 
-RecordJobs::~RecordJobs()
-{
-    if (!m_lastPicture.isEmpty())
-        QFile::remove(m_lastPicture);
-}
-
 QString RecordJobs::printRecordFolder() const
 {
     QString folder = storedFolderPath(PhotoSettings(m_settings).recordFolder(), m_settings.programFolder());
@@ -53,7 +46,7 @@ QString RecordJobs::printRecordFolder() const
     return folder;
 }
 
-Result<platform::RecordJob> RecordJobs::forRecord(MergeMode mode, const QString& templatePath,
+Result<platform::RecordJob> RecordJobs::forRecord(const OutputPolicy& output, const QString& templatePath,
                                                   const QString& documentName, const QStringList& values,
                                                   bool addPhoto)
 {
@@ -70,21 +63,16 @@ Result<platform::RecordJob> RecordJobs::forRecord(MergeMode mode, const QString&
     job.replacements = mergePlan(values);
     if (addPhoto)
         job.photo = photoFor(values);
-    const bool preview = mode == MergeMode::Preview;
-    job.drawing = preview ? platform::Drawing::FirstPagePicture : platform::Drawing::Pdf;
-    job.pictureWidth = preview ? kPreviewWidth : 0;
-    job.keepOpen = preview;
-    // The window has read the last preview's picture by now.
-    if (preview && !m_lastPicture.isEmpty())
-        QFile::remove(std::exchange(m_lastPicture, {}));
+    job.drawing = output.drawing;
+    job.keepOpen = output.keepOpen;
+    const bool picture = job.drawing == platform::Drawing::FirstPagePicture;
+    job.pictureWidth = picture ? kPreviewWidth : 0;
     const Result<QString> drawing = drawingFile(job.drawing);
     // A preview without its picture still has the copy to open.
-    if (!drawing && !preview)
+    if (!drawing && !picture)
         return failed(drawing.error());
     if (drawing)
         job.drawingPath = *drawing;
-    if (preview)
-        m_lastPicture = job.drawingPath;
     return job;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OutputPolicy.h"
 #include "core/platform/RecordJob.h"
 #include "core/platform/Result.h"
 
@@ -10,24 +11,17 @@ namespace vorvel {
 
 class SettingsFile;
 
-// What a record's copy is drawn for: printing and exporting draw it as a PDF
-// and close it; a preview draws a picture of its first page and keeps it open.
-enum class MergeMode { Print, Preview, Export };
-
 // Makes the office's jobs on the GUI thread, from set.ini as it is now: where
 // the copy goes (the print-record folder, created when missing), what fills
 // its placeholders, the photo, and a fresh private file for the drawing.
 class RecordJobs {
 public:
     explicit RecordJobs(SettingsFile& settings);
-    // Removes the last preview's picture.
-    ~RecordJobs();
-    RecordJobs(const RecordJobs&) = delete;
-    RecordJobs& operator=(const RecordJobs&) = delete;
 
     // The job for one record: the template copied under the record's
-    // document name, filled with its values, saved and drawn as `mode` wants.
-    Result<platform::RecordJob> forRecord(MergeMode mode, const QString& templatePath, const QString& documentName,
+    // document name, filled with its values, saved, and drawn and kept as
+    // the run's delivery wants.
+    Result<platform::RecordJob> forRecord(const OutputPolicy& output, const QString& templatePath, const QString& documentName,
                                           const QStringList& values, bool addPhoto);
     // A copy saved before (the one a preview shows) drawn as a PDF as it is.
     Result<platform::RecordJob> forSavedCopy(const QString& copyPath) const;
@@ -39,7 +33,6 @@ private:
     std::optional<platform::PictureShape> photoFor(const QStringList& values) const;
 
     SettingsFile& m_settings;
-    QString m_lastPicture;  // the last preview's, read by the window by the next one
 };
 
 }  // namespace vorvel

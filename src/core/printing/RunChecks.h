@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordJobs.h"
+#include "Delivery.h"
 
 #include <QString>
 #include <QStringList>

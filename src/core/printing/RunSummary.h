@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordJobs.h"
+#include "Delivery.h"
 #include "RecordRunner.h"
 
 #include <QList>

@@ -3,6 +3,9 @@
 // and the copies delivered in record order.
 
 #include "core/printing/OfficeLanes.h"
+#include "core/printing/FolderDelivery.h"
+#include "core/printing/PreviewDelivery.h"
+#include "core/printing/PrinterDelivery.h"
 #include "core/printing/RecordJobs.h"
 #include "core/printing/RecordProducer.h"
 #include "core/printing/RecordRunner.h"
@@ -72,7 +75,7 @@ struct LanesTest : ::testing::Test {
 
     // Runs the records and gives the values of the delivered copies' PDFs, in
     // the order they were delivered.
-    RunOutcome run(const QList<RunRecord>& list, QStringList* delivered, MergeMode mode = MergeMode::Print)
+    RunOutcome run(const QList<RunRecord>& list, QStringList* delivered, const OutputPolicy& mode = PrinterDelivery::kPolicy)
     {
         RecordRunner runner(lanes->forRun(mode, int(list.size())), progress);
         return runner.run(list, jobsFor(mode), [&](const RunRecord& record, const platform::Produced& copy) -> Result<> {
@@ -84,7 +87,7 @@ struct LanesTest : ::testing::Test {
         });
     }
 
-    RecordRunner::MakeJob jobsFor(MergeMode mode)
+    RecordRunner::MakeJob jobsFor(const OutputPolicy& mode)
     {
         return [this, mode](const RunRecord& record) {
             return jobs.forRecord(mode, templatePath(), record.name, record.values, false);
@@ -107,19 +110,19 @@ TEST_F(LanesTest, LargeRunsGetAnOfficePerTenRecordsUpToTheMostAllowedPreviewsOne
 {
     makeLanes(3);
     const struct {
-        MergeMode mode;
+        OutputPolicy mode;
         int records;
         int lanes;
-    } cases[] = {{MergeMode::Print, 1, 1},  {MergeMode::Print, 19, 1},   {MergeMode::Print, 20, 2},
-                 {MergeMode::Export, 35, 3}, {MergeMode::Print, 500, 3}, {MergeMode::Preview, 500, 1}};
+    } cases[] = {{PrinterDelivery::kPolicy, 1, 1},  {PrinterDelivery::kPolicy, 19, 1},   {PrinterDelivery::kPolicy, 20, 2},
+                 {FolderDelivery::kPolicy, 35, 3}, {PrinterDelivery::kPolicy, 500, 3}, {PreviewDelivery::kPolicy, 500, 1}};
     for (const auto& c : cases)
         EXPECT_EQ(lanes->forRun(c.mode, c.records).size(), c.lanes) << c.records;
     EXPECT_EQ(lanes->laneCount(), 3);
     EXPECT_EQ(extraEngines.size(), 2) << "an extra lane is made once and kept";
-    EXPECT_EQ(lanes->forRun(MergeMode::Print, 500).front().producer, &firstProducer) << "the first office leads";
+    EXPECT_EQ(lanes->forRun(PrinterDelivery::kPolicy, 500).front().producer, &firstProducer) << "the first office leads";
 
     OfficeLanes single({&firstThread, &firstProducer}, nullptr, 8);
-    EXPECT_EQ(single.forRun(MergeMode::Print, 500).size(), 1) << "without a factory there is one office";
+    EXPECT_EQ(single.forRun(PrinterDelivery::kPolicy, 500).size(), 1) << "without a factory there is one office";
 }
 
 TEST_F(LanesTest, CopiesFinishedOutOfOrderAreDeliveredInRecordOrder)
@@ -148,7 +151,7 @@ TEST_F(LanesTest, CopiesFinishedOutOfOrderAreDeliveredInRecordOrder)
 TEST_F(LanesTest, EachRecordCrossesToItsOfficeOnceAsOneJob)
 {
     makeLanes(3);
-    const QList<OfficeLane> used = lanes->forRun(MergeMode::Print, 30);
+    const QList<OfficeLane> used = lanes->forRun(PrinterDelivery::kPolicy, 30);
     ASSERT_EQ(used.size(), 3);
     quint64 before = 0;
     for (const OfficeLane& lane : used)
@@ -233,7 +236,7 @@ TEST_F(LanesTest, APreviewRunsOnTheFirstOfficeOnly)
 {
     makeLanes(2);
     QStringList delivered;
-    run(records(30), &delivered, MergeMode::Preview);
+    run(records(30), &delivered, PreviewDelivery::kPolicy);
     EXPECT_EQ(delivered.size(), 30);
     EXPECT_TRUE(extraEngines.isEmpty());
     EXPECT_EQ(firstEngine.openDocuments().size(), 1) << "each preview closed the one before";
@@ -243,8 +246,8 @@ TEST_F(LanesTest, EveryOfficeDrawsItsPdfsUnderNamesOfTheirOwn)
 {
     makeLanes(2);
     QSet<QString> pdfs;
-    RecordRunner runner(lanes->forRun(MergeMode::Export, 40), progress);
-    runner.run(records(40), jobsFor(MergeMode::Export), [&](const RunRecord&, const platform::Produced& copy) -> Result<> {
+    RecordRunner runner(lanes->forRun(FolderDelivery::kPolicy, 40), progress);
+    runner.run(records(40), jobsFor(FolderDelivery::kPolicy), [&](const RunRecord&, const platform::Produced& copy) -> Result<> {
         pdfs.insert(copy.drawingPath);
         QFile::remove(copy.drawingPath);
         return {};

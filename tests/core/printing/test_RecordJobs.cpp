@@ -2,6 +2,9 @@
 // run by the office side in one call.
 
 #include "fakes/FakeDocumentEngine.h"
+#include "core/printing/FolderDelivery.h"
+#include "core/printing/PreviewDelivery.h"
+#include "core/printing/PrinterDelivery.h"
 #include "core/printing/RecordJobs.h"
 #include "core/printing/RecordProducer.h"
 #include "core/settings/SettingsFile.h"
@@ -37,7 +40,7 @@ struct MergerTest : ::testing::Test {
     RecordProducer producer{session};
 
     // The job made and run, as a run does it.
-    Result<platform::Produced> merge(MergeMode mode, const QString& name, const QStringList& values, bool photo = false)
+    Result<platform::Produced> merge(const OutputPolicy& mode, const QString& name, const QStringList& values, bool photo = false)
     {
         const Result<platform::RecordJob> job = jobs.forRecord(mode, templatePath, name, values, photo);
         if (!job)
@@ -85,7 +88,7 @@ TEST_F(MergerTest, EveryPlaceholderSpellingIsFilledAndOthersStayAsTyped)
     };
     for (const auto& c : cases) {
         writeTemplate(c.templateText);
-        const Result<platform::Produced> result = merge(MergeMode::Print, QStringLiteral("张三"), c.values);
+        const Result<platform::Produced> result = merge(PrinterDelivery::kPolicy, QStringLiteral("张三"), c.values);
         EXPECT_TRUE(result) << c.name << ": " << result.error().fullText().toStdString();
         EXPECT_EQ(copyText(QStringLiteral("张三")), c.expected) << c.name;
     }
@@ -94,7 +97,7 @@ TEST_F(MergerTest, EveryPlaceholderSpellingIsFilledAndOthersStayAsTyped)
 TEST_F(MergerTest, PrintModeSavesDrawsOnePdfAndCloses)
 {
     writeTemplate(QStringLiteral("奖给 |2|"));
-    const Result<platform::Produced> result = merge(MergeMode::Print, QStringLiteral("李四"), {QStringLiteral("一班"), QStringLiteral("李四")});
+    const Result<platform::Produced> result = merge(PrinterDelivery::kPolicy, QStringLiteral("李四"), {QStringLiteral("一班"), QStringLiteral("李四")});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->copyPath, folder.file(QStringLiteral("打印记录/李四.doc")));
     ASSERT_EQ(engine.exported.size(), 1);
@@ -120,9 +123,9 @@ TEST_F(MergerTest, DrawingsGoToFreshFilesOfOurOwnNeverToANamePlantedInTheTempora
         QFile::link(folder.file(QStringLiteral("victim.txt")), link);
     writeTemplate(QStringLiteral("|2|"));
     const QStringList values{QStringLiteral("一班"), QStringLiteral("李四")};
-    const Result<platform::Produced> printed = merge(MergeMode::Print, QStringLiteral("李四"), values);
+    const Result<platform::Produced> printed = merge(PrinterDelivery::kPolicy, QStringLiteral("李四"), values);
     const Result<platform::Produced> drawn = drawSaved(folder.file(QStringLiteral("打印记录/李四.doc")));
-    const Result<platform::Produced> previewed = merge(MergeMode::Preview, QStringLiteral("李四"), values);
+    const Result<platform::Produced> previewed = merge(PreviewDelivery::kPolicy, QStringLiteral("李四"), values);
     for (const QString& link : planted)
         QFile::remove(link);
     ASSERT_TRUE(printed && drawn && previewed);
@@ -140,7 +143,7 @@ TEST_F(MergerTest, DrawingsGoToFreshFilesOfOurOwnNeverToANamePlantedInTheTempora
 TEST_F(MergerTest, PreviewModeLeavesTheCopyOpenUntilTheNextPreview)
 {
     writeTemplate(QStringLiteral("|1|"));
-    const Result<platform::Produced> result = merge(MergeMode::Preview, QStringLiteral("王五"), {QStringLiteral("x")});
+    const Result<platform::Produced> result = merge(PreviewDelivery::kPolicy, QStringLiteral("王五"), {QStringLiteral("x")});
     ASSERT_TRUE(result);
     EXPECT_TRUE(engine.exported.isEmpty());
     ASSERT_EQ(engine.openDocuments().size(), 1);
@@ -158,17 +161,17 @@ TEST_F(MergerTest, RecordFolderRules)
     writeTemplate(QStringLiteral("|1|"));
     // No trailing separator: one is added; a missing folder is created.
     settings.write(QStringLiteral("打印记录"), QStringLiteral("历史文档"), folder.file(QStringLiteral("证书")));
-    EXPECT_TRUE(merge(MergeMode::Print, QStringLiteral("a"), {QStringLiteral("1")}));
+    EXPECT_TRUE(merge(PrinterDelivery::kPolicy, QStringLiteral("a"), {QStringLiteral("1")}));
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("证书/a.doc"))));
 
     // A path the Windows program stored with backslashes, relative here.
     settings.write(QStringLiteral("打印记录"), QStringLiteral("历史文档"), QStringLiteral("证书\\"));
-    EXPECT_TRUE(merge(MergeMode::Print, QStringLiteral("b"), {QStringLiteral("1")}));
+    EXPECT_TRUE(merge(PrinterDelivery::kPolicy, QStringLiteral("b"), {QStringLiteral("1")}));
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("证书/b.doc"))));
 
     // Only one level is created: a missing parent is a told failure.
     settings.write(QStringLiteral("打印记录"), QStringLiteral("历史文档"), folder.file(QStringLiteral("无/此/处/")));
-    const Result<platform::Produced> deep = merge(MergeMode::Print, QStringLiteral("c"), {QStringLiteral("1")});
+    const Result<platform::Produced> deep = merge(PrinterDelivery::kPolicy, QStringLiteral("c"), {QStringLiteral("1")});
     ASSERT_FALSE(deep);
     EXPECT_FALSE(deep.error().reason.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("无"))));
@@ -177,7 +180,7 @@ TEST_F(MergerTest, RecordFolderRules)
 TEST_F(MergerTest, NameFromACellNeverLeavesTheRecordFolder)
 {
     writeTemplate(QStringLiteral("|1|"));
-    const Result<platform::Produced> result = merge(MergeMode::Print, QStringLiteral("../../逃出"), {QStringLiteral("1")});
+    const Result<platform::Produced> result = merge(PrinterDelivery::kPolicy, QStringLiteral("../../逃出"), {QStringLiteral("1")});
     ASSERT_TRUE(result);
     EXPECT_EQ(QFileInfo(result->copyPath).absolutePath(), QFileInfo(folder.file(QStringLiteral("打印记录"))).absoluteFilePath());
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("../逃出.doc"))));
@@ -185,7 +188,7 @@ TEST_F(MergerTest, NameFromACellNeverLeavesTheRecordFolder)
 
 TEST_F(MergerTest, MissingTemplateFailsBeforeAnyOfficeCallButMakesTheFolder)
 {
-    const Result<platform::Produced> result = merge(MergeMode::Print, QStringLiteral("a"), {QStringLiteral("1")});
+    const Result<platform::Produced> result = merge(PrinterDelivery::kPolicy, QStringLiteral("a"), {QStringLiteral("1")});
     ASSERT_FALSE(result);
     EXPECT_TRUE(result.error().reason.contains(QStringLiteral("模板")));
     EXPECT_TRUE(engine.calls.isEmpty());
@@ -197,7 +200,7 @@ TEST_F(MergerTest, OfficeFailuresAreReportedAndLeaveNothingOpen)
 {
     writeTemplate(QStringLiteral("|1|"));
     engine.failCall(QStringLiteral("connect"));
-    const Result<platform::Produced> down = merge(MergeMode::Print, QStringLiteral("a"), {QStringLiteral("1")});
+    const Result<platform::Produced> down = merge(PrinterDelivery::kPolicy, QStringLiteral("a"), {QStringLiteral("1")});
     ASSERT_FALSE(down);
     EXPECT_TRUE(down.error().officeDown());
 
@@ -205,7 +208,7 @@ TEST_F(MergerTest, OfficeFailuresAreReportedAndLeaveNothingOpen)
     for (const char* step : steps) {
         SCOPED_TRACE(step);
         engine.failCall(QString::fromLatin1(step));
-        const Result<platform::Produced> failedStep = merge(MergeMode::Print, QStringLiteral("a"), {QStringLiteral("1")});
+        const Result<platform::Produced> failedStep = merge(PrinterDelivery::kPolicy, QStringLiteral("a"), {QStringLiteral("1")});
         ASSERT_FALSE(failedStep);
         EXPECT_FALSE(failedStep.error().officeDown());
         EXPECT_FALSE(failedStep.error().reason.isEmpty());
@@ -214,9 +217,9 @@ TEST_F(MergerTest, OfficeFailuresAreReportedAndLeaveNothingOpen)
     }
 
     engine.dieDuring(QStringLiteral("exportPdf"));
-    EXPECT_FALSE(merge(MergeMode::Print, QStringLiteral("a"), {QStringLiteral("1")}));
+    EXPECT_FALSE(merge(PrinterDelivery::kPolicy, QStringLiteral("a"), {QStringLiteral("1")}));
     // The next record finds a fresh office.
-    EXPECT_TRUE(merge(MergeMode::Print, QStringLiteral("b"), {QStringLiteral("2")}));
+    EXPECT_TRUE(merge(PrinterDelivery::kPolicy, QStringLiteral("b"), {QStringLiteral("2")}));
 }
 
 TEST_F(MergerTest, PhotoIsPlacedByTheSettingsOnlyWhenItsFileExists)
@@ -226,7 +229,7 @@ TEST_F(MergerTest, PhotoIsPlacedByTheSettingsOnlyWhenItsFileExists)
     setPhoto(u"命名规则", QStringLiteral("2"));
     const QStringList record = {QStringLiteral("一班"), QStringLiteral("张三")};
 
-    ASSERT_TRUE(merge(MergeMode::Preview, QStringLiteral("张三"), record, true));
+    ASSERT_TRUE(merge(PreviewDelivery::kPolicy, QStringLiteral("张三"), record, true));
     ASSERT_EQ(engine.shapes.size(), 1);
     const platform::PictureShape& shape = engine.shapes.front().shape;
     EXPECT_EQ(shape.picturePath, folder.file(QStringLiteral("照片/张三.jpg")));
@@ -249,13 +252,13 @@ TEST_F(MergerTest, PhotoIsPlacedByTheSettingsOnlyWhenItsFileExists)
     for (const auto& c : noPhoto) {
         engine.shapes.clear();
         setPhoto(u"命名规则", c.namingRule);
-        EXPECT_TRUE(merge(MergeMode::Preview, QStringLiteral("x"), c.values, true)) << c.name;
+        EXPECT_TRUE(merge(PreviewDelivery::kPolicy, QStringLiteral("x"), c.values, true)) << c.name;
         EXPECT_TRUE(engine.shapes.isEmpty()) << c.name;
     }
 
     engine.shapes.clear();
     setPhoto(u"命名规则", QStringLiteral("2"));
-    EXPECT_TRUE(merge(MergeMode::Print, QStringLiteral("x"), record, false));
+    EXPECT_TRUE(merge(PrinterDelivery::kPolicy, QStringLiteral("x"), record, false));
     EXPECT_TRUE(engine.shapes.isEmpty()) << "no photo unless asked";
 }
 
@@ -272,7 +275,7 @@ TEST_F(MergerTest, ACopyKeepsItsTemplatesFormat)
     for (const auto& c : cases) {
         templatePath = folder.file(QString::fromUtf16(c.templateName));
         folder.writeBytes(QString::fromUtf16(c.templateName), QByteArrayLiteral("|2|"));
-        const Result<platform::Produced> result = merge(MergeMode::Print, QStringLiteral("张三"), {QString(), QStringLiteral("张三")});
+        const Result<platform::Produced> result = merge(PrinterDelivery::kPolicy, QStringLiteral("张三"), {QString(), QStringLiteral("张三")});
         ASSERT_TRUE(result) << result.error().fullText().toStdString();
         EXPECT_EQ(result->copyPath, folder.file(QStringLiteral("打印记录/") + QString::fromUtf16(c.copyName)));
         EXPECT_EQ(QString::fromUtf8(folder.readBytes(QDir(folder.path()).relativeFilePath(result->copyPath))), QStringLiteral("张三"));
@@ -286,7 +289,7 @@ TEST_F(MergerTest, AJobIsDecidedWholeBeforeTheOfficeIsAsked)
     setPhoto(u"命名规则", QStringLiteral("2"));
     const QStringList record{QStringLiteral("一班"), QStringLiteral("张三")};
 
-    const Result<platform::RecordJob> print = jobs.forRecord(MergeMode::Print, templatePath, QStringLiteral("张三"), record, true);
+    const Result<platform::RecordJob> print = jobs.forRecord(PrinterDelivery::kPolicy, templatePath, QStringLiteral("张三"), record, true);
     ASSERT_TRUE(print);
     EXPECT_EQ(print->templatePath, templatePath);
     EXPECT_EQ(print->copyPath, folder.file(QStringLiteral("打印记录/张三.doc")));
@@ -299,18 +302,14 @@ TEST_F(MergerTest, AJobIsDecidedWholeBeforeTheOfficeIsAsked)
     EXPECT_TRUE(engine.calls.isEmpty()) << "making a job asks nothing of the office";
     QFile::remove(print->drawingPath);
 
-    // A preview keeps its copy open and draws a picture; the next preview's
-    // job removes the picture the window has shown by then.
-    const Result<platform::RecordJob> first = jobs.forRecord(MergeMode::Preview, templatePath, QStringLiteral("张三"), record, false);
+    // A preview keeps its copy open and draws a picture.
+    const Result<platform::RecordJob> first = jobs.forRecord(PreviewDelivery::kPolicy, templatePath, QStringLiteral("张三"), record, false);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->drawing, platform::Drawing::FirstPagePicture);
     EXPECT_GT(first->pictureWidth, 0);
     EXPECT_TRUE(first->keepOpen);
     EXPECT_FALSE(first->photo) << "no photo unless asked";
-    const Result<platform::RecordJob> second = jobs.forRecord(MergeMode::Preview, templatePath, QStringLiteral("张三"), record, false);
-    ASSERT_TRUE(second);
-    EXPECT_FALSE(QFileInfo::exists(first->drawingPath));
-    EXPECT_TRUE(QFileInfo::exists(second->drawingPath));
+    QFile::remove(first->drawingPath);
 
     const Result<platform::RecordJob> gone = jobs.forSavedCopy(folder.file(QStringLiteral("打印记录/没有.doc")));
     ASSERT_FALSE(gone);
@@ -321,7 +320,7 @@ TEST_F(MergerTest, AFailedJobLeavesNoDrawingBehind)
 {
     writeTemplate(QStringLiteral("|1|"));
     engine.failCall(QStringLiteral("exportPdf"));
-    const Result<platform::RecordJob> job = jobs.forRecord(MergeMode::Export, templatePath, QStringLiteral("a"), {QStringLiteral("1")}, false);
+    const Result<platform::RecordJob> job = jobs.forRecord(FolderDelivery::kPolicy, templatePath, QStringLiteral("a"), {QStringLiteral("1")}, false);
     ASSERT_TRUE(job);
     EXPECT_FALSE(producer.produce(*job));
     EXPECT_FALSE(QFileInfo::exists(job->drawingPath));
