@@ -8,6 +8,7 @@
 #include "backends/qt/QtDialogs.h"
 #include "backends/qt/QtProgress.h"
 #include "backends/qt/QtShell.h"
+#include "backends/qt/WindowInstance.h"
 #include "core/platform/PrivateFolder.h"
 #include "core/settings/ProgramFolder.h"
 #include "ui/MainWindow.h"
@@ -51,14 +52,19 @@ int main(int argc, char** argv)
     if (qtTranslations.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslations);
 
+    const QString folder = programFolder(QApplication::arguments(), QApplication::applicationDirPath());
+    platform::WindowInstance instance(folder, platform::privateTemporaryBase());
+    if (const platform::WindowInstance::Start start = instance.start(); start != platform::WindowInstance::Start::First)
+        return instance.endSecondStart(start);
     auto dialogs = std::make_shared<platform::QtDialogs>();
     auto progress = std::make_shared<platform::QtProgress>();
-    Application application(programFolder(QApplication::arguments(), QApplication::applicationDirPath()),
+    Application application(folder,
                             programBackends(dialogs, std::make_shared<platform::QtClipboard>(),
                                             std::make_shared<platform::QtShell>(), progress));
     MainWindow window(application);
     dialogs->setParentWindow(&window);
     progress->setParentWindow(&window);
+    instance.bringForwardOnRequest(&window);
     window.show();
     window.onCreated();
     return qtApp.exec();

@@ -1,5 +1,6 @@
 // The program started as a person or a script starts it, before any window:
-// its version, no display, and the program folder it picks by itself.
+// its version, no display, the program folder it picks by itself, and a
+// second window on one folder.
 
 #include "app/Application.h"
 #include "app/Version.h"
@@ -12,6 +13,7 @@
 #include "fakes/FakeWorkbookReader.h"
 #include "core/settings/SettingsFile.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,6 +61,40 @@ struct ProgramStartTest : ::testing::Test {
         return ran;
     }
     QString userData() const { return home.filePath(QStringLiteral(".local/share/vorvel")); }
+};
+
+// The window offscreen, with a runtime folder of its own (private, 0700, as
+// a session's is) for the socket of the folder's window.
+struct WindowStartTest : ProgramStartTest {
+    QTemporaryDir runtime;
+    QString folder = home.filePath(QStringLiteral("程序文件夹"));
+    QProcess window;
+
+    WindowStartTest()
+    {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    }
+    ~WindowStartTest() override
+    {
+        window.kill();
+        window.waitForFinished(60000);
+    }
+    // The first window, open once it holds the folder.
+    bool openWindow()
+    {
+        const QString lock = folder + QStringLiteral("/vorvel-window.lock");
+        window.setProcessEnvironment(environment);
+        window.setStandardOutputFile(QProcess::nullDevice());
+        window.setStandardErrorFile(QProcess::nullDevice());
+        window.start(QStringLiteral(VORVEL_PROGRAM), {QStringLiteral("--program-folder"), folder});
+        if (!window.waitForStarted(60000))
+            return false;
+        const QDeadlineTimer limit(60000);
+        while (!QFileInfo::exists(lock) && !limit.hasExpired() && !window.waitForFinished(20))
+            ;
+        return QFileInfo::exists(lock);
+    }
 };
 
 // The window's objects over fakes, for what the program does at start.
@@ -132,4 +168,28 @@ TEST_F(ProgramStartTest, AProgramFolderNotThereYetIsMadeSoTheFirstSaveKeeps)
     EXPECT_TRUE(dialogs->messages.filter(folder).isEmpty()) << dialogs->messages.join(u'\n').toStdString();
     EXPECT_TRUE(app.settings().write(QStringLiteral("模板"), QStringLiteral("路径"), QStringLiteral("/srv/奖状.doc")));
     EXPECT_EQ(SettingsFile(folder).read(QStringLiteral("模板"), QStringLiteral("路径")), QStringLiteral("/srv/奖状.doc"));
+}
+
+TEST_F(WindowStartTest, ASecondWindowOnTheFolderEndsQuietlyAndACommandLineRunGoesOn)
+{
+    ASSERT_TRUE(openWindow());
+
+    const Ran second = run({QStringLiteral("--program-folder"), folder});
+    EXPECT_EQ(second.status, 0) << second.err.toStdString();
+    EXPECT_TRUE(second.out.isEmpty() && second.err.isEmpty()) << second.out.toStdString() << second.err.toStdString();
+    EXPECT_FALSE(window.waitForFinished(0)) << "the first window stays";
+
+    // A run from the command line writes no state of the folder (neither
+    // set.ini nor a roster snapshot): it is not held back by the window and
+    // comes to its own refusal.
+    QFile roster(home.filePath(QStringLiteral("名册.csv")));
+    ASSERT_TRUE(roster.open(QIODevice::WriteOnly));
+    roster.write("班级,姓名\n1,甲\n");
+    roster.close();
+    const Ran batch = run({QStringLiteral("export"), QStringLiteral("--program-folder"), folder, QStringLiteral("--roster"),
+                           roster.fileName(), QStringLiteral("--template"), home.filePath(QStringLiteral("无.doc")),
+                           QStringLiteral("--out"), home.filePath(QStringLiteral("pdf"))});
+    EXPECT_EQ(batch.status, 2) << batch.err.toStdString();
+    EXPECT_TRUE(batch.err.contains(QStringLiteral("模板文件不存在"))) << batch.err.toStdString();
+    EXPECT_FALSE(batch.err.contains(QStringLiteral("已被另一个打开的窗口使用"))) << batch.err.toStdString();
 }

@@ -282,7 +282,11 @@ bool OfficeConnection::startAndResolve()
     }
     // A start has a longer time limit than a call.
     platform::officeStartBegins();
-    if (!process::startOffice(m_settings, &m_lastError))
+    QString notice;
+    const bool launched = process::startOffice(m_settings, &m_lastError, &notice);
+    if (!notice.isEmpty())
+        m_notice = m_notice.isEmpty() ? notice : m_notice + u'\n' + notice;
+    if (!launched)
         return false;
     ++m_starts;
     QElapsedTimer timer;

@@ -116,4 +116,12 @@ QString movedNotice(const SocketCheck& check)
         .arg(check.path);
 }
 
+QString takenStartNotice(const SocketCheck& check)
+{
+    return QStringLiteral("LibreOffice 启动时要用的文件 %1 已被另一个帐户（%2）占用，LibreOffice 在那里无法启动。"
+                          "为保护您的名单和证书，Vorvel 没有使用它，已让 LibreOffice 换一个名称启动。"
+                          "请把这件事告诉管理这台电脑的人。")
+        .arg(check.path, nameOfAccount(check.owner));
+}
+
 }  // namespace vorvel::office::pipe

@@ -49,4 +49,10 @@ bool keepPipeName(const QString& file, const QString& name);
 // another account, or was open to all, and the office moved to a new name.
 QString movedNotice(const SocketCheck& check);
 
+// The operator's message when the office's own single-instance socket was
+// taken by another account, so that an office started there would have
+// handed its start to that account, and the office started under another
+// name instead.
+QString takenStartNotice(const SocketCheck& check);
+
 }  // namespace vorvel::office::pipe

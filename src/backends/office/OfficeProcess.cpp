@@ -3,13 +3,13 @@
 #include "FontMap.h"
 #include "OfficeEnvironment.h"
 #include "OfficeProfile.h"
+#include "OfficeSingleInstance.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
-#include <QUrl>
 #include <csignal>
 #include <sys/types.h>
 
@@ -30,9 +30,18 @@ QList<QByteArray> commandLine(const QString& pid)
 
 }  // namespace
 
-bool startOffice(const OfficeSettings& settings, QString* error)
+bool startOffice(const OfficeSettings& settings, QString* error, QString* notice)
 {
-    const QString installation = installationForStart(settings.profileFolder);
+    const Installation chosen = installationForStart(settings.profileFolder);
+    if (notice)
+        *notice = chosen.notice;
+    if (chosen.folder.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("LibreOffice 无法启动：临时文件夹中它要用的文件都已存在，可能被另一个帐户占用。"
+                                    "请把这件事告诉管理这台电脑的人。");
+        return false;
+    }
+    const QString& installation = chosen.folder;
     prepareProfile(settings, installation);
     // The office's own temporary files go into the profile, not the shared
     // /tmp; what a killed office left there goes at its next start.
@@ -48,7 +57,7 @@ bool startOffice(const OfficeSettings& settings, QString* error)
         QStringLiteral("--nologo"),
         QStringLiteral("--nodefault"),
         QStringLiteral("--nolockcheck"),
-        QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(installation).toString(QUrl::FullyEncoded),
+        QStringLiteral("-env:UserInstallation=") + installationUrl(installation),
         QStringLiteral("--accept=") + settings.acceptString(),
     });
     // Our output channels must not stay open in a process that outlives us.

@@ -11,8 +11,9 @@ namespace vorvel::office::process {
 
 // Starts a headless office that accepts calls on the settings' pipe. It runs
 // detached: it outlives this program and is no child of it. False (and why in
-// *error) when the program could not be started at all.
-bool startOffice(const OfficeSettings& settings, QString* error);
+// *error) when the program could not be started at all. *notice gets what
+// the operator should be told about the start (see installationForStart()).
+bool startOffice(const OfficeSettings& settings, QString* error, QString* notice = nullptr);
 
 // The process id of the office (soffice.bin) listening on the pipe; 0 if none.
 qint64 findOffice(const QString& pipeName);

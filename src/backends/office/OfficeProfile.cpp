@@ -1,7 +1,11 @@
 #include "OfficeProfile.h"
 
+#include "OfficePipe.h"
+#include "OfficeSingleInstance.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -10,6 +14,9 @@
 namespace vorvel::office {
 
 namespace {
+
+// A name whose socket is taken is passed over; a random one is free at once.
+constexpr int kNameTries = 8;
 
 QString installedVersion(const QString& programFolder)
 {
@@ -28,21 +35,44 @@ QString item(const QString& path, const QString& name, const QString& value)
 
 }  // namespace
 
-QString installationForStart(const QString& profileFolder)
+QString randomInstallationName()
 {
     QRandomGenerator* random = QRandomGenerator::system();
-    const QString fresh = profileFolder + QStringLiteral("/installation-%1%2")
-                                              .arg(random->generate64(), 16, 16, QLatin1Char('0'))
-                                              .arg(random->generate64(), 16, 16, QLatin1Char('0'));
+    return QStringLiteral("installation-%1%2")
+        .arg(random->generate64(), 16, 16, QLatin1Char('0'))
+        .arg(random->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+Installation installationForStart(const QString& profileFolder, const std::function<QString()>& freshName)
+{
     QDir().mkpath(profileFolder);
     ::chmod(QFile::encodeName(profileFolder).constData(), 0700);
-    const QStringList earlier = QDir(profileFolder).entryList({QStringLiteral("installation-*")},
-                                                              QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot);
-    if (!earlier.isEmpty() && QDir(profileFolder).rename(earlier.first(), fresh))
-        return fresh;
-    QDir().mkdir(fresh);
-    QDir(profileFolder).rename(QStringLiteral("user"), fresh + QStringLiteral("/user"));
-    return fresh;
+    // The path the office resolves the installation to, so the socket
+    // looked at below is the one it makes.
+    const QString canonical = QFileInfo(profileFolder).canonicalFilePath();
+    const QString folder = canonical.isEmpty() ? profileFolder : canonical;
+    Installation chosen;
+    for (int tries = 0; tries < kNameTries && chosen.folder.isEmpty(); ++tries) {
+        const QString fresh = folder + u'/' + freshName();
+        const pipe::SocketCheck check = pipe::checkSocket(singleInstancePipeName(fresh));
+        if (check.state == pipe::SocketState::Absent) {
+            chosen.folder = fresh;
+        } else if (check.state == pipe::SocketState::Foreign) {
+            qWarning("Vorvel: the office's single-instance socket %s belongs to another account; "
+                     "starting the office under another profile name",
+                     qPrintable(check.path));
+            chosen.notice = pipe::takenStartNotice(check);
+        }
+    }
+    if (chosen.folder.isEmpty())
+        return chosen;
+    const QStringList earlier = QDir(folder).entryList({QStringLiteral("installation-*")},
+                                                       QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    if (!earlier.isEmpty() && QDir(folder).rename(earlier.first(), chosen.folder))
+        return chosen;
+    QDir().mkdir(chosen.folder);
+    QDir(folder).rename(QStringLiteral("user"), chosen.folder + QStringLiteral("/user"));
+    return chosen;
 }
 
 void prepareProfile(const OfficeSettings& settings, const QString& installation)

@@ -2,6 +2,9 @@
 
 #include "OfficeSettings.h"
 
+#include <QString>
+#include <functional>
+
 namespace vorvel::office {
 
 // Settles the private profile before the office starts on it: marks the
@@ -17,8 +20,17 @@ void prepareProfile(const OfficeSettings& settings, const QString& installation)
 // under a fresh random name at every start: the office names its
 // single-instance socket in the shared /tmp after that folder, so no other
 // account can know the name before the office has made it, nor take it
-// first. The profile moves along, and an older profile kept directly in the
-// profile folder ("user") moves in. The folder is this account's only.
-QString installationForStart(const QString& profileFolder);
+// first. A name whose socket is there already is passed over; when another
+// account's file was in the way, notice tells the operator. The profile
+// moves along, and an older profile kept directly in the profile folder
+// ("user") moves in. The folder is this account's only. An empty folder
+// when no free name was found.
+struct Installation {
+    QString folder;
+    QString notice;
+};
+QString randomInstallationName();
+Installation installationForStart(const QString& profileFolder,
+                                  const std::function<QString()>& freshName = randomInstallationName);
 
 }  // namespace vorvel::office

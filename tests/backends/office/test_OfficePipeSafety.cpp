@@ -4,6 +4,7 @@
 #include "backends/office/OfficeDocumentEngine.h"
 #include "backends/office/OfficePipe.h"
 #include "backends/office/OfficeProcess.h"
+#include "backends/office/OfficeSingleInstance.h"
 #include "backends/office/OfficeWorkbookReader.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
@@ -54,9 +56,53 @@ struct OfficeReaper {
     }
 };
 
-// The socket the office listens on for a second start of itself
-// (/tmp/OSL_PIPE_<uid>_SingleOfficeIPC_<hash>), found among the sockets
-// the office process holds.
+// The socket inodes a process holds open.
+QSet<QByteArray> heldSockets(const QString& pid)
+{
+    QSet<QByteArray> held;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QByteArray target = QFile::encodeName(fd.symLinkTarget());
+        if (target.contains("socket:["))
+            held.insert(target.mid(target.indexOf('[') + 1).chopped(1));
+    }
+    return held;
+}
+
+// The sockets the office listens on for a second start of itself
+// (/tmp/OSL_PIPE_<uid>_SingleOfficeIPC_<hash>), found among the sockets the
+// office process holds: one, unless it holds someone else's as well.
+QStringList singleInstanceSockets(qint64 pid)
+{
+    const QSet<QByteArray> held = heldSockets(QString::number(pid));
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly))
+        return {};
+    QStringList found;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 8 && held.contains(fields.at(6)) && fields.at(7).contains("SingleOfficeIPC_"))
+            found.append(QFile::decodeName(fields.at(7)));
+    }
+    return found;
+}
+
+// The socket the office makes for its user installation, by the name the
+// program works out for it.
+QString expectedSingleInstanceSocket(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray prefix = "-env:UserInstallation=";
+    for (const QByteArray& arg : file.readAll().split('\0')) {
+        if (arg.startsWith(prefix))
+            return office::pipe::socketPath(
+                office::singleInstancePipeName(QUrl(QString::fromUtf8(arg.mid(prefix.size()))).toLocalFile()));
+    }
+    return {};
+}
+
 class PipeSafetyTest : public ::testing::Test {
 protected:
     // Settings of an office of the test's own, its pipe name kept in a file
@@ -111,6 +157,58 @@ TEST_F(PipeSafetyTest, SocketOfAnotherAccountIsNeverUsedAndTheRunGoesOnWithAnOff
     EXPECT_EQ(reader.diagnostics().pid, engine.diagnostics().office.pid);
     EXPECT_TRUE(reader.takeNotice().isEmpty());
     EXPECT_FALSE(trap.wasConnected());
+}
+
+TEST_F(PipeSafetyTest, TheOfficesOwnSingleInstanceSocketCannotBeTakenFirstByAnotherAccount)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "giving a socket to another account needs root";
+    office::OfficeSettings settings = keptSettings(QStringLiteral("single"));
+    // A profile whose path holds Chinese: the socket's name is worked out
+    // from the URL the office is given.
+    const QString chinese = run.folder() + QStringLiteral("/配置-single");
+    QDir(chinese).removeRecursively();
+    ASSERT_TRUE(QDir().rename(settings.profileFolder, chinese));
+    settings.profileFolder = chinese;
+    // Long enough for a start on a busy machine, short enough for a start
+    // that never comes.
+    settings.startTimeoutMs = 45000;
+    QString learned;
+    qint64 first = 0;
+    {
+        OfficeDocumentEngine engine(settings);
+        OfficeReaper reaper{{&engine}};
+        ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
+        first = engine.diagnostics().office.pid;
+        const QStringList sockets = singleInstanceSockets(first);
+        ASSERT_EQ(sockets.size(), 1) << sockets.join(u' ').toStdString();
+        learned = sockets.first();
+        EXPECT_EQ(learned, expectedSingleInstanceSocket(first));
+        // What the program holds (its own sockets, a listening one
+        // included) stays out of the office, which outlives it.
+        EXPECT_TRUE((heldSockets(QStringLiteral("self")) & heldSockets(QString::number(first))).isEmpty());
+    }
+    ASSERT_TRUE(office::process::waitGone(first, 10000));
+    // Another account watched the office run, learnt the name of its socket
+    // and listens there first, open to all, for the next start.
+    ASSERT_TRUE(learned.startsWith(QStringLiteral("/tmp/OSL_PIPE_"))) << learned.toStdString();
+    TestSocket trap(learned, TestSocket::Listening, kOtherAccount, 0777);
+    ASSERT_TRUE(trap.isReady());
+
+    OfficeDocumentEngine engine(settings);
+    OfficeReaper reaper{{&engine}};
+    ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
+    EXPECT_FALSE(trap.wasConnected()) << "the office handed its start to the other account";
+    const QStringList now = singleInstanceSockets(engine.diagnostics().office.pid);
+    ASSERT_EQ(now.size(), 1) << now.join(u' ').toStdString();
+    EXPECT_NE(now.first(), learned) << "a name no one could know before the office made it";
+    EXPECT_EQ(now.first(), expectedSingleInstanceSocket(engine.diagnostics().office.pid));
+    EXPECT_TRUE((heldSockets(QStringLiteral("self")) & heldSockets(QString::number(engine.diagnostics().office.pid))).isEmpty())
+        << "the office holds a socket of the program's";
+    EXPECT_TRUE(engine.takeNotice().isEmpty()) << "nothing was in the way of a fresh name";
+    const DocumentRef document = engine.openDocument(blankDocument());
+    EXPECT_FALSE(document.isEmpty()) << engine.lastError().toStdString();
+    engine.closeDocument(document);
 }
 
 TEST_F(PipeSafetyTest, OwnSocketThatOthersMayWriteIsLeftAndAbortEndsTheOfficeOnTheNewName)
