@@ -5,6 +5,7 @@
 // template and the roster.
 
 #include "BenchSupport.h"
+#include "app/ProgramTiming.h"
 #include "backends/office/LaneOffice.h"
 #include "backends/office/OfficeDocumentEngine.h"
 #include "core/printing/OfficeLanes.h"
@@ -144,6 +145,7 @@ struct BenchOffices {
                 },
                 offices)
     {
+        thread.watchdog().setTiming(programTiming());
         thread.watchdog().setEndOffice([this] { firstOffice.abort(); });
     }
     ~BenchOffices()

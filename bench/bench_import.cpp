@@ -3,6 +3,7 @@
 // already running (warm), and reads cells one by one for comparison. Prints
 // "name: value" lines; import times are the median of several runs.
 #include "BenchSupport.h"
+#include "app/TimerTicker.h"
 #include "core/printing/PrintRange.h"
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeDialogs.h"
@@ -94,7 +95,8 @@ int main(int argc, char** argv)
     test::FakeDialogs dialogs;
     PrintRange range;
     RosterModel model;
-    RosterGrid grid(model, programSettings, clipboard, dialogs, range);
+    TimerTicker saveTicker;
+    RosterGrid grid(model, programSettings, clipboard, dialogs, range, saveTicker);
     office::OfficeWorkbookReader reader(settings);
     test::FakeProgress progress;
     OfficeThread office;

@@ -1,6 +1,7 @@
 // Paste, fit and reload of a 10,000-record roster, and start-up with it as
 // the last snapshot. Prints each figure as "name: value" (seconds, best of 3).
 #include "app/Application.h"
+#include "app/TimerTicker.h"
 #include "ui/MainWindow.h"
 #include "core/printing/PrintRange.h"
 #include "fakes/FakeClipboard.h"
@@ -77,7 +78,8 @@ int main(int argc, char** argv)
     const double paste = bestOf3([&] {
         RosterModel model;
         PrintRange range;
-        RosterGrid grid(model, settings, *clipboard, *dialogs, range);
+        TimerTicker saveTicker;
+        RosterGrid grid(model, settings, *clipboard, *dialogs, range, saveTicker);
         grid.writeDefaultHeader();
         grid.pasteFromClipboard();
         expectRecords(model.recordCount());
@@ -86,7 +88,8 @@ int main(int argc, char** argv)
     const double reload = bestOf3([&] {
         RosterModel model;
         PrintRange range;
-        RosterGrid grid(model, settings, *clipboard, *dialogs, range);
+        TimerTicker saveTicker;
+        RosterGrid grid(model, settings, *clipboard, *dialogs, range, saveTicker);
         grid.writeDefaultHeader();
         grid.reloadLast();
         expectRecords(model.recordCount());

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "ProgramTiming.h"
 #include "TimerTicker.h"
 #include "core/platform/StatusLine.h"
 #include "core/printing/PlaceholderCheck.h"
@@ -9,20 +10,23 @@ namespace vorvel {
 
 namespace {
 
-Backends withTicker(Backends backends)
+Backends withTime(Backends backends)
 {
     if (!backends.ticker)
         backends.ticker = std::make_shared<TimerTicker>();
+    if (!backends.timing.clock || !backends.timing.newTicker)
+        backends.timing = programTiming();
     return backends;
 }
 
 }  // namespace
 
 Application::Application(const QString& programFolder, Backends backends)
-    : m_backends(withTicker(std::move(backends)))
+    : m_backends(withTime(std::move(backends)))
     , m_settings(programFolder)
     , m_programFolderProblem(prepareProgramFolder(programFolder))
-    , m_rosterGrid(m_roster, m_settings, *m_backends.clipboard, *m_backends.dialogs, m_range)
+    , m_rosterSaveTicker(m_backends.timing.newTicker())
+    , m_rosterGrid(m_roster, m_settings, *m_backends.clipboard, *m_backends.dialogs, m_range, *m_rosterSaveTicker)
     , m_importer(m_roster, m_rosterGrid, *m_backends.workbooks, *m_backends.dialogs, *m_backends.progress, m_office)
     , m_binding(m_settings, *m_backends.printers, *m_backends.dialogs, *m_backends.shell)
     , m_session(*m_backends.documents)
@@ -36,6 +40,7 @@ Application::Application(const QString& programFolder, Backends backends)
     , m_queueWatch(*m_backends.printers, *m_backends.ticker)
     , m_copyPrinter({m_binding, m_jobs, m_producer, m_office, m_printJobs, m_settings, *m_backends.dialogs, *m_backends.progress})
 {
+    m_office.watchdog().setTiming(m_backends.timing);
     // Documents and workbooks share one office: a hung call of either ends it.
     m_office.watchdog().setEndOffice([documents = m_backends.documents, workbooks = m_backends.workbooks] {
         documents->abort();

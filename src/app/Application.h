@@ -10,6 +10,7 @@
 #include "core/platform/Shell.h"
 #include "core/platform/StatusLine.h"
 #include "core/platform/Ticker.h"
+#include "core/platform/Timing.h"
 #include "core/platform/WorkbookReader.h"
 #include "core/printing/CopyPrinter.h"
 #include "core/printing/OfficeLanes.h"
@@ -52,6 +53,9 @@ struct Backends {
     OfficeLanes::EngineFactory laneDocuments = nullptr;
     // What paces the look at the printer's queue after a run; none: a timer.
     std::shared_ptr<platform::Ticker> ticker = nullptr;
+    // The clock and tickers of the office watchdogs and of the roster's
+    // delayed save; none: the program's (programTiming()).
+    platform::Timing timing = {};
 };
 
 // The program's objects, built once in main() on top of the back ends and
@@ -101,6 +105,7 @@ private:
     std::optional<QString> m_programFolderProblem;
     RosterModel m_roster;
     PrintRange m_range;
+    std::unique_ptr<platform::Ticker> m_rosterSaveTicker;
     RosterGrid m_rosterGrid;
     ExcelRosterImporter m_importer;
     TemplateBinding m_binding;

@@ -1,15 +1,13 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
-#include <expected>
 
 namespace vorvel {
 
 // The command line of a run without a window:
 //   vorvel print  --roster FILE [--template FILE] [--rows LIST] [--printer NAME]
 //   vorvel export --roster FILE [--template FILE] [--rows LIST] --out DIR [--merged FILE]
-// and vorvel help / --help. --program-folder DIR is taken as the window takes it.
+// and vorvel help / --help, read with the window's options (CommandLine).
 struct BatchArguments {
     enum class Command { Print, Export, Help };
 
@@ -31,14 +29,6 @@ inline constexpr int allDone = 0;
 inline constexpr int someFailed = 1;
 inline constexpr int badArguments = 2;
 }  // namespace batchExit
-
-// True when the program was started as `vorvel print|export|help ...` (or
-// with --help / -h first): then it opens no window.
-bool isBatchCommandLine(const QStringList& arguments);
-
-// The arguments after the program's name, read; what is wrong with them
-// otherwise, in Chinese and English.
-std::expected<BatchArguments, QString> parseBatchArguments(const QStringList& arguments);
 
 // The text of --help, in Chinese and English.
 QString batchHelp();

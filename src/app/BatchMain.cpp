@@ -1,12 +1,12 @@
 #include "BatchMain.h"
 
-#include "BatchArguments.h"
 #include "BatchRun.h"
+#include "CommandLine.h"
 #include "ProgramBackends.h"
+#include "StartChecks.h"
 #include "backends/console/ConsoleDesktop.h"
 #include "backends/console/ConsoleDialogs.h"
 #include "backends/console/ConsoleProgress.h"
-#include "core/settings/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -31,18 +31,12 @@ QString programFolderLines(const QString& folder)
 
 }  // namespace
 
-int batchMain(int argc, char** argv)
+int batchMain(int argc, char** argv, const CommandLine& commandLine)
 {
     QCoreApplication core(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Vorvel"));
-    const QStringList arguments = QCoreApplication::arguments();
-    const auto parsed = parseBatchArguments(arguments.mid(1));
-    if (!parsed) {
-        platform::ConsoleDialogs(stderr).information(parsed.error() + QStringLiteral("\n\nvorvel --help"));
-        return batchExit::badArguments;
-    }
-    const QString folder = programFolder(arguments, QCoreApplication::applicationDirPath());
-    if (parsed->command == BatchArguments::Command::Help) {
+    nameApplication();
+    const QString folder = chosenProgramFolder(commandLine);
+    if (commandLine.mode == CommandLine::Mode::Help) {
         std::fputs((batchHelp() + programFolderLines(folder)).toLocal8Bit().constData(), stdout);
         return batchExit::allDone;
     }
@@ -55,7 +49,7 @@ int batchMain(int argc, char** argv)
     // Said once before the run; what cannot be saved is then named per record.
     if (const std::optional<QString>& problem = application.programFolderProblem())
         std::fputs((*problem + u'\n').toLocal8Bit().constData(), stderr);
-    return runBatch(application, *parsed);
+    return runBatch(application, commandLine.batch);
 }
 
 }  // namespace vorvel

@@ -2,8 +2,11 @@
 
 namespace vorvel {
 
-// `vorvel print|export|help ...`: the run without a window. It creates no
-// QApplication (Qt Core only), so it needs no display. Returns the exit status.
-int batchMain(int argc, char** argv);
+struct CommandLine;
+
+// `vorvel print|export|help ...`, read into commandLine: the run without a
+// window. It creates no QApplication (Qt Core only), so it needs no display.
+// Returns the exit status.
+int batchMain(int argc, char** argv, const CommandLine& commandLine);
 
 }  // namespace vorvel

@@ -2,26 +2,28 @@
 
 #include "app/Version.h"
 
-namespace vorvel {
+#include <QCoreApplication>
 
-bool asksForVersion(const QStringList& arguments)
-{
-    return arguments.size() >= 2
-        && (arguments.at(1) == QStringLiteral("--version") || arguments.at(1) == QStringLiteral("-V"));
-}
+namespace vorvel {
 
 QString versionLine()
 {
     return QStringLiteral("vorvel %1\n").arg(QString::fromLatin1(kVersion));
 }
 
-std::optional<QString> missingDisplay(const QStringList& arguments, const QProcessEnvironment& environment)
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Vorvel"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+}
+
+std::optional<QString> missingDisplay(bool platformChosen, const QProcessEnvironment& environment)
 {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         if (!environment.value(QString::fromLatin1(name)).isEmpty())
             return std::nullopt;
     // Qt's own "-platform offscreen" chooses a platform too.
-    if (arguments.contains(QStringLiteral("-platform")))
+    if (platformChosen)
         return std::nullopt;
     return QStringLiteral(
         "vorvel: 没有显示器（DISPLAY 和 WAYLAND_DISPLAY 都没有设置），无法打开窗口；"

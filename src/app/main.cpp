@@ -1,16 +1,15 @@
 #include "Application.h"
-#include "BatchArguments.h"
 #include "BatchMain.h"
+#include "CommandLine.h"
 #include "ProgramBackends.h"
 #include "StartChecks.h"
-#include "app/Version.h"
+#include "backends/console/ConsoleDialogs.h"
 #include "backends/qt/QtClipboard.h"
 #include "backends/qt/QtDialogs.h"
 #include "backends/qt/QtProgress.h"
 #include "backends/qt/QtShell.h"
 #include "backends/qt/WindowInstance.h"
 #include "core/platform/PrivateFolder.h"
-#include "core/settings/ProgramFolder.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -26,24 +25,34 @@ int main(int argc, char** argv)
     // a folder of this account alone, never at a name in the shared /tmp.
     const platform::PrivateTemporaryFolder temporary;
     temporary.enter();
-    // `vorvel print|export ...` runs without a window, so without a display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    if (asksForVersion(arguments)) {
+    const std::expected<CommandLine, QString> commandLine =
+        readCommandLine(arguments, QProcessEnvironment::systemEnvironment());
+    if (!commandLine) {
+        platform::ConsoleDialogs(stderr).information(commandLine.error() + QStringLiteral("\n\nvorvel --help"));
+        return batchExit::badArguments;
+    }
+    switch (commandLine->mode) {
+    case CommandLine::Mode::Version:
         std::fputs(versionLine().toLocal8Bit().constData(), stdout);
         return 0;
+    case CommandLine::Mode::Help:
+    case CommandLine::Mode::Batch:
+        // `vorvel print|export ...` runs without a window, so without a display.
+        return batchMain(argc, argv, *commandLine);
+    case CommandLine::Mode::Window:
+        break;
     }
-    if (isBatchCommandLine(arguments))
-        return batchMain(argc, argv);
-    if (const std::optional<QString> noDisplay = missingDisplay(arguments, QProcessEnvironment::systemEnvironment())) {
+    if (const std::optional<QString> noDisplay =
+            missingDisplay(commandLine->platformChosen, QProcessEnvironment::systemEnvironment())) {
         std::fputs(noDisplay->toLocal8Bit().constData(), stderr);
         return kNoDisplayExit;
     }
 
     QApplication qtApp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vorvel"));
-    QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+    nameApplication();
     // The menu entry the window belongs to (data/org.vorvel.Vorvel.desktop).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vorvel.Vorvel"));
     // The program speaks Chinese whatever the locale: Qt's own buttons and
@@ -52,7 +61,7 @@ int main(int argc, char** argv)
     if (qtTranslations.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslations);
 
-    const QString folder = programFolder(QApplication::arguments(), QApplication::applicationDirPath());
+    const QString folder = chosenProgramFolder(*commandLine);
     platform::WindowInstance instance(folder, platform::privateTemporaryBase());
     if (const platform::WindowInstance::Start start = instance.start(); start != platform::WindowInstance::Start::First)
         return instance.endSecondStart(start);

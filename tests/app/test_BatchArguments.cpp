@@ -1,4 +1,4 @@
-#include "app/BatchArguments.h"
+#include "app/CommandLine.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,11 +13,26 @@ QStringList words(const char* line)
     return QString::fromUtf8(line).split(u' ', Qt::SkipEmptyParts);
 }
 
+// A command line as main() reads it, the program's name first.
+std::expected<CommandLine, QString> read(const char* line)
+{
+    return readCommandLine(QStringList{QStringLiteral("vorvel")} + words(line), QProcessEnvironment());
+}
+
+// The run it asks for.
+std::expected<BatchArguments, QString> parseBatchArguments(const char* line)
+{
+    const auto commandLine = read(line);
+    if (!commandLine)
+        return std::unexpected(commandLine.error());
+    return commandLine->batch;
+}
+
 }  // namespace
 
 TEST(BatchArguments, PrintAndExportWithTheirOptions)
 {
-    const auto print = parseBatchArguments(words("print --roster 名册.xlsx --rows 1-120,130 --printer 证书打印机"));
+    const auto print = parseBatchArguments("print --roster 名册.xlsx --rows 1-120,130 --printer 证书打印机");
     ASSERT_TRUE(print) << print.error().toStdString();
     EXPECT_EQ(print->command, BatchArguments::Command::Print);
     EXPECT_EQ(print->roster, QStringLiteral("名册.xlsx"));
@@ -25,7 +40,7 @@ TEST(BatchArguments, PrintAndExportWithTheirOptions)
     EXPECT_EQ(print->printer, QStringLiteral("证书打印机"));
     EXPECT_TRUE(print->templatePath.isEmpty());
 
-    const auto exported = parseBatchArguments(words("export --template=奖状.doc --roster a.csv --out pdf --merged all.pdf"));
+    const auto exported = parseBatchArguments("export --template=奖状.doc --roster a.csv --out pdf --merged all.pdf");
     ASSERT_TRUE(exported) << exported.error().toStdString();
     EXPECT_EQ(exported->command, BatchArguments::Command::Export);
     EXPECT_EQ(exported->templatePath, QStringLiteral("奖状.doc"));
@@ -33,7 +48,7 @@ TEST(BatchArguments, PrintAndExportWithTheirOptions)
     EXPECT_EQ(exported->mergedPath, QStringLiteral("all.pdf"));
 
     const auto told = parseBatchArguments(
-        words("export --roster a.xls --out pdf --header-row 3 --allow-missing-columns --allow-no-placeholders"));
+        "export --roster a.xls --out pdf --header-row 3 --allow-missing-columns --allow-no-placeholders");
     ASSERT_TRUE(told) << told.error().toStdString();
     EXPECT_EQ(told->headerRow, 3);
     EXPECT_TRUE(told->allowMissingColumns);
@@ -42,9 +57,10 @@ TEST(BatchArguments, PrintAndExportWithTheirOptions)
     EXPECT_FALSE(print->allowMissingColumns || print->allowNoPlaceholders);
 
     for (const char* help : {"--help", "help", "print --help", "-h"}) {
-        const auto asked = parseBatchArguments(words(help));
+        const auto asked = read(help);
         ASSERT_TRUE(asked) << help;
-        EXPECT_EQ(asked->command, BatchArguments::Command::Help) << help;
+        EXPECT_EQ(asked->mode, CommandLine::Mode::Help) << help;
+        EXPECT_EQ(asked->batch.command, BatchArguments::Command::Help) << help;
     }
 }
 
@@ -54,7 +70,6 @@ TEST(BatchArguments, WhatIsWrongIsSaidInChineseAndEnglish)
         const char* line;
         const char* english;  // part of the English line
     } cases[] = {
-        {"", "Give one command"},
         {"print export --roster a.csv", "Give one command"},
         {"scan --roster a.csv", "Give one command"},
         {"print", "Missing --roster"},
@@ -69,7 +84,7 @@ TEST(BatchArguments, WhatIsWrongIsSaidInChineseAndEnglish)
         {"print --roster a.csv --header-row 三", "--header-row takes the number"},
     };
     for (const auto& c : cases) {
-        const auto parsed = parseBatchArguments(words(c.line));
+        const auto parsed = parseBatchArguments(c.line);
         ASSERT_FALSE(parsed) << c.line;
         const QStringList lines = parsed.error().split(u'\n');
         ASSERT_EQ(lines.size(), 2) << parsed.error().toStdString();
@@ -80,11 +95,11 @@ TEST(BatchArguments, WhatIsWrongIsSaidInChineseAndEnglish)
 
 TEST(BatchArguments, OnlyTheCommandsRunWithoutAWindow)
 {
-    EXPECT_TRUE(isBatchCommandLine(words("vorvel print --roster a.csv")));
-    EXPECT_TRUE(isBatchCommandLine(words("vorvel export")));
-    EXPECT_TRUE(isBatchCommandLine(words("vorvel --help")));
-    EXPECT_FALSE(isBatchCommandLine(words("vorvel")));
-    EXPECT_FALSE(isBatchCommandLine(words("vorvel --program-folder /srv/vorvel")));
+    EXPECT_EQ(read("print --roster a.csv")->mode, CommandLine::Mode::Batch);
+    EXPECT_FALSE(read("export")) << "refused before any window";
+    EXPECT_EQ(read("--help")->mode, CommandLine::Mode::Help);
+    EXPECT_EQ(read("")->mode, CommandLine::Mode::Window);
+    EXPECT_EQ(read("--program-folder /srv/vorvel")->mode, CommandLine::Mode::Window);
 }
 
 // The program itself, started as a script would start it: no display at all.

@@ -3,6 +3,7 @@
 
 #include "app/Application.h"
 #include "app/BatchRun.h"
+#include "app/CommandLine.h"
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeDocumentEngine.h"
@@ -54,9 +55,10 @@ struct BatchRunTest : ::testing::Test {
 
     int run(const QString& line)
     {
-        const auto parsed = parseBatchArguments(line.split(u' ', Qt::SkipEmptyParts));
+        const auto parsed =
+            readCommandLine(QStringList{QStringLiteral("vorvel")} + line.split(u' ', Qt::SkipEmptyParts), {});
         EXPECT_TRUE(parsed) << parsed.error().toStdString();
-        return parsed ? runBatch(*app, *parsed) : -1;
+        return parsed ? runBatch(*app, parsed->batch) : -1;
     }
     QString told() const { return dialogs->messages.join(u'\n'); }
 };

@@ -116,6 +116,60 @@ TEST_F(ProgramStartTest, VersionIsTheProjectsOneWithoutADisplay)
     EXPECT_TRUE(QString::fromLatin1(kVersion).contains(u'.')) << "the version of project()";
 }
 
+TEST_F(ProgramStartTest, TheVersionAndWrongArgumentsAreAnsweredBeforeAnyWindow)
+{
+    const QString version = QStringLiteral("vorvel %1\n").arg(QString::fromLatin1(kVersion));
+    const struct {
+        QStringList arguments;
+        int status;
+        QString out;   // all of standard output
+        QString said;  // part of standard error
+    } cases[] = {
+        {{QStringLiteral("-V")}, 0, version, {}},
+        {{QStringLiteral("--program-folder"), home.filePath(QStringLiteral("v")), QStringLiteral("--version")}, 0, version, {}},
+        {{QStringLiteral("--colour")}, 2, {}, QStringLiteral("未知的选项：colour\nUnknown option: colour\n\nvorvel --help\n")},
+        {{QStringLiteral("print"), QStringLiteral("--roster"), QStringLiteral("a.csv"), QStringLiteral("--colour")}, 2, {},
+         QStringLiteral("Unknown option: colour")},
+        {{QStringLiteral("--program-folder")}, 2, {}, QStringLiteral("Bad command line")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const Ran ran = run(c.arguments);
+        EXPECT_EQ(ran.status, c.status) << ran.err.toStdString();
+        EXPECT_EQ(ran.out, c.out);
+        EXPECT_TRUE(ran.err.contains(c.said)) << ran.err.toStdString();
+        EXPECT_FALSE(ran.err.contains(QStringLiteral("No display"))) << "the arguments are looked at first";
+    }
+    EXPECT_FALSE(QFileInfo::exists(userData())) << "nothing was started";
+}
+
+TEST_F(ProgramStartTest, TheProgramFolderIsTheOptionsElseTheVariables)
+{
+    const QString option = home.filePath(QStringLiteral("选项"));
+    const QString variable = home.filePath(QStringLiteral("变量"));
+    const struct {
+        QStringList arguments;
+        QString variable;  // VORVEL_PROGRAM_FOLDER; empty: unset
+        QString folder;
+    } cases[] = {
+        {{QStringLiteral("--help"), QStringLiteral("--program-folder"), option}, {}, option},
+        {{QStringLiteral("--program-folder=") + option + u'/', QStringLiteral("help")}, {}, option},
+        {{QStringLiteral("--help")}, variable, variable},
+        {{QStringLiteral("--help"), QStringLiteral("--program-folder"), option}, variable, option},
+        {{QStringLiteral("--help")}, {}, userData()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        if (c.variable.isEmpty())
+            environment.remove(QStringLiteral("VORVEL_PROGRAM_FOLDER"));
+        else
+            environment.insert(QStringLiteral("VORVEL_PROGRAM_FOLDER"), c.variable);
+        const Ran help = run(c.arguments);
+        EXPECT_EQ(help.status, 0) << help.err.toStdString();
+        EXPECT_TRUE(help.out.endsWith(QStringLiteral("Program folder: %1\n").arg(c.folder))) << help.out.toStdString();
+    }
+}
+
 TEST_F(ProgramStartTest, TheWindowWithoutADisplaySaysSoInOneLineAndEndsWithTwo)
 {
     const Ran ran = run({});

@@ -1,5 +1,6 @@
 #include "PrintRig.h"
 
+#include "app/ProgramTiming.h"
 #include "backends/office/Fixtures.h"
 #include "backends/office/OfficeTestRun.h"
 #include "core/roster/RosterText.h"
@@ -87,6 +88,8 @@ PrintRig::PrintRig(const QString& programFolder, const office::OfficeSettings& o
     , commands({roster, range, binding, recordJobs, producer, settings, dialogs, progress, office, printJobs})
 {
     commands.setPreviewPresenter(&preview);
+    // A real office takes real time: the program's clock and timers.
+    office.watchdog().setTiming(programTiming());
 }
 
 void PrintRig::useTemplate(const QString& path, const QString& printer)

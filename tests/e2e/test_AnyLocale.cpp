@@ -1,5 +1,6 @@
 #include "PdfOutput.h"
 #include "PrintRig.h"
+#include "app/TimerTicker.h"
 #include "backends/office/FontFixtures.h"
 #include "backends/office/Fixtures.h"
 #include "backends/office/OfficeTestRun.h"
@@ -162,7 +163,8 @@ TEST_P(AnyLocaleTest, PrintingAndImportingWorkWithChinesePathsAndSheetNames)
     ASSERT_TRUE(QFile::copy(workbookFixture(QStringLiteral("formats.xls")), workbook));
     office::OfficeWorkbookReader reader(settings);
     FakeClipboard clipboard;
-    RosterGrid grid{rig.roster, rig.settings, clipboard, rig.dialogs, rig.range};
+    TimerTicker saveTicker;
+    RosterGrid grid{rig.roster, rig.settings, clipboard, rig.dialogs, rig.range, saveTicker};
     ExcelRosterImporter importer{rig.roster, grid, reader, rig.dialogs, rig.progress, rig.office};
     rig.dialogs.fileAnswers.push_back(workbook);
     importer.importRoster();

@@ -6,6 +6,7 @@
 #include "PrintRig.h"
 #include "app/Application.h"
 #include "app/BatchRun.h"
+#include "app/CommandLine.h"
 #include "backends/console/ConsoleDesktop.h"
 #include "backends/console/ConsoleDialogs.h"
 #include "backends/console/ConsoleProgress.h"
@@ -205,9 +206,9 @@ struct BatchProgram {
     }
     int run(const QStringList& arguments)
     {
-        const auto parsed = parseBatchArguments(arguments);
+        const auto parsed = readCommandLine(QStringList{QStringLiteral("vorvel")} + arguments, {});
         EXPECT_TRUE(parsed) << parsed.error().toStdString();
-        return parsed ? runBatch(*app, *parsed) : -1;
+        return parsed ? runBatch(*app, parsed->batch) : -1;
     }
     QString said() { return streamText(err); }
 };

@@ -19,10 +19,12 @@ public:
         m_operation = operation;
         m_skip = skip;
     }
+    // A call hangs now: it has not been ended or let go yet (it may still
+    // be on its way out).
     bool hanging() const
     {
         std::lock_guard lock(m_mutex);
-        return m_hanging;
+        return m_hanging && !m_ended && !m_released;
     }
     enum class Outcome {
         Ran,          // nothing happened to the office
@@ -37,7 +39,9 @@ public:
             m_operation.clear();
             m_hanging = true;
             m_changed.notify_all();
-            // A test whose watchdog never comes fails, rather than hanging on.
+            // The test's time (SteppedTime) gives up on a watchdog that never
+            // comes long before this; only a test that stopped handling its
+            // events waits this long, and then fails rather than hanging on.
             m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_ended || m_released; });
             m_hanging = false;
             m_released = false;

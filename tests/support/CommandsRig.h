@@ -17,12 +17,14 @@
 #include "fakes/FakePrinters.h"
 #include "fakes/FakeProgress.h"
 #include "fakes/FakeShell.h"
+#include "support/SteppedTime.h"
 #include "support/TempProgramFolder.h"
 
 namespace vorvel::test {
 
 // The print commands on fakes, with the printers 办公室 (the default) and
-// 证书打印机 (the template's, once prepared).
+// 证书打印机 (the template's, once prepared); the office's watchdog keeps
+// officeTime.
 struct CommandsRig {
     TempProgramFolder folder;
     SettingsFile settings{folder.path()};
@@ -38,6 +40,7 @@ struct CommandsRig {
     TemplateBinding binding{settings, printers, dialogs, shell};
     RecordJobs recordJobs{settings};
     RecordProducer producer{session};
+    SteppedTime officeTime;
     OfficeThread office;
     PrintJobQueue printJobs{printers};
     PrintCommands commands{{roster, range, binding, recordJobs, producer, settings, dialogs, progress, office, printJobs}};
@@ -47,6 +50,7 @@ struct CommandsRig {
         printers.installed = {QStringLiteral("办公室"), QStringLiteral("证书打印机")};
         printers.current = QStringLiteral("办公室");
         commands.setPreviewPresenter(&preview);
+        office.watchdog().setTiming(officeTime.timing());
         office.watchdog().setEndOffice([this] { engine.abort(); });
     }
 

@@ -4,8 +4,9 @@
 
 namespace vorvel::test {
 
-// Time limits on the office short enough for a test to wait them out: a
-// start 0.5 s, a call 0.3 s, 0.2 s after 停止, looked at every 20 ms.
+// Time limits on the office that a test's stepped time (SteppedTime) passes
+// in a few dozen ticks: a start 0.5 s, a call 0.3 s, 0.2 s after 停止,
+// looked at every 20 ms.
 inline platform::OfficeTimeLimits shortOfficeLimits()
 {
     platform::OfficeTimeLimits limits;

@@ -10,6 +10,7 @@
 #include "fakes/FakeProgress.h"
 #include "fakes/FakeShell.h"
 #include "fakes/FakeTicker.h"
+#include "support/SteppedTime.h"
 #include "fakes/FakeWorkbookReader.h"
 #include "core/settings/SettingsFile.h"
 #include "support/TempProgramFolder.h"
@@ -39,6 +40,8 @@ struct MainWindowTest : ::testing::Test {
     std::shared_ptr<FakeWorkbookReader> workbooks = std::make_shared<FakeWorkbookReader>();
     std::shared_ptr<FakeDocumentEngine> engine = std::make_shared<FakeDocumentEngine>();
     std::shared_ptr<FakeTicker> ticker = std::make_shared<FakeTicker>();
+    // The watchdog's and the roster save's time, which passes only when stepped.
+    SteppedTime time;
     std::unique_ptr<Application> app;
     std::unique_ptr<MainWindow> window;
     QList<Popup> popups;
@@ -53,6 +56,7 @@ struct MainWindowTest : ::testing::Test {
     {
         Backends backends{dialogs, clipboard, shell, printers, printers, progress, engine, workbooks};
         backends.ticker = ticker;
+        backends.timing = time.timing();
         app = std::make_unique<Application>(folder.path(), backends);
         window = std::make_unique<MainWindow>(*app);
         window->setPopupHandler([this](QMenu& menu, const QPoint&) {

@@ -75,8 +75,9 @@ TEST_F(MainWindowTest, WindowPaintsAndStopAnswersWhileTheOfficeIsBusy)
     printers->current = QStringLiteral("证书打印机");
     // The real progress dialog, over the window, with its 停止 button.
     auto qtProgress = std::make_shared<platform::QtProgress>();
-    app = std::make_unique<Application>(
-        folder.path(), Backends{dialogs, clipboard, shell, printers, printers, qtProgress, engine, workbooks});
+    Backends backends{dialogs, clipboard, shell, printers, printers, qtProgress, engine, workbooks};
+    backends.timing = time.timing();
+    app = std::make_unique<Application>(folder.path(), backends);
     window = std::make_unique<MainWindow>(*app);
     qtProgress->setParentWindow(window.get());
     window->show();
@@ -243,8 +244,9 @@ TEST_F(MainWindowTest, FontsTheTemplateLacksAreToldInOneLineOnChoosingAndInThePr
     // The template is read from a copy of it in the temporary folder.
     const QString read = QDir::temp().filePath(QStringLiteral("vorvel-template-%1.doc").arg(QCoreApplication::applicationPid()));
     engine->fontsOf[read] = {QStringLiteral("华文行楷"), QStringLiteral("Times New Roman"), QStringLiteral("宋体")};
-    app = std::make_unique<Application>(
-        folder.path(), Backends{dialogs, clipboard, shell, printers, printers, progress, engine, workbooks, fonts});
+    Backends backends{dialogs, clipboard, shell, printers, printers, progress, engine, workbooks, fonts};
+    backends.timing = time.timing();
+    app = std::make_unique<Application>(folder.path(), backends);
     window = std::make_unique<MainWindow>(*app);
     window->show();
     window->onCreated();

@@ -56,6 +56,7 @@ QList<OfficeLane> OfficeLanes::forRun(const OutputPolicy& output, int records)
         // A call of this office that hangs ends this office, no other.
         extra->thread->watchdog().setEndOffice([engine = extra->engine.get()] { engine->abort(); });
         extra->thread->watchdog().setLimits(m_first.thread->watchdog().limits());
+        extra->thread->watchdog().setTiming(m_first.thread->watchdog().timing());
         m_extra.push_back(std::move(extra));
     }
     for (int lane = 1; lane < wanted && lane < laneCount(); ++lane)

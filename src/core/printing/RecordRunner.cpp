@@ -8,7 +8,6 @@
 
 #include <QEventLoop>
 #include <QMetaObject>
-#include <QTimer>
 #include <exception>
 #include <map>
 #include <set>
@@ -64,9 +63,6 @@ public:
 
     RunOutcome run()
     {
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, &m_loop, [this] { tickBusyLanes(); });
-        watch.start(m_lanes.front().thread->watchdog().limits().tickMs);
         for (;;) {
             handOut();
             // Each delivery may make room for more records.
@@ -84,13 +80,6 @@ public:
 
 private:
     bool anyLaneUp() const { return m_down.contains(false); }
-
-    void tickBusyLanes()
-    {
-        for (qsizetype lane = 0; lane < m_lanes.size(); ++lane)
-            if (m_busy.at(lane))
-                m_lanes.at(lane).thread->watchdog().tick();
-    }
 
     // Gives each free lane a record: one whose office went down on another
     // lane first, else the next one, unless the run is ending or too many

@@ -30,14 +30,14 @@ QList<QStringList> splitLines(const QStringList& lines)
 }  // namespace
 
 RosterGrid::RosterGrid(RosterModel& model, SettingsFile& settings, platform::Clipboard& clipboard,
-                       platform::Dialogs& dialogs, PrintRange& range, Clock clock)
+                       platform::Dialogs& dialogs, PrintRange& range, platform::Ticker& saveTicker, Clock clock)
     : m_model(model)
     , m_settings(settings)
     , m_clipboard(clipboard)
     , m_dialogs(dialogs)
     , m_range(range)
     , m_editor(model)
-    , m_store(model, settings, dialogs, std::move(clock))
+    , m_store(model, settings, dialogs, saveTicker, std::move(clock))
 {
     QObject::connect(&m_editor, &RosterEditor::edited, [this] { m_store.saveSoon(); });
 }

@@ -14,6 +14,7 @@ class SettingsFile;
 namespace platform {
 class Clipboard;
 class Dialogs;
+class Ticker;
 }  // namespace platform
 
 // The roster commands of the main window: default header, paste, clear,
@@ -24,8 +25,10 @@ class RosterGrid {
 public:
     using Clock = std::function<QDateTime()>;
 
+    // saveTicker: what waits the delay of the snapshot's save (RosterStore).
     RosterGrid(RosterModel& model, SettingsFile& settings, platform::Clipboard& clipboard,
-               platform::Dialogs& dialogs, PrintRange& range, Clock clock = &QDateTime::currentDateTime);
+               platform::Dialogs& dialogs, PrintRange& range, platform::Ticker& saveTicker,
+               Clock clock = &QDateTime::currentDateTime);
 
     void writeDefaultHeader();
     // Replaces the roster with the clipboard's text and keeps it as a snapshot

@@ -5,19 +5,19 @@
 #include "RosterModel.h"
 #include "RosterText.h"
 #include "core/platform/Dialogs.h"
+#include "core/platform/Ticker.h"
 #include "core/settings/SettingsFile.h"
 
 namespace vorvel {
 
-RosterStore::RosterStore(RosterModel& model, SettingsFile& settings, platform::Dialogs& dialogs, Clock clock)
+RosterStore::RosterStore(RosterModel& model, SettingsFile& settings, platform::Dialogs& dialogs,
+                         platform::Ticker& saveTicker, Clock clock)
     : m_model(model)
     , m_settings(settings)
     , m_dialogs(dialogs)
+    , m_saveTicker(saveTicker)
     , m_clock(std::move(clock))
 {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(saveDelayMs);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { saveEdited(); });
 }
 
 RosterStore::Stored RosterStore::readLast()
@@ -39,7 +39,7 @@ RosterStore::Stored RosterStore::readLast()
 
 bool RosterStore::saveNew(const QString& text)
 {
-    m_timer.stop();
+    cancelPendingSave();
     const QString path = RosterDataFile::pathFor(m_settings.programFolder(), m_clock());
     m_editPath.clear();
     m_failureTold = false;
@@ -48,15 +48,23 @@ bool RosterStore::saveNew(const QString& text)
 
 void RosterStore::saveSoon()
 {
-    m_timer.start();
+    // Each edit starts the delay again: a burst is saved once, after it.
+    m_savePending = true;
+    m_saveTicker.start(saveDelayMs, [this] { flush(); });
 }
 
 void RosterStore::flush()
 {
-    if (m_timer.isActive()) {
-        m_timer.stop();
+    if (m_savePending) {
+        cancelPendingSave();
         saveEdited();
     }
+}
+
+void RosterStore::cancelPendingSave()
+{
+    m_saveTicker.stop();
+    m_savePending = false;
 }
 
 bool RosterStore::saveEdited()

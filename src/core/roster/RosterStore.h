@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -15,7 +14,8 @@ class RosterModel;
 class SettingsFile;
 namespace platform {
 class Dialogs;
-}
+class Ticker;
+}  // namespace platform
 
 // Keeps the roster the grid shows as the snapshot that set.ini names
 // (记录/最后数据文件), so that the next start shows it again. A snapshot is
@@ -32,7 +32,10 @@ public:
     // Edits within this time are saved together.
     static constexpr int saveDelayMs = 300;
 
-    RosterStore(RosterModel& model, SettingsFile& settings, platform::Dialogs& dialogs, Clock clock);
+    // saveTicker: what waits the delay of saveSoon() (a timer in the
+    // program, stepped by hand in the tests); the store's alone.
+    RosterStore(RosterModel& model, SettingsFile& settings, platform::Dialogs& dialogs, platform::Ticker& saveTicker,
+                Clock clock);
 
     struct Stored {
         QString path;  // the snapshot set.ini named
@@ -55,17 +58,19 @@ public:
     void saveSoon();
     // Saves at once what saveSoon() holds back.
     void flush();
-    bool hasPendingSave() const { return m_timer.isActive(); }
+    bool hasPendingSave() const { return m_savePending; }
 
 private:
+    void cancelPendingSave();
     bool saveEdited();
     bool write(const QString& path, const QString& text, const std::optional<QStringList>& names);
 
     RosterModel& m_model;
     SettingsFile& m_settings;
     platform::Dialogs& m_dialogs;
+    platform::Ticker& m_saveTicker;
     Clock m_clock;
-    QTimer m_timer;
+    bool m_savePending = false;
     // The snapshot edits are written into; empty until the first edit of
     // the roster shown.
     QString m_editPath;

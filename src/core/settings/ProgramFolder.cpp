@@ -45,23 +45,12 @@ const QString kWhatToDo = QStringLiteral(
 
 }  // namespace
 
-QString programFolder(const QStringList& arguments, const QString& executableFolder)
+QString programFolder(const QString& chosen, const QString& executableFolder)
 {
-    // "--program-folder DIR" or "--program-folder=DIR", as the command-line
-    // parser accepts both.
-    const QString option = QStringLiteral("--program-folder");
-    QString chosen;
-    for (qsizetype i = 0; i < arguments.size() && chosen.isEmpty(); ++i) {
-        if (arguments.at(i) == option && i + 1 < arguments.size())
-            chosen = arguments.at(i + 1);
-        else if (arguments.at(i).startsWith(option + u'='))
-            chosen = arguments.at(i).mid(option.size() + 1);
-    }
-    if (chosen.isEmpty())
-        chosen = qEnvironmentVariable("VORVEL_PROGRAM_FOLDER");
-    if (chosen.isEmpty())
-        chosen = isPortableCopy(executableFolder) ? executableFolder : userDataFolder();
-    return withoutTrailingSeparator(QDir(chosen).absolutePath());
+    QString folder = chosen;
+    if (folder.isEmpty())
+        folder = isPortableCopy(executableFolder) ? executableFolder : userDataFolder();
+    return withoutTrailingSeparator(QDir(folder).absolutePath());
 }
 
 std::optional<QString> prepareProgramFolder(const QString& folder)

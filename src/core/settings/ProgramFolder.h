@@ -1,21 +1,21 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 namespace vorvel {
 
 // The folder that holds set.ini, 历史数据 and the default record and photo
 // folders, in this order:
-//   1. the option "--program-folder DIR" (or "--program-folder=DIR"),
-//   2. the variable VORVEL_PROGRAM_FOLDER,
-//   3. the executable's folder when it holds a set.ini and may be written
+//   1. `chosen`, the folder the command line names ("--program-folder DIR"
+//      or "--program-folder=DIR", else the variable VORVEL_PROGRAM_FOLDER:
+//      app/CommandLine reads both),
+//   2. the executable's folder when it holds a set.ini and may be written
 //      (a portable copy, as on Windows),
-//   4. the user's data folder, ~/.local/share/vorvel (XDG_DATA_HOME), where
+//   3. the user's data folder, ~/.local/share/vorvel (XDG_DATA_HOME), where
 //      an installed program keeps its state.
-// Returned without a trailing separator.
-QString programFolder(const QStringList& arguments, const QString& executableFolder);
+// Returned absolute, without a trailing separator.
+QString programFolder(const QString& chosen, const QString& executableFolder);
 
 // Makes the program folder (the user's alone) when it does not exist yet, and
 // looks whether it can be written. The operator's message, with what to do,

@@ -5,7 +5,6 @@
 
 #include <QEventLoop>
 #include <QMetaObject>
-#include <QTimer>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -105,13 +104,9 @@ std::invoke_result_t<Job> OfficeThread::run(Job job, const platform::Progress* s
             },
             Qt::QueuedConnection);
     });
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &loop, [this] { m_watchdog.tick(); });
-    watch.start(m_watchdog.limits().tickMs);
     // Only the job's end may end the wait: until then the job writes to this
     // frame.
     waitForEvent(loop, done);
-    watch.stop();
     m_cutShort = m_watchdog.jobEnded();
     if (thrown)
         std::rethrow_exception(thrown);

@@ -28,13 +28,32 @@ platform::OfficeTimeLimits OfficeWatchdog::limits() const
     return m_limits;
 }
 
+void OfficeWatchdog::setTiming(platform::Timing timing)
+{
+    std::unique_ptr<platform::Ticker> ticker = timing.newTicker ? timing.newTicker() : nullptr;
+    std::lock_guard lock(m_mutex);
+    m_timing = std::move(timing);
+    m_ticker = std::move(ticker);
+}
+
+platform::Timing OfficeWatchdog::timing() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_timing;
+}
+
+std::chrono::milliseconds OfficeWatchdog::now() const
+{
+    return m_timing.clock ? m_timing.clock->now() : std::chrono::milliseconds{};
+}
+
 void OfficeWatchdog::callBegins()
 {
     std::lock_guard lock(m_mutex);
     if (m_depth++ > 0)
         return;
     m_startCall = false;
-    m_callSince = Clock::now();
+    m_callSince = now();
 }
 
 void OfficeWatchdog::callBecomesStart()
@@ -43,7 +62,7 @@ void OfficeWatchdog::callBecomesStart()
     if (m_depth == 0)
         return;
     m_startCall = true;
-    m_callSince = Clock::now();
+    m_callSince = now();
 }
 
 void OfficeWatchdog::callEnds()
@@ -55,10 +74,15 @@ void OfficeWatchdog::callEnds()
 
 void OfficeWatchdog::jobBegins(const platform::Progress* stop)
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     m_stop = stop;
     m_stopSeen.reset();
     m_cut.reset();
+    if (m_jobs++ > 0 || !m_ticker)
+        return;
+    const int tickMs = m_limits.tickMs;
+    lock.unlock();
+    m_ticker->start(tickMs, [this] { tick(); });
 }
 
 void OfficeWatchdog::tick()
@@ -68,14 +92,14 @@ void OfficeWatchdog::tick()
         std::lock_guard lock(m_mutex);
         if (m_cut || !m_endOffice)
             return;
-        const Clock::time_point now = Clock::now();
+        const std::chrono::milliseconds at = now();
         const int limitMs = m_startCall ? m_limits.startMs : m_limits.callMs;
-        if (m_depth > 0 && now - m_callSince > std::chrono::milliseconds(limitMs)) {
+        if (m_depth > 0 && at - m_callSince > std::chrono::milliseconds(limitMs)) {
             m_cut = hungFailure(limitMs, m_startCall);
         } else if (m_stop && m_stop->stopRequested()) {
             if (!m_stopSeen)
-                m_stopSeen = now;
-            else if (now - *m_stopSeen >= std::chrono::milliseconds(m_limits.stopGraceMs))
+                m_stopSeen = at;
+            else if (at - *m_stopSeen >= std::chrono::milliseconds(m_limits.stopGraceMs))
                 m_cut = stoppedFailure();
         }
         if (!m_cut)
@@ -88,10 +112,15 @@ void OfficeWatchdog::tick()
 
 std::optional<Failure> OfficeWatchdog::jobEnded()
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     m_stop = nullptr;
     m_stopSeen.reset();
-    return std::exchange(m_cut, std::nullopt);
+    std::optional<Failure> cut = std::exchange(m_cut, std::nullopt);
+    if (m_jobs > 0 && --m_jobs == 0 && m_ticker) {
+        lock.unlock();
+        m_ticker->stop();
+    }
+    return cut;
 }
 
 Failure OfficeWatchdog::hungFailure(int limitMs, bool starting)

@@ -2,9 +2,11 @@
 
 #include "core/platform/OfficeTimeLimits.h"
 #include "core/platform/Result.h"
+#include "core/platform/Timing.h"
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -15,12 +17,13 @@ class Progress;
 }
 
 // Keeps a hung office from holding the program. The office thread marks
-// each call into the office (OfficeCall); the GUI thread, while it waits for
-// a job of the office thread, looks at the clock and at 停止 a few times a
-// second. A call past its time limit, or a job still running shortly after
-// the operator asked to stop, ends the office process: the call in flight
-// then fails at once, the job returns, and the next connect starts a fresh
-// office. What cut the job short is kept for the caller to report.
+// each call into the office (OfficeCall); while a job of the office thread
+// runs, the watchdog's ticker makes the GUI thread look at the clock and at
+// 停止 a few times a second. A call past its time limit, or a job still
+// running shortly after the operator asked to stop, ends the office process:
+// the call in flight then fails at once, the job returns, and the next
+// connect starts a fresh office. What cut the job short is kept for the
+// caller to report.
 class OfficeWatchdog {
 public:
     // Ends the office process now; called on the GUI thread while the office
@@ -31,6 +34,11 @@ public:
     void setEndOffice(EndOffice endOffice);
     void setLimits(const platform::OfficeTimeLimits& limits);
     platform::OfficeTimeLimits limits() const;
+    // The clock calls are timed by and what makes a ticker for the looks;
+    // set on the GUI thread before the first job. Without it the watchdog
+    // never looks.
+    void setTiming(platform::Timing timing);
+    platform::Timing timing() const;
 
     // Office thread: one call into the office begins and ends; nested marks
     // count as the outer call. A call that turns out to start the office has
@@ -40,10 +48,9 @@ public:
     void callEnds();
 
     // GUI thread: a job begins (stop: where the operator asks to stop, or
-    // none), is looked at on every tick, and ends; jobEnded() tells what cut
-    // it short, if anything did.
+    // none), is looked at on every tick while any job runs, and ends;
+    // jobEnded() tells what cut it short, if anything did.
     void jobBegins(const platform::Progress* stop);
-    void tick();
     std::optional<Failure> jobEnded();
 
     // The failures a cut job is reported with. An office that hung while it
@@ -52,17 +59,21 @@ public:
     static Failure stoppedFailure();
 
 private:
-    using Clock = std::chrono::steady_clock;
+    void tick();
+    std::chrono::milliseconds now() const;
 
     mutable std::mutex m_mutex;
     platform::OfficeTimeLimits m_limits;
     EndOffice m_endOffice;
+    platform::Timing m_timing;
+    std::unique_ptr<platform::Ticker> m_ticker;  // GUI thread only
     int m_depth = 0;
     bool m_startCall = false;
-    Clock::time_point m_callSince;
+    std::chrono::milliseconds m_callSince{};
 
+    int m_jobs = 0;
     const platform::Progress* m_stop = nullptr;
-    std::optional<Clock::time_point> m_stopSeen;
+    std::optional<std::chrono::milliseconds> m_stopSeen;
     std::optional<Failure> m_cut;
 };
 

@@ -13,6 +13,7 @@
 #include "core/roster/ExcelRosterImporter.h"
 #include "core/worker/OfficeThread.h"
 #include "fakes/FakeProgress.h"
+#include "fakes/FakeTicker.h"
 #include "core/roster/RosterGrid.h"
 #include "core/roster/RosterModel.h"
 #include "core/settings/AnsiText.h"
@@ -118,7 +119,8 @@ struct Import {
     test::FakeDialogs dialogs;
     PrintRange range;
     RosterModel model;
-    RosterGrid rosterGrid{model, settings, clipboard, dialogs, range};
+    test::FakeTicker saveTicker;
+    RosterGrid rosterGrid{model, settings, clipboard, dialogs, range, saveTicker};
     OfficeWorkbookReader reader;
     test::FakeProgress progress;
     OfficeThread office;

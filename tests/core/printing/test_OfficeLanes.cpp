@@ -15,13 +15,14 @@
 #include "fakes/FakeDocumentEngine.h"
 #include "fakes/FakeProgress.h"
 #include "support/ShortOfficeLimits.h"
+#include "support/SteppedTime.h"
 #include "support/TempProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
@@ -39,6 +40,9 @@ struct LanesTest : ::testing::Test {
     WordSession firstSession{firstEngine};
     RecordJobs jobs{settings};
     RecordProducer firstProducer{firstSession};
+    // The watchdogs' time, which every lane's takes from the first; it
+    // passes only where a test steps it.
+    SteppedTime time;
     OfficeThread firstThread;
     // The engines the factory made, by lane; the lanes own them.
     QList<FakeDocumentEngine*> extraEngines;
@@ -48,6 +52,7 @@ struct LanesTest : ::testing::Test {
     LanesTest()
     {
         folder.writeBytes(QStringLiteral("t.doc"), "|1|");
+        firstThread.watchdog().setTiming(time.timing());
     }
     QString templatePath() const { return folder.file(QStringLiteral("t.doc")); }
 
@@ -262,6 +267,19 @@ TEST_F(LanesTest, AnOfficeThatHangsOnItsLaneIsEndedAndTheOthersGoOn)
     // The second office hangs in its second record's save.
     prepareEngine = [](FakeDocumentEngine& engine, int) { engine.hangDuring(QStringLiteral("saveActiveDocument"), 1); };
     makeLanes(2);
+    ASSERT_EQ(lanes->forRun(MergeMode::Print, 20).size(), 2) << "the second lane, made with the short limits";
+    // The first office, which does not hang, gets all the time it wants: the
+    // time that passes while the other hangs is not what it is tested on.
+    platform::OfficeTimeLimits patient = shortOfficeLimits();
+    patient.callMs = 60000;
+    firstThread.watchdog().setLimits(patient);
+    const auto extraHanging = [this] {
+        return std::ranges::any_of(extraEngines, [](const FakeDocumentEngine* engine) { return engine->hanging(); });
+    };
+    time.stepWhile(extraHanging, [this] {
+        for (FakeDocumentEngine* engine : extraEngines)
+            engine->releaseHang();
+    });
     QStringList delivered;
     const RunOutcome outcome = run(records(20), &delivered);
     ASSERT_EQ(extraEngines.size(), 1);
@@ -271,31 +289,36 @@ TEST_F(LanesTest, AnOfficeThatHangsOnItsLaneIsEndedAndTheOthersGoOn)
     EXPECT_EQ(outcome.failed.front().failure.reason, QStringLiteral("办公软件没有响应"));
     EXPECT_TRUE(outcome.notReached.isEmpty());
     EXPECT_EQ(outcome.done.size(), 19) << "a fresh office took the lane's next record";
+    EXPECT_GT(time.now(), std::chrono::milliseconds(shortOfficeLimits().callMs)) << "cut by its own limit";
 }
 
 TEST_F(LanesTest, StopWhileAnOfficeHangsEndsTheRunWithinTheGrace)
 {
-    firstThread.watchdog().setLimits(shortOfficeLimits());
     firstThread.watchdog().setEndOffice([this] { firstEngine.abort(); });
     platform::OfficeTimeLimits patient = shortOfficeLimits();
     patient.callMs = 60000;
     firstThread.watchdog().setLimits(patient);
     firstEngine.hangDuring(QStringLiteral("saveActiveDocument"), 2);
     makeLanes(2);
-    QTimer poll;
-    QElapsedTimer sinceStop;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!firstEngine.hanging())
-            return;
-        poll.stop();
-        progress.stopped = true;
-        sinceStop.start();
-    });
-    poll.start(5);
+    // 停止 as the first office begins to hang; then its time passes.
+    std::optional<std::chrono::milliseconds> pressed;
+    time.stepWhile(
+        [&] {
+            if (!firstEngine.hanging())
+                return false;
+            if (!pressed) {
+                progress.stopped = true;
+                pressed = time.now();
+            }
+            return true;
+        },
+        [this] { firstEngine.releaseHang(); });
     QStringList delivered;
     const RunOutcome outcome = run(records(20), &delivered);
-    ASSERT_TRUE(sinceStop.isValid());
-    EXPECT_LT(sinceStop.elapsed(), 1000) << "停止 answers within a second";
+    ASSERT_TRUE(pressed);
+    EXPECT_LE(time.now() - *pressed, std::chrono::milliseconds(patient.stopGraceMs + 2 * patient.tickMs))
+        << "停止 answers within the grace and a look";
+    EXPECT_EQ(firstEngine.aborts(), 1);
     EXPECT_TRUE(outcome.stopped);
     EXPECT_TRUE(outcome.failed.isEmpty()) << "a record stopped in the middle is not a failure";
     EXPECT_FALSE(outcome.notReached.isEmpty());

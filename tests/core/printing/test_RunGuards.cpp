@@ -1,10 +1,8 @@
 #include "support/CommandsRig.h"
 #include "support/ShortOfficeLimits.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -15,22 +13,28 @@ namespace {
 
 const QStringList kFour = {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁")};
 
-// The print commands with short time limits on the office.
+// The print commands with short time limits on the office, whose time
+// passes while one of its calls hangs.
 struct GuardedRig : CommandsRig {
-    GuardedRig() { office.watchdog().setLimits(shortOfficeLimits()); }
+    GuardedRig()
+    {
+        office.watchdog().setLimits(shortOfficeLimits());
+        whenHanging([] {});
+    }
     QString told() const { return dialogs.messages.join(u'\n'); }
-    // Calls `then` on the GUI thread once a call of the office hangs.
+    // Calls `then` on the GUI thread once a call of the office hangs, before
+    // any time passes.
     void whenHanging(std::function<void()> then)
     {
-        auto* poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, [this, poll, then] {
-            if (!engine.hanging())
-                return;
-            poll->stop();
-            poll->deleteLater();
-            then();
-        });
-        poll->start(5);
+        officeTime.stepWhile(
+            [this, then, called = false]() mutable {
+                if (!engine.hanging())
+                    return false;
+                if (!std::exchange(called, true))
+                    then();
+                return true;
+            },
+            [this] { engine.releaseHang(); });
     }
 };
 
@@ -62,13 +66,15 @@ TEST_F(GuardTest, StopAnswersWithinASecondWhileTheOfficeHangs)
     printRecords(1, 1);
     engine.hangDuring(QStringLiteral("saveActiveDocument"));
     // The operator presses 停止 while record 2 hangs, long before its limit.
-    QElapsedTimer clock;
+    std::optional<std::chrono::milliseconds> pressed;
     whenHanging([&] {
         progress.stopped = true;
-        clock.start();
+        pressed = officeTime.now();
     });
     printRecords(2, 4);
-    EXPECT_LT(clock.elapsed(), 1000) << "from 停止 to the end of the run";
+    ASSERT_TRUE(pressed);
+    EXPECT_LE(officeTime.now() - *pressed, std::chrono::milliseconds(limits.stopGraceMs + 2 * limits.tickMs))
+        << "from 停止 to the end of the run: the grace and a look";
     EXPECT_EQ(engine.aborts(), 1);
     EXPECT_EQ(printers.jobTexts(), QStringList{QStringLiteral("1班:甲")});
     ASSERT_EQ(dialogs.messages.size(), 1);

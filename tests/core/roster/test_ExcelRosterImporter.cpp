@@ -15,9 +15,7 @@
 #include "core/worker/OfficeThread.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -164,7 +162,8 @@ TEST_F(ImportFixture, ImportReplacesTheRosterFitsColumnsAndKeepsItForTheNextStar
 
     RosterModel restarted;
     PrintRange restartedRange;
-    RosterGrid again(restarted, settings, clipboard, dialogs, restartedRange);
+    FakeTicker restartedTicker;
+    RosterGrid again(restarted, settings, clipboard, dialogs, restartedRange, restartedTicker);
     again.writeDefaultHeader();
     again.reloadLast();
     EXPECT_EQ(rosterCells(restarted), gridCells()) << "the next start shows the imported roster, headers and all";
@@ -239,16 +238,30 @@ TEST_F(ImportFixture, CellsReadAsAChineseExcelShowsThem)
 
 namespace {
 
-// The import with a watchdog on short limits, over a pasted roster, from a
-// workbook file that exists.
+// The import with a watchdog on short limits, whose time passes while a
+// call of the office hangs, over a pasted roster, from a workbook file that
+// exists.
 struct ImportGuardTest : ImportFixture {
     QString book;
     QList<QStringList> before;
+    // Called once as a call begins to hang, before any time passes.
+    std::function<void()> onHang = [] {};
 
     ImportGuardTest()
     {
         office.watchdog().setLimits(shortOfficeLimits());
         office.watchdog().setEndOffice([this] { reader.abort(); });
+        officeTime.stepWhile(
+            [this, seen = false]() mutable {
+                if (!reader.hanging()) {
+                    seen = false;
+                    return false;
+                }
+                if (!std::exchange(seen, true))
+                    onHang();
+                return true;
+            },
+            [this] { reader.releaseHang(); });
         pasteOldRoster();
         before = gridCells();
         dialogs.messages.clear();
@@ -316,19 +329,15 @@ TEST_F(ImportGuardTest, StopEndsTheImportWithinASecond)
     platform::OfficeTimeLimits limits = office.watchdog().limits();
     limits.callMs = 60000;
     office.watchdog().setLimits(limits);
-    QElapsedTimer clock;
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [&] {
-        if (!reader.hanging())
-            return;
-        poll->stop();
+    std::optional<std::chrono::milliseconds> pressed;
+    onHang = [&] {
         progress.stopped = true;
-        clock.start();
-    });
-    poll->start(5);
+        pressed = officeTime.now();
+    };
     importBook();
-    delete poll;
-    EXPECT_LT(clock.elapsed(), 1000);
+    ASSERT_TRUE(pressed);
+    EXPECT_LE(officeTime.now() - *pressed, std::chrono::milliseconds(limits.stopGraceMs + 2 * limits.tickMs))
+        << "the grace and a look: well within a second";
     EXPECT_EQ(progress.busy.size(), 1) << "the busy indicator, which has the stop button";
     EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("已停止导入 %1\n表格中的名册没有改变。").arg(book)});
     EXPECT_EQ(gridCells(), before);

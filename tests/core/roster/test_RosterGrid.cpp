@@ -57,7 +57,8 @@ TEST_F(GridFixture, RareCharactersInNamesComeBackFromTheSnapshot)
     EXPECT_TRUE(bytes.startsWith("\xD2\xBB\xB0\xE0\t\xC1\xF5\x83\x36\xCF\x39\r\n")) << bytes.toHex(' ').toStdString();
     RosterModel restarted;
     PrintRange restartedRange;
-    RosterGrid again(restarted, settings, clipboard, dialogs, restartedRange);
+    FakeTicker restartedTicker;
+    RosterGrid again(restarted, settings, clipboard, dialogs, restartedRange, restartedTicker);
     again.reloadLast();
     ASSERT_EQ(restarted.rowCount(), 3);
     EXPECT_EQ(restarted.cell(1, 2), QStringLiteral("刘䶮"));
@@ -145,7 +146,8 @@ TEST_F(GridFixture, ClearLeavesTheHeaderAndTheSnapshotForTheNextStart)
 
     RosterModel restarted;
     PrintRange restartedRange;
-    RosterGrid again(restarted, settings, clipboard, dialogs, restartedRange);
+    FakeTicker restartedTicker;
+    RosterGrid again(restarted, settings, clipboard, dialogs, restartedRange, restartedTicker);
     again.reloadLast();
     EXPECT_EQ(restarted.rowCount(), 3);
 }
@@ -237,7 +239,8 @@ TEST_F(GridFixture, AFirstLineOfColumnNamesIsAskedAboutAndNamesTheColumns)
 
     RosterModel restarted;
     PrintRange restartedRange;
-    RosterGrid again(restarted, settings, clipboard, dialogs, restartedRange);
+    FakeTicker restartedTicker;
+    RosterGrid again(restarted, settings, clipboard, dialogs, restartedRange, restartedTicker);
     again.writeDefaultHeader();
     again.reloadLast();
     EXPECT_EQ(rosterCells(restarted), rosterCells(model)) << "the names come back with the roster";
@@ -313,7 +316,8 @@ TEST_F(GridFixture, ASideFileOfColumnNamesNeverHidesColumnsNorShowsGarbage)
         folder.writeBytes(QStringLiteral("data.txt.列名"), c.sideFile);
         RosterModel restarted;
         PrintRange restartedRange;
-        RosterGrid again(restarted, settings, clipboard, dialogs, restartedRange);
+        FakeTicker restartedTicker;
+        RosterGrid again(restarted, settings, clipboard, dialogs, restartedRange, restartedTicker);
         again.writeDefaultHeader();
         again.reloadLast();
         EXPECT_EQ(rosterCells(restarted).value(0), c.header);

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace vorvel;
@@ -83,9 +82,16 @@ TEST_F(GridFixture, AnEditIsSavedAMomentLaterWithoutBeingAsked)
     const QString pasted = lastDataFile();
     now = now.addSecs(5);
     grid.editor().setCell(1, 2, QStringLiteral("张叁"));
-    QTest::qWait(RosterStore::saveDelayMs * 3);
+    grid.editor().setCell(1, 2, QStringLiteral("张三丰"));
+    ASSERT_TRUE(saveTicker.running());
+    EXPECT_EQ(saveTicker.interval, RosterStore::saveDelayMs);
+    EXPECT_EQ(lastDataFile(), pasted) << "nothing saved before the delay is over";
+    ASSERT_TRUE(saveTicker.tick());
     EXPECT_FALSE(grid.store().hasPendingSave());
+    EXPECT_FALSE(saveTicker.running()) << "one save for the burst";
     EXPECT_NE(lastDataFile(), pasted);
+    EXPECT_EQ(folder.readBytes(QDir(folder.path()).relativeFilePath(lastDataFile())),
+              ansi::encode(QStringLiteral("一班\t张三丰\r\n")));
 }
 
 TEST_F(GridFixture, ClearingKeepsTheSnapshotButNotAnEditBeforeIt)
@@ -98,10 +104,12 @@ TEST_F(GridFixture, ClearingKeepsTheSnapshotButNotAnEditBeforeIt)
     dialogs.answers = {true};
     grid.clear();
     EXPECT_FALSE(grid.store().hasPendingSave());
+    EXPECT_FALSE(saveTicker.running()) << "nothing left to save later";
 
     RosterModel restarted;
     PrintRange restartedRange;
-    RosterGrid again(restarted, settings, clipboard, dialogs, restartedRange);
+    FakeTicker restartedTicker;
+    RosterGrid again(restarted, settings, clipboard, dialogs, restartedRange, restartedTicker);
     again.reloadLast();
     ASSERT_EQ(restarted.recordCount(), 2) << "the cleared roster comes back";
     EXPECT_EQ(restarted.cell(1, 2), QStringLiteral("张叁")) << "with the edit made before clearing";

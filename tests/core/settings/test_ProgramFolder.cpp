@@ -12,7 +12,7 @@ using vorvel::programFolder;
 
 namespace {
 
-// XDG_DATA_HOME and VORVEL_PROGRAM_FOLDER for one test, put back after it.
+// XDG_DATA_HOME for one test, put back after it.
 struct ProgramFolderTest : ::testing::Test {
     QTemporaryDir home;
     QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
@@ -20,7 +20,6 @@ struct ProgramFolderTest : ::testing::Test {
     ProgramFolderTest()
     {
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
-        qunsetenv("VORVEL_PROGRAM_FOLDER");
     }
     ~ProgramFolderTest() override
     {
@@ -28,51 +27,41 @@ struct ProgramFolderTest : ::testing::Test {
             qunsetenv("XDG_DATA_HOME");
         else
             qputenv("XDG_DATA_HOME", savedDataHome);
-        qunsetenv("VORVEL_PROGRAM_FOLDER");
     }
     QString userData() const { return home.filePath(QStringLiteral("data/vorvel")); }
 };
 
 }  // namespace
 
-TEST_F(ProgramFolderTest, TheOptionInEitherSpellingThenTheVariableThenTheUsersDataFolder)
+TEST_F(ProgramFolderTest, TheChosenFolderAbsoluteElseTheUsersDataFolder)
 {
     const QString exe = QStringLiteral("/opt/vorvel");
     const struct {
         const char* name;
-        QStringList arguments;
+        QString chosen;
         QString folder;
     } cases[] = {
-        {"no option", {QStringLiteral("vorvel")}, userData()},
-        {"option and value", {QStringLiteral("vorvel"), QStringLiteral("--program-folder"), QStringLiteral("/srv/证书/")}, QStringLiteral("/srv/证书")},
-        {"option=value", {QStringLiteral("vorvel"), QStringLiteral("export"), QStringLiteral("--program-folder=/srv/v")}, QStringLiteral("/srv/v")},
-        {"option without a value", {QStringLiteral("vorvel"), QStringLiteral("--program-folder")}, userData()},
-        {"a longer option is another option", {QStringLiteral("vorvel"), QStringLiteral("--program-folders=/x")}, userData()},
+        {"none chosen", {}, userData()},
+        {"chosen", QStringLiteral("/srv/v"), QStringLiteral("/srv/v")},
+        {"with a trailing separator", QStringLiteral("/srv/证书/"), QStringLiteral("/srv/证书")},
+        {"relative: from the current folder", QStringLiteral("证书/"), QDir::current().absoluteFilePath(QStringLiteral("证书"))},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(programFolder(c.arguments, exe), c.folder) << c.name;
-
-    qputenv("VORVEL_PROGRAM_FOLDER", "/var/lib/vorvel");
-    EXPECT_EQ(programFolder({QStringLiteral("vorvel")}, exe), QStringLiteral("/var/lib/vorvel"));
-    EXPECT_EQ(programFolder({QStringLiteral("vorvel"), QStringLiteral("--program-folder=/srv/v")}, exe),
-              QStringLiteral("/srv/v"))
-        << "the option wins over the variable";
+        EXPECT_EQ(programFolder(c.chosen, exe), c.folder) << c.name;
 }
 
 TEST_F(ProgramFolderTest, TheExecutablesFolderOnlyAsAPortableCopyWithItsSetIni)
 {
     const QString exe = home.filePath(QStringLiteral("便携"));
     ASSERT_TRUE(QDir().mkpath(exe));
-    EXPECT_EQ(programFolder({QStringLiteral("vorvel")}, exe), userData()) << "an installed program's folder holds no set.ini";
+    EXPECT_EQ(programFolder({}, exe), userData()) << "an installed program's folder holds no set.ini";
 
     QFile setIni(exe + QStringLiteral("/set.ini"));
     ASSERT_TRUE(setIni.open(QIODevice::WriteOnly));
     setIni.close();
-    EXPECT_EQ(programFolder({QStringLiteral("vorvel")}, exe), exe);
-    EXPECT_EQ(programFolder({QStringLiteral("vorvel"), QStringLiteral("--program-folder"), QStringLiteral("/srv/v")}, exe),
-              QStringLiteral("/srv/v"))
-        << "the option still wins";
-    EXPECT_EQ(programFolder({QStringLiteral("vorvel")}, QStringLiteral("/proc/self")), userData())
+    EXPECT_EQ(programFolder({}, exe), exe);
+    EXPECT_EQ(programFolder(QStringLiteral("/srv/v"), exe), QStringLiteral("/srv/v")) << "the chosen one still wins";
+    EXPECT_EQ(programFolder({}, QStringLiteral("/proc/self")), userData())
         << "a folder that cannot be written is no portable copy";
 }
 

@@ -2,39 +2,57 @@
 #include "core/worker/OfficeThread.h"
 #include "fakes/FakeDocumentEngine.h"
 #include "fakes/FakeProgress.h"
+#include "fakes/HangingCall.h"
 #include "support/ShortOfficeLimits.h"
+#include "support/SteppedTime.h"
 #include "support/TempProgramFolder.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace vorvel;
 using namespace vorvel::test;
+using std::chrono::milliseconds;
 
 namespace {
 
-const int kStartMs = shortOfficeLimits().startMs;
-const int kCallMs = shortOfficeLimits().callMs;
-const int kGraceMs = shortOfficeLimits().stopGraceMs;
-// What a tick and a loaded machine may add to a limit.
-constexpr int kSlackMs = 400;
+const milliseconds kStart{shortOfficeLimits().startMs};
+const milliseconds kCall{shortOfficeLimits().callMs};
+const milliseconds kGrace{shortOfficeLimits().stopGraceMs};
+const milliseconds kTick{shortOfficeLimits().tickMs};
 
+// An office thread whose watchdog keeps the test's time, which passes only
+// while an office call hangs.
 struct WatchdogTest : ::testing::Test {
     TempProgramFolder folder;
     FakeDocumentEngine engine;
     WordSession session{engine};
+    SteppedTime time;
     OfficeThread office;
     FakeProgress progress;
     QString copy;
+    // Called at each pass while a call hangs, before time moves on; false
+    // ends the hang's time there.
+    std::function<bool(milliseconds hungFor)> whileHanging;
 
     WatchdogTest()
     {
+        office.watchdog().setTiming(time.timing());
         office.watchdog().setLimits(shortOfficeLimits());
         office.watchdog().setEndOffice([this] { engine.abort(); });
         folder.writeBytes(QStringLiteral("copy.doc"), QByteArrayLiteral("|1|"));
         copy = folder.file(QStringLiteral("copy.doc"));
+        std::optional<milliseconds> hungSince;
+        time.stepWhile(
+            [this, hungSince]() mutable {
+                if (!engine.hanging()) {
+                    hungSince.reset();
+                    return false;
+                }
+                if (!hungSince)
+                    hungSince = time.now();
+                return !whileHanging || whileHanging(time.now() - *hungSince);
+            },
+            [this] { engine.releaseHang(); });
     }
 
     // One record's calls, as the merge makes them.
@@ -58,19 +76,17 @@ struct WatchdogTest : ::testing::Test {
     struct Timed {
         Result<> result;
         std::optional<Failure> cut;
-        qint64 elapsedMs = 0;
-        int guiTicks = 0;  // what the GUI thread did meanwhile
+        milliseconds took{};  // on the test's clock
+        int steps = 0;        // passes of the GUI thread's events meanwhile
     };
     Timed timedMerge(const platform::Progress* stop = nullptr)
     {
         Timed timed;
-        QTimer gui;
-        QObject::connect(&gui, &QTimer::timeout, [&] { ++timed.guiTicks; });
-        gui.start(10);
-        QElapsedTimer clock;
-        clock.start();
+        const milliseconds began = time.now();
+        const int steps = time.steps();
         timed.result = office.run([this] { return merge(); }, stop);
-        timed.elapsedMs = clock.elapsed();
+        timed.took = time.now() - began;
+        timed.steps = time.steps() - steps;
         timed.cut = office.cutShort();
         return timed;
     }
@@ -84,16 +100,16 @@ TEST_F(WatchdogTest, ACallPastItsLimitEndsTheOfficeAndTheNextRecordGetsAFreshOne
         const char* name;
         const char* operation;
         bool officeGone;  // the office died before: the connect starts one
-        int limitMs;
+        milliseconds limit;
         Failure::Kind kind;
     };
     const Case cases[] = {
-        {"a start has the longer limit and ends the run", "connect", true, kStartMs, Failure::Kind::OfficeDown},
-        {"a connect to a running office", "connect", false, kCallMs, Failure::Kind::OfficeHung},
-        {"open", "openDocument", false, kCallMs, Failure::Kind::OfficeHung},
-        {"replace", "replaceText", false, kCallMs, Failure::Kind::OfficeHung},
-        {"save", "saveActiveDocument", false, kCallMs, Failure::Kind::OfficeHung},
-        {"PDF", "exportPdf", false, kCallMs, Failure::Kind::OfficeHung},
+        {"a start has the longer limit and ends the run", "connect", true, kStart, Failure::Kind::OfficeDown},
+        {"a connect to a running office", "connect", false, kCall, Failure::Kind::OfficeHung},
+        {"open", "openDocument", false, kCall, Failure::Kind::OfficeHung},
+        {"replace", "replaceText", false, kCall, Failure::Kind::OfficeHung},
+        {"save", "saveActiveDocument", false, kCall, Failure::Kind::OfficeHung},
+        {"PDF", "exportPdf", false, kCall, Failure::Kind::OfficeHung},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,9 +126,9 @@ TEST_F(WatchdogTest, ACallPastItsLimitEndsTheOfficeAndTheNextRecordGetsAFreshOne
         EXPECT_EQ(hung.cut->kind, c.kind);
         EXPECT_EQ(hung.cut->reason, QStringLiteral("办公软件没有响应"));
         EXPECT_EQ(engine.aborts(), aborts + 1);
-        EXPECT_GE(hung.elapsedMs, c.limitMs);
-        EXPECT_LT(hung.elapsedMs, c.limitMs + kSlackMs);
-        EXPECT_GT(hung.guiTicks, 5) << "the GUI thread kept handling its events";
+        EXPECT_GT(hung.took, c.limit) << "not before the limit";
+        EXPECT_LE(hung.took, c.limit + kTick) << "at the first look past it";
+        EXPECT_EQ(hung.steps, hung.took / kTick) << "the GUI thread kept handling its events";
 
         const Timed next = timedMerge();
         EXPECT_TRUE(next.result) << next.result.error().fullText().toStdString();
@@ -128,12 +144,18 @@ TEST_F(WatchdogTest, StopEndsAHungOfficeWithinTheGrace)
     office.watchdog().setLimits(limits);
     ASSERT_TRUE(timedMerge().result);
     engine.hangDuring(QStringLiteral("exportPdf"));
-    QTimer::singleShot(100, [this] { progress.stopped = true; });
+    const milliseconds pressedAfter{100};
+    whileHanging = [&](milliseconds hungFor) {
+        if (hungFor >= pressedAfter)
+            progress.stopped = true;
+        return true;
+    };
     const Timed stopped = timedMerge(&progress);
     ASSERT_TRUE(stopped.cut);
     EXPECT_EQ(stopped.cut->kind, Failure::Kind::Stopped);
     EXPECT_EQ(engine.aborts(), 1);
-    EXPECT_LT(stopped.elapsedMs, 100 + kGraceMs + kSlackMs) << "停止 answers well within a second";
+    EXPECT_GE(stopped.took, pressedAfter + kGrace) << "the call in flight had its grace";
+    EXPECT_LE(stopped.took, pressedAfter + kGrace + 2 * kTick) << "停止 is seen at the next look, then the grace";
 }
 
 TEST_F(WatchdogTest, StopLetsACallThatFinishesInTimeEndNormally)
@@ -141,26 +163,42 @@ TEST_F(WatchdogTest, StopLetsACallThatFinishesInTimeEndNormally)
     ASSERT_TRUE(timedMerge().result);
     engine.hangDuring(QStringLiteral("saveActiveDocument"));
     progress.stopped = true;
-    QTimer::singleShot(kGraceMs / 4, [this] { engine.releaseHang(); });
+    whileHanging = [&](milliseconds hungFor) {
+        if (hungFor < kGrace / 4)
+            return true;
+        engine.releaseHang();
+        return false;
+    };
     const Timed finished = timedMerge(&progress);
     EXPECT_TRUE(finished.result);
     EXPECT_FALSE(finished.cut);
+    EXPECT_GE(finished.took, kGrace / 4);
     EXPECT_EQ(engine.aborts(), 0) << "the office is not ended for a record that finishes";
 }
 
 TEST_F(WatchdogTest, WorkOutsideOfficeCallsIsNotTimed)
 {
-    // A job may take longer than a call's limit between its calls.
-    const Timed timed = [this] {
-        Timed t;
-        t.result = office.run([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(kCallMs + 200));
-            return Result<>{};
-        });
-        t.cut = office.cutShort();
-        return t;
-    }();
-    EXPECT_TRUE(timed.result);
-    EXPECT_FALSE(timed.cut);
+    // A job may take longer than a call's limit between its calls: here it
+    // waits outside any call until the clock is well past the limit.
+    HangingCall work;
+    work.arm(QStringLiteral("work"));
+    const milliseconds began = time.now();
+    time.stepWhile(
+        [&] {
+            if (!work.hanging())
+                return false;
+            if (time.now() - began <= kCall + milliseconds(200))
+                return true;
+            work.release();
+            return false;
+        },
+        [&] { work.release(); });
+    const Result<> result = office.run([&] {
+        work.pass(QStringLiteral("work"));
+        return Result<>{};
+    });
+    EXPECT_TRUE(result);
+    EXPECT_FALSE(office.cutShort());
+    EXPECT_GT(time.now() - began, kCall) << "the clock did pass the limit";
     EXPECT_EQ(engine.aborts(), 0);
 }
