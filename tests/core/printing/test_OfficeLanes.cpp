@@ -267,7 +267,7 @@ TEST_F(LanesTest, AnOfficeThatHangsOnItsLaneIsEndedAndTheOthersGoOn)
     // The second office hangs in its second record's save.
     prepareEngine = [](FakeDocumentEngine& engine, int) { engine.hangDuring(QStringLiteral("saveActiveDocument"), 1); };
     makeLanes(2);
-    ASSERT_EQ(lanes->forRun(MergeMode::Print, 20).size(), 2) << "the second lane, made with the short limits";
+    ASSERT_EQ(lanes->forRun(PrinterDelivery::kPolicy, 20).size(), 2) << "the second lane, made with the short limits";
     // The first office, which does not hang, gets all the time it wants: the
     // time that passes while the other hangs is not what it is tested on.
     platform::OfficeTimeLimits patient = shortOfficeLimits();
