@@ -4,18 +4,18 @@
 // "name: value" lines; import times are the median of several runs.
 #include "BenchSupport.h"
 #include "app/TimerTicker.h"
-#include "core/printing/PrintRange.h"
-#include "fakes/FakeClipboard.h"
-#include "fakes/FakeDialogs.h"
 #include "backends/office/OfficeProcess.h"
 #include "backends/office/OfficeWorkbookReader.h"
 #include "core/platform/CellAddress.h"
 #include "core/roster/ExcelRosterImporter.h"
-#include "core/worker/OfficeThread.h"
-#include "fakes/FakeProgress.h"
+#include "core/roster/PrintRange.h"
 #include "core/roster/RosterGrid.h"
 #include "core/roster/RosterModel.h"
 #include "core/settings/SettingsFile.h"
+#include "core/worker/OfficeThread.h"
+#include "fakes/FakeClipboard.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeProgress.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,8 +2,10 @@
 // the last snapshot. Prints each figure as "name: value" (seconds, best of 3).
 #include "app/Application.h"
 #include "app/TimerTicker.h"
-#include "ui/MainWindow.h"
-#include "core/printing/PrintRange.h"
+#include "core/roster/PrintRange.h"
+#include "core/roster/RosterGrid.h"
+#include "core/roster/RosterModel.h"
+#include "core/settings/SettingsFile.h"
 #include "fakes/FakeClipboard.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeDocumentEngine.h"
@@ -11,9 +13,7 @@
 #include "fakes/FakeProgress.h"
 #include "fakes/FakeShell.h"
 #include "fakes/FakeWorkbookReader.h"
-#include "core/roster/RosterGrid.h"
-#include "core/roster/RosterModel.h"
-#include "core/settings/SettingsFile.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

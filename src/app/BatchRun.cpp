@@ -3,9 +3,9 @@
 #include "Application.h"
 #include "core/printing/PlaceholderCheck.h"
 #include "core/printing/RowList.h"
-#include "core/printing/RunLog.h"
 #include "core/printing/RunReport.h"
 #include "core/printing/TemplateCheck.h"
+#include "core/settings/RunLog.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,21 +1,21 @@
 #pragma once
 
-#include "core/printing/PrintRange.h"
-#include "fakes/FakeDialogs.h"
-#include "fakes/FakePreview.h"
-#include "fakes/FakeProgress.h"
-#include "fakes/FakeShell.h"
 #include "backends/cups/CupsPrinters.h"
 #include "backends/office/OfficeDocumentEngine.h"
 #include "core/printing/PrintCommands.h"
 #include "core/printing/PrintJobQueue.h"
 #include "core/printing/RecordJobs.h"
 #include "core/printing/RecordProducer.h"
+#include "core/roster/PrintRange.h"
 #include "core/roster/RosterModel.h"
 #include "core/settings/SettingsFile.h"
 #include "core/word/TemplateBinding.h"
 #include "core/word/WordSession.h"
 #include "core/worker/OfficeThread.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakePreview.h"
+#include "fakes/FakeProgress.h"
+#include "fakes/FakeShell.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "core/printing/PrintCommands.h"
 #include "core/printing/PrintJobQueue.h"
-#include "core/printing/PrintRange.h"
 #include "core/printing/RecordJobs.h"
 #include "core/printing/RecordProducer.h"
+#include "core/roster/PrintRange.h"
 #include "core/roster/RosterModel.h"
 #include "core/roster/RosterText.h"
 #include "core/settings/SettingsFile.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/printing/PrintRange.h"
 #include "core/roster/ExcelRosterImporter.h"
+#include "core/roster/PrintRange.h"
 #include "core/roster/RosterGrid.h"
 #include "core/roster/RosterModel.h"
 #include "core/settings/SettingsFile.h"

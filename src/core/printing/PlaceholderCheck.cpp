@@ -1,6 +1,6 @@
 #include "PlaceholderCheck.h"
 
-#include "Placeholders.h"
+#include "core/word/Placeholders.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -2,10 +2,10 @@
 
 #include "CopyFormat.h"
 #include "DocumentName.h"
-#include "Placeholders.h"
 #include "StoredPath.h"
 #include "core/options/PhotoSettings.h"
 #include "core/settings/SettingsFile.h"
+#include "core/word/Placeholders.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "RunReport.h"
 
-#include "RunLog.h"
+#include "core/settings/RunLog.h"
 
 namespace vorvel {
 

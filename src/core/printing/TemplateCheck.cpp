@@ -1,7 +1,7 @@
 #include "TemplateCheck.h"
 
-#include "Placeholders.h"
 #include "core/settings/RegularFile.h"
+#include "core/word/Placeholders.h"
 #include "core/word/WordSession.h"
 
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "core/settings/RegularFile.h"
 
 #include "RosterModel.h"
-#include "core/printing/Placeholders.h"
+#include "core/word/Placeholders.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,10 +5,10 @@
 #include "RosterColumns.h"
 #include "RosterModel.h"
 #include "RosterText.h"
-#include "core/printing/PrintRange.h"
-#include "core/printing/RunLog.h"
 #include "core/platform/Clipboard.h"
 #include "core/platform/Dialogs.h"
+#include "core/roster/PrintRange.h"
+#include "core/settings/RunLog.h"
 #include "core/settings/SettingsFile.h"
 
 namespace vorvel {

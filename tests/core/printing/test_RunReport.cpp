@@ -1,5 +1,5 @@
-#include "core/printing/RunLog.h"
 #include "core/printing/RunReport.h"
+#include "core/settings/RunLog.h"
 #include "support/TempProgramFolder.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 // The roster grid: its default header, pastes and their snapshots, clearing,
 // the roster back at start-up, column widths and a first line of column names.
 #include "GridFixture.h"
-#include "core/printing/PrintRange.h"
 #include "core/roster/ColumnWidth.h"
+#include "core/roster/PrintRange.h"
 #include "core/roster/RosterColumns.h"
 #include "core/roster/RosterDataFile.h"
 #include "core/roster/RosterGrid.h"

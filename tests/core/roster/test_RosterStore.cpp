@@ -1,7 +1,7 @@
 // Edits to the roster saved a moment later into a snapshot of their own,
 // undone, cleared, and a save that fails.
 #include "GridFixture.h"
-#include "core/printing/PrintRange.h"
+#include "core/roster/PrintRange.h"
 #include "core/roster/RosterDataFile.h"
 #include "core/roster/RosterGrid.h"
 #include "core/roster/RosterModel.h"

@@ -1,4 +1,4 @@
-#include "core/printing/PrintRange.h"
+#include "core/roster/PrintRange.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/printing/Placeholders.h"
+#include "core/word/Placeholders.h"
 
 #include <gtest/gtest.h>
 
