@@ -6,8 +6,8 @@
 
 #include "BenchSupport.h"
 #include "app/ProgramTiming.h"
-#include "backends/office/LaneOffice.h"
-#include "backends/office/OfficeDocumentEngine.h"
+#include "backends/office/connection/LaneOffice.h"
+#include "backends/office/documents/OfficeDocumentEngine.h"
 #include "core/printing/OfficeLanes.h"
 #include "core/printing/PrintCommands.h"
 #include "core/printing/PrintJobQueue.h"

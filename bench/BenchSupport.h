@@ -2,7 +2,7 @@
 
 // What the bench programs share: their output lines and their own office.
 
-#include "backends/office/OfficeSettings.h"
+#include "backends/office/connection/OfficeSettings.h"
 
 #include <QList>
 #include <QString>

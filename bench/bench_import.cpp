@@ -4,8 +4,8 @@
 // "name: value" lines; import times are the median of several runs.
 #include "BenchSupport.h"
 #include "app/TimerTicker.h"
-#include "backends/office/OfficeProcess.h"
-#include "backends/office/OfficeWorkbookReader.h"
+#include "backends/office/connection/OfficeProcess.h"
+#include "backends/office/workbooks/OfficeWorkbookReader.h"
 #include "core/platform/CellAddress.h"
 #include "core/roster/ExcelRosterImporter.h"
 #include "core/roster/PrintRange.h"

@@ -3,8 +3,8 @@
 // way with a cold office per record. Prints "name: value" lines.
 
 #include "BenchSupport.h"
-#include "backends/office/OfficeDocumentEngine.h"
-#include "backends/office/OfficeProfile.h"
+#include "backends/office/connection/OfficeProfile.h"
+#include "backends/office/documents/OfficeDocumentEngine.h"
 #include "core/word/WordSession.h"
 
 #include <QCoreApplication>

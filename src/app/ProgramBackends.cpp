@@ -1,11 +1,11 @@
 #include "ProgramBackends.h"
 
 #include "backends/cups/CupsPrinters.h"
-#include "backends/office/LaneOffice.h"
-#include "backends/office/OfficeDocumentEngine.h"
-#include "backends/office/OfficeFontResolver.h"
-#include "backends/office/OfficeSettings.h"
-#include "backends/office/OfficeWorkbookReader.h"
+#include "backends/office/connection/LaneOffice.h"
+#include "backends/office/connection/OfficeSettings.h"
+#include "backends/office/documents/OfficeDocumentEngine.h"
+#include "backends/office/documents/OfficeFontResolver.h"
+#include "backends/office/workbooks/OfficeWorkbookReader.h"
 #include "backends/pdf/QpdfJoiner.h"
 
 namespace vorvel {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backends/cups/CupsPrinters.h"
-#include "backends/office/OfficeDocumentEngine.h"
+#include "backends/office/documents/OfficeDocumentEngine.h"
 #include "core/printing/PrintCommands.h"
 #include "core/printing/PrintJobQueue.h"
 #include "core/printing/RecordJobs.h"

@@ -12,7 +12,7 @@
 #include "backends/console/ConsoleProgress.h"
 #include "backends/office/Fixtures.h"
 #include "backends/office/OfficeTestRun.h"
-#include "backends/office/OfficeWorkbookReader.h"
+#include "backends/office/workbooks/OfficeWorkbookReader.h"
 #include "backends/pdf/QpdfJoiner.h"
 #include "core/printing/OfficeLanes.h"
 #include "support/PdfPages.h"

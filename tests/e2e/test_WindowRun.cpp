@@ -2,7 +2,7 @@
 #include "PrintRig.h"
 #include "app/Application.h"
 #include "backends/cups/CupsPrinters.h"
-#include "backends/office/OfficeDocumentEngine.h"
+#include "backends/office/documents/OfficeDocumentEngine.h"
 #include "backends/office/OfficeTestRun.h"
 #include "core/word/TemplateKey.h"
 #include "fakes/FakeClipboard.h"

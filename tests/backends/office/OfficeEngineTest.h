@@ -2,7 +2,7 @@
 
 #include "Fixtures.h"
 #include "OfficeTestRun.h"
-#include "backends/office/OfficeDocumentEngine.h"
+#include "backends/office/documents/OfficeDocumentEngine.h"
 
 #include <QFile>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "backends/office/OfficeDocumentEngine.h"
-#include "backends/office/OfficeWorkbookReader.h"
+#include "backends/office/documents/OfficeDocumentEngine.h"
+#include "backends/office/workbooks/OfficeWorkbookReader.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "OfficeTestRun.h"
 
-#include "backends/office/LaneOffice.h"
-#include "backends/office/OfficeProcess.h"
+#include "backends/office/connection/LaneOffice.h"
+#include "backends/office/connection/OfficeProcess.h"
 
 #include <QDir>
 #include <QFile>

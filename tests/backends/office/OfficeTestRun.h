@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backends/office/OfficeSettings.h"
+#include "backends/office/connection/OfficeSettings.h"
 
 #include <QString>
 #include <QStringList>

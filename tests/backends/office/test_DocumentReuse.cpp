@@ -3,7 +3,7 @@
 
 #include "OfficeEngineTest.h"
 #include "OfficeProbe.h"
-#include "backends/office/OfficeProcess.h"
+#include "backends/office/connection/OfficeProcess.h"
 
 #include <QThread>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "backends/office/LaneOffice.h"
+#include "backends/office/connection/LaneOffice.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "OfficeEngineTest.h"
 #include "OfficeProbe.h"
 #include "OfficeTestRun.h"
-#include "backends/office/OfficeDocumentEngine.h"
-#include "backends/office/OfficeProcess.h"
+#include "backends/office/connection/OfficeProcess.h"
+#include "backends/office/documents/OfficeDocumentEngine.h"
 #include "core/word/WordSession.h"
 
 #include <QDir>

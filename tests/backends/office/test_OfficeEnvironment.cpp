@@ -1,5 +1,5 @@
-#include "backends/office/FontMap.h"
-#include "backends/office/OfficeEnvironment.h"
+#include "backends/office/connection/OfficeEnvironment.h"
+#include "backends/office/documents/FontMap.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "FontFixtures.h"
 #include "Fixtures.h"
+#include "FontFixtures.h"
 #include "OfficeTestRun.h"
-#include "backends/office/OfficeDocumentEngine.h"
-#include "backends/office/OfficeFontResolver.h"
+#include "backends/office/documents/OfficeDocumentEngine.h"
+#include "backends/office/documents/OfficeFontResolver.h"
 #include "core/word/TemplateFonts.h"
 
 #include <QDir>

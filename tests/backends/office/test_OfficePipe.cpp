@@ -1,5 +1,5 @@
 #include "PipeSockets.h"
-#include "backends/office/OfficePipe.h"
+#include "backends/office/connection/OfficePipe.h"
 
 #include <QDir>
 #include <QFile>

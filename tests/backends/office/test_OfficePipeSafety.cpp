@@ -1,11 +1,11 @@
 #include "Fixtures.h"
 #include "OfficeTestRun.h"
 #include "PipeSockets.h"
-#include "backends/office/OfficeDocumentEngine.h"
-#include "backends/office/OfficePipe.h"
-#include "backends/office/OfficeProcess.h"
-#include "backends/office/OfficeSingleInstance.h"
-#include "backends/office/OfficeWorkbookReader.h"
+#include "backends/office/connection/OfficePipe.h"
+#include "backends/office/connection/OfficeProcess.h"
+#include "backends/office/connection/OfficeSingleInstance.h"
+#include "backends/office/documents/OfficeDocumentEngine.h"
+#include "backends/office/workbooks/OfficeWorkbookReader.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,9 +2,9 @@
 // fresh name, passed over when the office's own socket for it is taken.
 
 #include "PipeSockets.h"
-#include "backends/office/OfficePipe.h"
-#include "backends/office/OfficeProfile.h"
-#include "backends/office/OfficeSingleInstance.h"
+#include "backends/office/connection/OfficePipe.h"
+#include "backends/office/connection/OfficeProfile.h"
+#include "backends/office/connection/OfficeSingleInstance.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "OfficeProbe.h"
 #include "OfficeTestRun.h"
 #include "WorkbookFixtures.h"
-#include "backends/office/OfficeDocumentEngine.h"
-#include "backends/office/OfficeWorkbookReader.h"
+#include "backends/office/documents/OfficeDocumentEngine.h"
+#include "backends/office/workbooks/OfficeWorkbookReader.h"
 #include "core/printing/TemplateCheck.h"
 #include "core/word/WordSession.h"
 

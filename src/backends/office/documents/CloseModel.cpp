@@ -1,6 +1,6 @@
 #include "CloseModel.h"
 
-#include "UnoBridge.h"
+#include "backends/office/connection/UnoBridge.h"
 
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/util/CloseVetoException.hpp>

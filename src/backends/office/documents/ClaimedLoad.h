@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OfficeConnection.h"
+#include "backends/office/connection/OfficeConnection.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/frame/XModel.hpp>

@@ -1,14 +1,14 @@
 #include "OfficeWorkbookReader.h"
 
-#include "OfficeConnection.h"
 #include "SheetCsv.h"
-#include "StoreDocument.h"
 #include "WorkbookCells.h"
-#include "ClaimedLoad.h"
-#include "CloseModel.h"
-#include "GuardedCall.h"
-#include "LoadChecks.h"
-#include "UnoBridge.h"
+#include "backends/office/connection/GuardedCall.h"
+#include "backends/office/connection/OfficeConnection.h"
+#include "backends/office/connection/UnoBridge.h"
+#include "backends/office/documents/ClaimedLoad.h"
+#include "backends/office/documents/CloseModel.h"
+#include "backends/office/documents/LoadChecks.h"
+#include "backends/office/documents/StoreDocument.h"
 #include "core/platform/CellAddress.h"
 
 #include <com/sun/star/container/XEnumeration.hpp>

@@ -1,9 +1,9 @@
 #include "OfficeProcess.h"
 
-#include "FontMap.h"
 #include "OfficeEnvironment.h"
 #include "OfficeProfile.h"
 #include "OfficeSingleInstance.h"
+#include "backends/office/documents/FontMap.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "OfficeDiagnostics.h"
-#include "OfficeSettings.h"
+#include "backends/office/connection/OfficeDiagnostics.h"
+#include "backends/office/connection/OfficeSettings.h"
 #include "core/platform/DocumentEngine.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OfficeSettings.h"
+#include "backends/office/connection/OfficeSettings.h"
 #include "core/platform/FontResolver.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OfficeDocumentEngine.h"
-#include "UnoBridge.h"
+#include "backends/office/connection/UnoBridge.h"
 
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>

@@ -1,8 +1,8 @@
 #include "OfficeConnection.h"
 
-#include "CloseModel.h"
 #include "OfficeProcess.h"
 #include "UnoBridge.h"
+#include "backends/office/documents/CloseModel.h"
 #include "core/platform/OfficeTimeLimits.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UnoBridge.h"
+#include "backends/office/connection/UnoBridge.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "CloseModel.h"
 #include "LoadArguments.h"
-#include "UnoBridge.h"
+#include "backends/office/connection/UnoBridge.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/task/XInteractionAbort.hpp>

@@ -1,7 +1,7 @@
 #include "DocumentPool.h"
 
 #include "CloseModel.h"
-#include "OfficeConnection.h"
+#include "backends/office/connection/OfficeConnection.h"
 
 #include <algorithm>
 

@@ -5,15 +5,15 @@
 #include "DocumentPool.h"
 #include "DocumentReuse.h"
 #include "DocumentTexts.h"
-#include "GuardedCall.h"
 #include "KnownTexts.h"
 #include "LoadTextDocument.h"
-#include "OfficeConnection.h"
 #include "OfficeDocument.h"
 #include "OpenDocuments.h"
 #include "PictureShapeInserter.h"
 #include "StoreDocument.h"
-#include "UnoBridge.h"
+#include "backends/office/connection/GuardedCall.h"
+#include "backends/office/connection/OfficeConnection.h"
+#include "backends/office/connection/UnoBridge.h"
 
 #include <com/sun/star/frame/XModel.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OfficeDocumentEngine.h"
-#include "UnoBridge.h"
+#include "backends/office/connection/UnoBridge.h"
 
 #include <com/sun/star/drawing/XShape.hpp>
 #include <com/sun/star/frame/XModel.hpp>

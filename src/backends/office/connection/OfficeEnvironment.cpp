@@ -1,6 +1,6 @@
 #include "OfficeEnvironment.h"
 
-#include "FontMap.h"
+#include "backends/office/documents/FontMap.h"
 
 #include <QRegularExpression>
 #include <locale.h>

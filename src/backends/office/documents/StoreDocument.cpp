@@ -1,7 +1,7 @@
 #include "StoreDocument.h"
 
 #include "SaveFilter.h"
-#include "UnoBridge.h"
+#include "backends/office/connection/UnoBridge.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>

@@ -3,7 +3,7 @@
 #include "CloseModel.h"
 #include "LoadArguments.h"
 #include "LoadChecks.h"
-#include "UnoBridge.h"
+#include "backends/office/connection/UnoBridge.h"
 
 #include <com/sun/star/frame/XComponentLoader.hpp>
 
