@@ -3,7 +3,7 @@
 #include "ProgramTiming.h"
 #include "TimerTicker.h"
 #include "core/platform/StatusLine.h"
-#include "core/printing/PlaceholderCheck.h"
+#include "core/printing/merge/PlaceholderCheck.h"
 #include "core/settings/ProgramFolder.h"
 
 namespace vorvel {

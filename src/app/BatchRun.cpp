@@ -1,10 +1,10 @@
 #include "BatchRun.h"
 
 #include "Application.h"
-#include "core/printing/PlaceholderCheck.h"
-#include "core/printing/RowList.h"
-#include "core/printing/RunReport.h"
-#include "core/printing/TemplateCheck.h"
+#include "core/printing/merge/PlaceholderCheck.h"
+#include "core/printing/merge/TemplateCheck.h"
+#include "core/printing/report/RunReport.h"
+#include "core/printing/run/RowList.h"
 #include "core/settings/RunLog.h"
 
 #include <QDir>

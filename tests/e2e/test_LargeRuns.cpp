@@ -14,7 +14,7 @@
 #include "backends/office/OfficeTestRun.h"
 #include "backends/office/workbooks/OfficeWorkbookReader.h"
 #include "backends/pdf/QpdfJoiner.h"
-#include "core/printing/OfficeLanes.h"
+#include "core/printing/run/OfficeLanes.h"
 #include "support/PdfPages.h"
 
 #include <QDir>

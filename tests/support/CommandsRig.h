@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/printing/PrintCommands.h"
-#include "core/printing/PrintJobQueue.h"
-#include "core/printing/RecordJobs.h"
-#include "core/printing/RecordProducer.h"
+#include "core/printing/merge/RecordJobs.h"
+#include "core/printing/merge/RecordProducer.h"
+#include "core/printing/outputs/PrintJobQueue.h"
+#include "core/printing/run/PrintCommands.h"
 #include "core/roster/PrintRange.h"
 #include "core/roster/RosterModel.h"
 #include "core/roster/RosterText.h"

@@ -5,7 +5,7 @@
 #include "WorkbookFixtures.h"
 #include "backends/office/documents/OfficeDocumentEngine.h"
 #include "backends/office/workbooks/OfficeWorkbookReader.h"
-#include "core/printing/TemplateCheck.h"
+#include "core/printing/merge/TemplateCheck.h"
 #include "core/word/WordSession.h"
 
 #include <QDir>

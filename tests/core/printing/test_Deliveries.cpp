@@ -1,6 +1,6 @@
-#include "core/printing/PreviewDelivery.h"
-#include "core/printing/PrintJobQueue.h"
-#include "core/printing/PrinterDelivery.h"
+#include "core/printing/outputs/PreviewDelivery.h"
+#include "core/printing/outputs/PrinterDelivery.h"
+#include "core/printing/outputs/PrintJobQueue.h"
 #include "fakes/FakePreview.h"
 #include "support/TempProgramFolder.h"
 

@@ -1,4 +1,4 @@
-#include "core/printing/DocumentName.h"
+#include "core/printing/merge/DocumentName.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // engine on its own thread), the records handed to whichever lane is free,
 // and the copies delivered in record order.
 
-#include "core/printing/OfficeLanes.h"
-#include "core/printing/FolderDelivery.h"
-#include "core/printing/PreviewDelivery.h"
-#include "core/printing/PrinterDelivery.h"
-#include "core/printing/RecordJobs.h"
-#include "core/printing/RecordProducer.h"
-#include "core/printing/RecordRunner.h"
+#include "core/printing/merge/RecordJobs.h"
+#include "core/printing/merge/RecordProducer.h"
+#include "core/printing/outputs/FolderDelivery.h"
+#include "core/printing/outputs/PreviewDelivery.h"
+#include "core/printing/outputs/PrinterDelivery.h"
+#include "core/printing/run/OfficeLanes.h"
+#include "core/printing/run/RecordRunner.h"
 #include "core/settings/SettingsFile.h"
 #include "core/word/WordSession.h"
 #include "core/worker/OfficeThread.h"

@@ -1,4 +1,4 @@
-#include "core/printing/PdfExport.h"
+#include "core/printing/outputs/PdfExport.h"
 #include "fakes/FakePdfJoiner.h"
 #include "support/TempProgramFolder.h"
 

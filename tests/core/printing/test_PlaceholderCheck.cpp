@@ -1,4 +1,4 @@
-#include "core/printing/PlaceholderCheck.h"
+#include "core/printing/merge/PlaceholderCheck.h"
 
 #include <gtest/gtest.h>
 

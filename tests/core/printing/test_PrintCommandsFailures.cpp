@@ -2,9 +2,9 @@
 // the print system, the office or the printer refusing, and a template whose
 // placeholders the roster lacks.
 #include "CommandsTest.h"
-#include "core/printing/PrintCommands.h"
-#include "core/printing/PrintJobQueue.h"
-#include "core/printing/TemplateReview.h"
+#include "core/printing/merge/TemplateReview.h"
+#include "core/printing/outputs/PrintJobQueue.h"
+#include "core/printing/run/PrintCommands.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 // Printing the rows chosen in the grid, and printing again: the rest of a
 // stopped range, what did not go through, and a previewed copy.
 #include "CommandsTest.h"
-#include "core/printing/CopyPrinter.h"
-#include "core/printing/PrintCommands.h"
-#include "core/printing/PrintJobQueue.h"
+#include "core/printing/outputs/PrintJobQueue.h"
+#include "core/printing/run/CopyPrinter.h"
+#include "core/printing/run/PrintCommands.h"
 #include "core/word/TemplatePrintOptions.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // The printer's side after a print run: the run's line goes on with the jobs
 // still waiting, counted down, and the jobs the printer failed, by name.
-#include "core/printing/PrintQueueWatch.h"
+#include "core/printing/outputs/PrintQueueWatch.h"
 #include "fakes/FakePrinters.h"
 #include "fakes/FakeStatusLine.h"
 #include "fakes/FakeTicker.h"

@@ -1,15 +1,15 @@
 // A record's job: made on the GUI thread from set.ini and the record, then
 // run by the office side in one call.
 
-#include "fakes/FakeDocumentEngine.h"
-#include "core/printing/FolderDelivery.h"
-#include "core/printing/PreviewDelivery.h"
-#include "core/printing/PrinterDelivery.h"
-#include "core/printing/RecordJobs.h"
-#include "core/printing/RecordProducer.h"
+#include "core/printing/merge/RecordJobs.h"
+#include "core/printing/merge/RecordProducer.h"
+#include "core/printing/outputs/FolderDelivery.h"
+#include "core/printing/outputs/PreviewDelivery.h"
+#include "core/printing/outputs/PrinterDelivery.h"
 #include "core/settings/SettingsFile.h"
-#include "support/TempProgramFolder.h"
 #include "core/word/WordSession.h"
+#include "fakes/FakeDocumentEngine.h"
+#include "support/TempProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/printing/RowList.h"
+#include "core/printing/run/RowList.h"
 
 #include <gtest/gtest.h>
 

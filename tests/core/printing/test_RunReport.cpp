@@ -1,4 +1,4 @@
-#include "core/printing/RunReport.h"
+#include "core/printing/report/RunReport.h"
 #include "core/settings/RunLog.h"
 #include "support/TempProgramFolder.h"
 

@@ -1,4 +1,4 @@
-#include "core/printing/RunSummary.h"
+#include "core/printing/report/RunSummary.h"
 
 #include <gtest/gtest.h>
 

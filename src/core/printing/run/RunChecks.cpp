@@ -1,10 +1,10 @@
 #include "RunChecks.h"
 
 #include "PrinterCheck.h"
-#include "TemplateCheck.h"
 #include "core/platform/Dialogs.h"
 #include "core/platform/Printers.h"
 #include "core/platform/Progress.h"
+#include "core/printing/merge/TemplateCheck.h"
 #include "core/word/TemplateBinding.h"
 #include "core/worker/OfficeThread.h"
 

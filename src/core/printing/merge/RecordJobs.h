@@ -1,8 +1,8 @@
 #pragma once
 
-#include "OutputPolicy.h"
 #include "core/platform/RecordJob.h"
 #include "core/platform/Result.h"
+#include "core/printing/outputs/OutputPolicy.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RecordRunner.h"
 #include "core/platform/Result.h"
+#include "core/printing/run/RecordRunner.h"
 
 #include <QList>
 #include <QString>

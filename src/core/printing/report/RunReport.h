@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordRunner.h"
+#include "core/printing/run/RecordRunner.h"
 
 #include <QString>
 #include <QStringList>

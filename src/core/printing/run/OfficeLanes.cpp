@@ -1,7 +1,7 @@
 #include "OfficeLanes.h"
 
-#include "RecordProducer.h"
 #include "core/platform/DocumentEngine.h"
+#include "core/printing/merge/RecordProducer.h"
 #include "core/word/WordSession.h"
 #include "core/worker/OfficeThread.h"
 

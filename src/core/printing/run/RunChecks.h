@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Delivery.h"
+#include "core/printing/outputs/Delivery.h"
 
 #include <QString>
 #include <QStringList>

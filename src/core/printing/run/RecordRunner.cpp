@@ -1,7 +1,7 @@
 #include "RecordRunner.h"
 
-#include "RecordProducer.h"
 #include "core/platform/Progress.h"
+#include "core/printing/merge/RecordProducer.h"
 #include "core/worker/OfficeThread.h"
 #include "core/worker/OfficeWatchdog.h"
 #include "core/worker/WaitForEvent.h"

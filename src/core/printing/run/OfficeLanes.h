@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OutputPolicy.h"
+#include "core/printing/outputs/OutputPolicy.h"
 
 #include <QList>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "PdfExport.h"
 
-#include "CopyIntoPlace.h"
-#include "DocumentName.h"
 #include "core/platform/PdfJoiner.h"
+#include "core/printing/merge/CopyIntoPlace.h"
+#include "core/printing/merge/DocumentName.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Delivery.h"
-#include "RecordRunner.h"
+#include "core/printing/outputs/Delivery.h"
+#include "core/printing/run/RecordRunner.h"
 
 #include <QList>
 #include <QSet>

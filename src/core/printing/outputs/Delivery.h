@@ -1,8 +1,8 @@
 #pragma once
 
 #include "OutputPolicy.h"
-#include "RecordRunner.h"
 #include "core/platform/Result.h"
+#include "core/printing/run/RecordRunner.h"
 
 namespace vorvel {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Delivery.h"
-#include "PdfExport.h"
 #include "RecordRunner.h"
+#include "core/printing/outputs/Delivery.h"
+#include "core/printing/outputs/PdfExport.h"
 
 #include <QSet>
 #include <QString>
