@@ -1,12 +1,12 @@
 #include "RecordRunner.h"
 
 #include "core/platform/Progress.h"
+#include "core/worker/HandBack.h"
 #include "core/worker/OfficeThread.h"
 #include "core/worker/OfficeWatchdog.h"
 #include "core/worker/WaitForEvent.h"
 
 #include <QEventLoop>
-#include <QMetaObject>
 #include <QTimer>
 #include <exception>
 #include <map>
@@ -129,8 +129,7 @@ private:
         onLane.thread->watchdog().jobBegins(&m_progress);
         onLane.thread->post([this, onLane, lane, index, &record] {
             const Result<MergedCopy> merged = mergeOn(onLane, record, m_mode, m_addPhoto);
-            QMetaObject::invokeMethod(&m_loop, [this, lane, index, merged] { finished(lane, index, merged); },
-                                      Qt::QueuedConnection);
+            m_back.post([this, lane, index, merged] { finished(lane, index, merged); });
         });
     }
 
@@ -197,6 +196,7 @@ private:
     const RecordRunner::Deliver& m_deliver;
 
     QEventLoop m_loop;
+    HandBack m_back;
     bool m_woken = false;
     QList<bool> m_busy;
     QList<bool> m_down;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "HandBack.h"
 #include "OfficeWatchdog.h"
 #include "WaitForEvent.h"
 
 #include <QEventLoop>
-#include <QMetaObject>
 #include <QTimer>
 #include <condition_variable>
 #include <deque>
@@ -77,6 +77,7 @@ std::invoke_result_t<Job> OfficeThread::run(Job job, const platform::Progress* s
     std::exception_ptr thrown;
     bool done = false;  // set on this thread when the job's end arrives
     QEventLoop loop;
+    HandBack back;
     m_watchdog.jobBegins(stop);
     post([&] {
         try {
@@ -90,13 +91,10 @@ std::invoke_result_t<Job> OfficeThread::run(Job job, const platform::Progress* s
             thrown = std::current_exception();
         }
         // Queued, so the loop ends even when it starts after this.
-        QMetaObject::invokeMethod(
-            &loop,
-            [&done, &loop] {
-                done = true;
-                loop.quit();
-            },
-            Qt::QueuedConnection);
+        back.post([&done, &loop] {
+            done = true;
+            loop.quit();
+        });
     });
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &loop, [this] { m_watchdog.tick(); });
