@@ -58,7 +58,9 @@ bool QpdfJoiner::join(const QStringList& inputs, const QString& output)
         const std::unique_ptr<FILE, int (*)(FILE*)> file(::fdopen(::dup(part.file().handle()), "wb"), &std::fclose);
         if (!file)
             throw std::runtime_error(std::strerror(errno));
-        QPDFWriter writer(joined, QFile::encodeName(part.partName()).constData(), file.get(), false);
+        // The writer keeps the name's pointer, not a copy, for its messages.
+        const QByteArray partName = QFile::encodeName(part.partName());
+        QPDFWriter writer(joined, partName.constData(), file.get(), false);
         writer.write();
         // The writer leaves the last buffer unchecked: a full disk shows here.
         if (std::fflush(file.get()) != 0 || std::ferror(file.get()))

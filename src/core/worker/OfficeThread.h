@@ -1,10 +1,10 @@
 #pragma once
 
+#include "HandBack.h"
 #include "OfficeWatchdog.h"
 #include "WaitForEvent.h"
 
 #include <QEventLoop>
-#include <QMetaObject>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -83,6 +83,7 @@ std::invoke_result_t<Job> OfficeThread::run(Job job, const platform::Progress* s
     std::exception_ptr thrown;
     bool done = false;  // set on this thread when the job's end arrives
     QEventLoop loop;
+    HandBack back;
     m_watchdog.jobBegins(stop);
     post([&] {
         try {
@@ -96,13 +97,10 @@ std::invoke_result_t<Job> OfficeThread::run(Job job, const platform::Progress* s
             thrown = std::current_exception();
         }
         // Queued, so the loop ends even when it starts after this.
-        QMetaObject::invokeMethod(
-            &loop,
-            [&done, &loop] {
-                done = true;
-                loop.quit();
-            },
-            Qt::QueuedConnection);
+        back.post([&done, &loop] {
+            done = true;
+            loop.quit();
+        });
     });
     // Only the job's end may end the wait: until then the job writes to this
     // frame.

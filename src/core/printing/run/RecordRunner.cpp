@@ -2,12 +2,12 @@
 
 #include "core/platform/Progress.h"
 #include "core/printing/merge/RecordProducer.h"
+#include "core/worker/HandBack.h"
 #include "core/worker/OfficeThread.h"
 #include "core/worker/OfficeWatchdog.h"
 #include "core/worker/WaitForEvent.h"
 
 #include <QEventLoop>
-#include <QMetaObject>
 #include <exception>
 #include <map>
 #include <set>
@@ -121,8 +121,7 @@ private:
         onLane.thread->watchdog().jobBegins(&m_progress);
         onLane.thread->post([this, onLane, lane, index, job = std::move(*job)] {
             const Result<platform::Produced> produced = produceOn(onLane, job);
-            QMetaObject::invokeMethod(&m_loop, [this, lane, index, produced] { finished(lane, index, produced); },
-                                      Qt::QueuedConnection);
+            m_back.post([this, lane, index, produced] { finished(lane, index, produced); });
         });
     }
 
@@ -188,6 +187,7 @@ private:
     const RecordRunner::Deliver& m_deliver;
 
     QEventLoop m_loop;
+    HandBack m_back;
     bool m_woken = false;
     QList<bool> m_busy;
     QList<bool> m_down;
