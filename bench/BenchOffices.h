@@ -65,12 +65,18 @@ inline void printSteps(const StepTimes& times, int records, const char* pdfName 
 // An office whose every call is timed by operation; used by one lane only.
 class TimedOffice : public platform::DocumentEngine {
 public:
-    explicit TimedOffice(const office::OfficeSettings& settings) : m_office(settings) {}
+    explicit TimedOffice(const office::OfficeSettings& settings)
+        : m_office(settings)
+    {
+    }
 
     office::OfficeDocumentEngine& office() { return m_office; }
     StepTimes times;
 
-    bool connect() override { return timed(times.connectNs, [&] { return m_office.connect(); }); }
+    bool connect() override
+    {
+        return timed(times.connectNs, [&] { return m_office.connect(); });
+    }
     platform::DocumentRef openDocument(const QString& path) override
     {
         return timed(times.openNs, [&] { return m_office.openDocument(path); });
@@ -83,8 +89,14 @@ public:
     {
         return timed(times.replaceNs, [&] { return m_office.replaceText(document, find, replacement); });
     }
-    bool saveActiveDocument() override { return timed(times.saveNs, [&] { return m_office.saveActiveDocument(); }); }
-    bool exportPdf(const QString& pdf) override { return timed(times.pdfNs, [&] { return m_office.exportPdf(pdf); }); }
+    bool saveActiveDocument() override
+    {
+        return timed(times.saveNs, [&] { return m_office.saveActiveDocument(); });
+    }
+    bool exportPdf(const QString& pdf) override
+    {
+        return timed(times.pdfNs, [&] { return m_office.exportPdf(pdf); });
+    }
     bool closeDocument(platform::DocumentRef document) override
     {
         return timed(times.closeNs, [&] { return m_office.closeDocument(document); });
@@ -137,13 +149,14 @@ struct BenchOffices {
         , session(firstOffice)
         , jobs(settings)
         , producer(session)
-        , lanes({&thread, &producer},
-                [this, first](int lane) {
-                    auto office = std::make_unique<TimedOffice>(office::laneOfficeSettings(first, lane));
-                    extra.append(office.get());
-                    return office;
-                },
-                offices)
+        , lanes(
+              {&thread, &producer},
+              [this, first](int lane) {
+                  auto office = std::make_unique<TimedOffice>(office::laneOfficeSettings(first, lane));
+                  extra.append(office.get());
+                  return office;
+              },
+              offices)
     {
         thread.watchdog().setTiming(programTiming());
         thread.watchdog().setEndOffice([this] { firstOffice.abort(); });
@@ -155,10 +168,7 @@ struct BenchOffices {
             thread.run([office] { office->office().abort(); });
     }
 
-    QList<TimedOffice*> all()
-    {
-        return QList<TimedOffice*>{&firstOffice} + extra;
-    }
+    QList<TimedOffice*> all() { return QList<TimedOffice*>{&firstOffice} + extra; }
     // The offices' memory now, in MB, first office first.
     QList<double> residentMb();
     // "officeN_rss_start_mb" and "officeN_rss_end_mb" lines: memory at the
@@ -277,7 +287,8 @@ inline QString certificateFodt()
   <text:p>在 |3| 学年 |4| 学期 |5| |6| |7| 中荣获 |8|，特发此证，以资鼓励。</text:p>
  </office:text></office:body>
 </office:document>
-)").arg(chosen.isEmpty() ? QStringLiteral("宋体") : chosen.toHtmlEscaped());
+)")
+        .arg(chosen.isEmpty() ? QStringLiteral("宋体") : chosen.toHtmlEscaped());
 }
 
 // The certificate as a Word 97 template in `folder`, made by a cold office of
@@ -291,9 +302,9 @@ inline QString makeTemplate(const QString& folder, const office::OfficeSettings&
     const QString profile = QUrl::fromLocalFile(folder + QStringLiteral("/convert-profile")).toString(QUrl::FullyEncoded);
     QProcess convert;
     convert.setProcessChannelMode(QProcess::MergedChannels);
-    convert.start(settings.sofficePath(), {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=") + profile,
-                                           QStringLiteral("--convert-to"), QStringLiteral("doc"), QStringLiteral("--outdir"),
-                                           folder, source.fileName()});
+    convert.start(settings.sofficePath(),
+                  {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=") + profile,
+                   QStringLiteral("--convert-to"), QStringLiteral("doc"), QStringLiteral("--outdir"), folder, source.fileName()});
     if (!convert.waitForFinished(300000) || convert.exitCode() != 0) {
         std::fprintf(stderr, "cannot make the template\n");
         return {};
@@ -314,7 +325,10 @@ inline void fillRoster(RosterModel& roster, int records)
 {
     QString text;
     for (int r = 1; r <= records; ++r)
-        text += QStringLiteral("三年级%1班\t学生%2\t2025-2026\t一\t运动会\t男子组\t一百米\t第%3名\r\n").arg(r % 7).arg(r).arg(r % 8 + 1);
+        text += QStringLiteral("三年级%1班\t学生%2\t2025-2026\t一\t运动会\t男子组\t一百米\t第%3名\r\n")
+                    .arg(r % 7)
+                    .arg(r)
+                    .arg(r % 8 + 1);
     appendRosterRows(roster, text);
 }
 
@@ -328,7 +342,8 @@ struct BenchCommands {
         , printJobs(queuePrinters)
         , binding(settings, printers, dialogs, shell)
         , offices(settings, officeSettings, benchOfficeCount())
-        , commands({roster, range, binding, offices.jobs, offices.producer, settings, dialogs, progress, offices.thread, printJobs})
+        , commands(
+              {roster, range, binding, offices.jobs, offices.producer, settings, dialogs, progress, offices.thread, printJobs})
     {
         commands.setLanes(&offices.lanes);
     }

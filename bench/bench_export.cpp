@@ -138,8 +138,9 @@ int main(int argc, char** argv)
     // afresh for the next record.
     const QString photos = programFolder + QStringLiteral("/照片");
     QDir().mkpath(photos);
-    QProcess::execute(QStringLiteral("/usr/bin/convert"), {QStringLiteral("-size"), QStringLiteral("300x400"),
-                                                          QStringLiteral("gradient:red-blue"), photos + QStringLiteral("/photo.jpg")});
+    QProcess::execute(QStringLiteral("/usr/bin/convert"),
+                      {QStringLiteral("-size"), QStringLiteral("300x400"), QStringLiteral("gradient:red-blue"),
+                       photos + QStringLiteral("/photo.jpg")});
     for (int row = 1; row <= kPhotoRecords; ++row)
         QFile::copy(photos + QStringLiteral("/photo.jpg"), photos + QStringLiteral("/学生%1.jpg").arg(row));
     settings.write(QStringLiteral("照片设置"), QStringLiteral("添加照片"), QStringLiteral("真"));

@@ -68,7 +68,8 @@ bool makeWorkbook(const QString& dir, const office::OfficeSettings& settings)
     soffice.setProcessChannelMode(QProcess::MergedChannels);
     soffice.start(settings.sofficePath(),
                   {QStringLiteral("--headless"),
-                   QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir + QStringLiteral("/convert-profile")).toString(QUrl::FullyEncoded),
+                   QStringLiteral("-env:UserInstallation=") +
+                       QUrl::fromLocalFile(dir + QStringLiteral("/convert-profile")).toString(QUrl::FullyEncoded),
                    QStringLiteral("--infilter=Text - txt - csv (StarCalc):44,34,76,1,,0,false,true"),
                    QStringLiteral("--convert-to"), QStringLiteral("xls"), QStringLiteral("--outdir"), dir, source.fileName()});
     return soffice.waitForFinished(300000) && soffice.exitCode() == 0 && QFile::exists(dir + QStringLiteral("/名册.xls"));
@@ -119,8 +120,8 @@ int main(int argc, char** argv)
         importer.importRoster();
         const double seconds = timer.nsecsElapsed() / 1e9;
         if (!dialogs.messages.isEmpty() || model.recordCount() != kRecords || model.columnCount() != kColumns + 1) {
-            std::fprintf(stderr, "import went wrong: %d records, %d columns %s\n", model.recordCount(),
-                         model.columnCount(), qPrintable(dialogs.messages.join(u'\n')));
+            std::fprintf(stderr, "import went wrong: %d records, %d columns %s\n", model.recordCount(), model.columnCount(),
+                         qPrintable(dialogs.messages.join(u'\n')));
             dialogs.messages.clear();
             ++failed;
         }

@@ -48,7 +48,8 @@ QString certificateFodt()
   <text:p>|3|</text:p>
  </office:text></office:body>
 </office:document>
-)").arg(cells);
+)")
+        .arg(cells);
 }
 
 bool run(const QString& program, const QStringList& arguments)
@@ -69,9 +70,15 @@ QString fullWidth(int n)
 
 QStringList recordValues(int record)
 {
-    return {QString::number(record + 1), QStringLiteral("学生%1").arg(record), QStringLiteral("三年级%1班").arg(record % 7),
-            QStringLiteral("2023-2024"), QStringLiteral("一"), QStringLiteral("运动会"), QStringLiteral("男子组"),
-            QStringLiteral("一百米"), QStringLiteral("第%1名").arg(record % 8 + 1)};
+    return {QString::number(record + 1),
+            QStringLiteral("学生%1").arg(record),
+            QStringLiteral("三年级%1班").arg(record % 7),
+            QStringLiteral("2023-2024"),
+            QStringLiteral("一"),
+            QStringLiteral("运动会"),
+            QStringLiteral("男子组"),
+            QStringLiteral("一百米"),
+            QStringLiteral("第%1名").arg(record % 8 + 1)};
 }
 
 }  // namespace
@@ -91,9 +98,9 @@ int main(int argc, char** argv)
     if (!source.open(QIODevice::WriteOnly) || source.write(certificateFodt().toUtf8()) < 0)
         return 1;
     source.close();
-    if (!run(settings.sofficePath(), {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=") + naiveProfile,
-                                      QStringLiteral("--convert-to"), QStringLiteral("doc"), QStringLiteral("--outdir"), dir,
-                                      source.fileName()})) {
+    if (!run(settings.sofficePath(),
+             {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=") + naiveProfile,
+              QStringLiteral("--convert-to"), QStringLiteral("doc"), QStringLiteral("--outdir"), dir, source.fileName()})) {
         std::fprintf(stderr, "cannot make the template\n");
         return 1;
     }
@@ -182,9 +189,10 @@ int main(int argc, char** argv)
             QFile::remove(copy);
             QFile::copy(templatePath, copy);
             QDir().mkpath(dir + QStringLiteral("/naive-out"));
-            if (!run(settings.sofficePath(), {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=") + naiveProfile,
-                                              QStringLiteral("--convert-to"), QStringLiteral("doc"), QStringLiteral("--outdir"),
-                                              dir + QStringLiteral("/naive-out"), copy}))
+            if (!run(settings.sofficePath(),
+                     {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=") + naiveProfile,
+                      QStringLiteral("--convert-to"), QStringLiteral("doc"), QStringLiteral("--outdir"),
+                      dir + QStringLiteral("/naive-out"), copy}))
                 ++failed;
         }
         naiveRates.append(kNaiveRecords / (timer.nsecsElapsed() / 1e9));

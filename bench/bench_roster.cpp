@@ -96,11 +96,11 @@ int main(int argc, char** argv)
     });
 
     const double startup = bestOf3([&] {
-        Application application(folder.path(),
-                                Backends{dialogs, clipboard, std::make_shared<test::FakeShell>(),
-                                         std::make_shared<test::FakePrinters>(), std::make_shared<test::FakePrinters>(),
-                                         std::make_shared<test::FakeProgress>(), std::make_shared<test::FakeDocumentEngine>(),
-                                         std::make_shared<test::FakeWorkbookReader>()});
+        Application application(
+            folder.path(),
+            Backends{dialogs, clipboard, std::make_shared<test::FakeShell>(), std::make_shared<test::FakePrinters>(),
+                     std::make_shared<test::FakePrinters>(), std::make_shared<test::FakeProgress>(),
+                     std::make_shared<test::FakeDocumentEngine>(), std::make_shared<test::FakeWorkbookReader>()});
         MainWindow window(application);
         window.show();
         window.onCreated();

@@ -93,9 +93,8 @@ void Application::reviewTemplateFit()
 {
     if (!m_status.target)
         return;
-    const QString problems = m_binding.hasTemplate()
-        ? m_templateReview.problems(m_binding.templatePath(), m_roster.columnCount() - 1)
-        : QString();
+    const QString problems =
+        m_binding.hasTemplate() ? m_templateReview.problems(m_binding.templatePath(), m_roster.columnCount() - 1) : QString();
     if (!problems.isEmpty())
         m_status.showStatus(problems);
     else if (const QString kept = withoutPlaceholderProblems(m_status.shown); kept != m_status.shown)

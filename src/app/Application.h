@@ -44,8 +44,8 @@ struct Backends {
     std::shared_ptr<platform::Printers> printers;     // on the GUI thread
     std::shared_ptr<platform::Printers> jobPrinters;  // the print queue's own, on its thread
     std::shared_ptr<platform::Progress> progress;
-    std::shared_ptr<platform::DocumentEngine> documents;  // on the office thread only
-    std::shared_ptr<platform::WorkbookReader> workbooks;  // on the office thread only
+    std::shared_ptr<platform::DocumentEngine> documents;      // on the office thread only
+    std::shared_ptr<platform::WorkbookReader> workbooks;      // on the office thread only
     std::shared_ptr<platform::FontResolver> fonts = nullptr;  // none: no word of substituted fonts
     // Joins an export's PDFs into one; none: no merged PDF is offered.
     std::shared_ptr<platform::PdfJoiner> pdfs = nullptr;

@@ -17,8 +17,8 @@ struct BatchArguments {
     QString rows;          // empty: every record
     QString printer;       // empty: the template's printer
     QString outFolder;
-    QString mergedPath;    // empty: no merged PDF
-    int headerRow = 0;     // the roster's row of column names; 0: found as the window finds it
+    QString mergedPath;                // empty: no merged PDF
+    int headerRow = 0;                 // the roster's row of column names; 0: found as the window finds it
     bool allowMissingColumns = false;  // run although placeholders have no roster column
     bool allowNoPlaceholders = false;  // run although the template holds no placeholder
 };

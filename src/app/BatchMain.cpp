@@ -42,10 +42,9 @@ int batchMain(int argc, char** argv, const CommandLine& commandLine)
     }
     platform::ConsoleProgress::stopOnInterrupt();
     Application application(
-        folder,
-        programBackends(std::make_shared<platform::ConsoleDialogs>(stderr), std::make_shared<platform::NoClipboard>(),
-                        std::make_shared<platform::NoShell>(),
-                        std::make_shared<platform::ConsoleProgress>(stderr, ::isatty(STDERR_FILENO) == 1)));
+        folder, programBackends(std::make_shared<platform::ConsoleDialogs>(stderr), std::make_shared<platform::NoClipboard>(),
+                                std::make_shared<platform::NoShell>(),
+                                std::make_shared<platform::ConsoleProgress>(stderr, ::isatty(STDERR_FILENO) == 1)));
     // Said once before the run; what cannot be saved is then named per record.
     if (const std::optional<QString>& problem = application.programFolderProblem())
         std::fputs((*problem + u'\n').toLocal8Bit().constData(), stderr);

@@ -14,10 +14,7 @@ namespace vorvel {
 
 namespace {
 
-QString absolute(const QString& path)
-{
-    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
-}
+QString absolute(const QString& path) { return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath(); }
 
 // The outermost folder of `folder` that does not exist yet: what a run
 // would make for it. Empty when it exists.
@@ -62,16 +59,20 @@ std::optional<QString> templateRefusal(Application& application, const BatchArgu
         if (!issues.misspelt.isEmpty())
             english.append(QStringLiteral("misspelt placeholders (mixed full-width and ASCII bars or digits): %1")
                                .arg(issues.misspelt.join(QStringLiteral(", "))));
-        return placeholderProblems(*text, columns) + QStringLiteral("。它们会原样印在证书上；确实要这样，请加 --allow-missing-columns。\n")
-            + english.join(QStringLiteral("; ")) + QStringLiteral(". They would be printed as typed; add --allow-missing-columns to run all the same.");
+        return placeholderProblems(*text, columns) +
+               QStringLiteral("。它们会原样印在证书上；确实要这样，请加 --allow-missing-columns。\n") +
+               english.join(QStringLiteral("; ")) +
+               QStringLiteral(". They would be printed as typed; add --allow-missing-columns to run all the same.");
     }
     if (fits && !holdsPlaceholder(*text, columns) && !arguments.allowNoPlaceholders)
-        return QStringLiteral("模板中没有任何占位符（如 |2|），每张证书都会完全相同；确实要这样，请加 --allow-no-placeholders。\n"
-                              "The template holds no placeholder (such as |2|): every certificate would be the same; "
-                              "add --allow-no-placeholders to run all the same.");
+        return QStringLiteral(
+            "模板中没有任何占位符（如 |2|），每张证书都会完全相同；确实要这样，请加 --allow-no-placeholders。\n"
+            "The template holds no placeholder (such as |2|): every certificate would be the same; "
+            "add --allow-no-placeholders to run all the same.");
     // Told to go on: the run asks nothing more about it.
     if (!fits)
-        application.dialogs().information(placeholderProblems(*text, columns) + QStringLiteral("（--allow-missing-columns：照样运行）"));
+        application.dialogs().information(placeholderProblems(*text, columns) +
+                                          QStringLiteral("（--allow-missing-columns：照样运行）"));
     if (arguments.allowNoPlaceholders || !fits)
         application.commands().allowIdenticalCertificates();
     return std::nullopt;
@@ -94,20 +95,23 @@ int runBatch(Application& application, const BatchArguments& arguments)
     if (!arguments.templatePath.isEmpty())
         binding.useTemplate(absolute(arguments.templatePath));
     if (!binding.hasTemplate())
-        return bad(QStringLiteral("没有模板：请用 --template 给出模板文件"), QStringLiteral("No template: name one with --template"));
+        return bad(QStringLiteral("没有模板：请用 --template 给出模板文件"),
+                   QStringLiteral("No template: name one with --template"));
     const QString templatePath = binding.templatePath();
     if (QFileInfo(templatePath).isDir())
         return bad(QStringLiteral("模板是一个文件夹，不是文件：%1").arg(templatePath),
                    QStringLiteral("The template is a folder, not a file: %1").arg(templatePath));
     if (!QFileInfo::exists(templatePath))
-        return bad(QStringLiteral("模板文件不存在：%1").arg(templatePath), QStringLiteral("No such template file: %1").arg(templatePath));
+        return bad(QStringLiteral("模板文件不存在：%1").arg(templatePath),
+                   QStringLiteral("No such template file: %1").arg(templatePath));
     if (const std::optional<QString> refusal = templateFileRefusal(templatePath))
         return bad(*refusal, QStringLiteral("The template cannot be used (empty, or no regular file): %1").arg(templatePath));
     if (print && !arguments.printer.isEmpty() && !binding.usePrinter(arguments.printer))
         return bad(QStringLiteral("没有名为“%1”的打印机").arg(arguments.printer),
                    QStringLiteral("No printer named \"%1\"").arg(arguments.printer));
     if (print && binding.jobPrinter().isEmpty())
-        return bad(QStringLiteral("没有可用的打印机：请用 --printer 指定"), QStringLiteral("No printer: name one with --printer"));
+        return bad(QStringLiteral("没有可用的打印机：请用 --printer 指定"),
+                   QStringLiteral("No printer: name one with --printer"));
 
     const QString roster = absolute(arguments.roster);
     if (QFileInfo(roster).isDir())
@@ -121,11 +125,13 @@ int runBatch(Application& application, const BatchArguments& arguments)
         return batchExit::badArguments;
     const int records = application.roster().recordCount();
     if (records <= 0)
-        return bad(QStringLiteral("名册中没有记录：%1").arg(roster), QStringLiteral("The roster holds no record: %1").arg(roster));
+        return bad(QStringLiteral("名册中没有记录：%1").arg(roster),
+                   QStringLiteral("The roster holds no record: %1").arg(roster));
     const Result<QList<int>> rows =
         parseRowList(arguments.rows.isEmpty() ? QStringLiteral("1-%1").arg(records) : arguments.rows, records);
     if (!rows)
-        return bad(QStringLiteral("--rows 有误：%1").arg(rows.error().reason), QStringLiteral("Bad --rows: %1").arg(arguments.rows));
+        return bad(QStringLiteral("--rows 有误：%1").arg(rows.error().reason),
+                   QStringLiteral("Bad --rows: %1").arg(arguments.rows));
 
     // Looked at once the run's other arguments are known to work.
     bool templateRefused = false;

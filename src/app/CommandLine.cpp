@@ -53,7 +53,10 @@ const QList<Row>& table()
             {{QStringLiteral("roster")}, QStringLiteral("file"), inRun},
             {{QStringLiteral("template")}, QStringLiteral("file"), inRun},
             {{QStringLiteral("rows")}, QStringLiteral("list"), inRun},
-            {{QStringLiteral("printer")}, QStringLiteral("name"), inPrint, {},
+            {{QStringLiteral("printer")},
+             QStringLiteral("name"),
+             inPrint,
+             {},
              QStringLiteral("--printer 只用于 print：导出PDF不用打印机"),
              QStringLiteral("--printer is for print only: export needs no printer")},
             {{QStringLiteral("out")}, QStringLiteral("folder"), inExport, {}, exportOnlyChinese, exportOnlyEnglish},
@@ -64,9 +67,8 @@ const QList<Row>& table()
         };
         // Qt's own options, which QApplication takes out of the window's
         // arguments (-platform offscreen, -style fusion, ...).
-        for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-                                 "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style",
-                                 "stylesheet", "qmljsdebugger"})
+        for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+                                 "qwindowtitle", "session", "display", "geometry", "style", "stylesheet", "qmljsdebugger"})
             all.append({{QString::fromLatin1(name)}, QStringLiteral("value"), inWindow});
         for (const char* name : {"reverse", "widgetcount"})
             all.append({{QString::fromLatin1(name)}, {}, inWindow});
@@ -195,8 +197,8 @@ std::expected<CommandLine, QString> readCommandLine(const QStringList& arguments
     } else if (commands.size() != 1 || (commands.front() != kPrint && commands.front() != kExport)) {
         return noCommand();
     } else {
-        const auto run = readRun(parser, commands.front() == kPrint ? BatchArguments::Command::Print
-                                                                    : BatchArguments::Command::Export);
+        const auto run =
+            readRun(parser, commands.front() == kPrint ? BatchArguments::Command::Print : BatchArguments::Command::Export);
         if (!run)
             return std::unexpected(run.error());
         line.mode = CommandLine::Mode::Batch;

@@ -6,10 +6,7 @@
 
 namespace vorvel {
 
-QString versionLine()
-{
-    return QStringLiteral("vorvel %1\n").arg(QString::fromLatin1(kVersion));
-}
+QString versionLine() { return QStringLiteral("vorvel %1\n").arg(QString::fromLatin1(kVersion)); }
 
 void nameApplication()
 {

@@ -28,22 +28,21 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    const std::expected<CommandLine, QString> commandLine =
-        readCommandLine(arguments, QProcessEnvironment::systemEnvironment());
+    const std::expected<CommandLine, QString> commandLine = readCommandLine(arguments, QProcessEnvironment::systemEnvironment());
     if (!commandLine) {
         platform::ConsoleDialogs(stderr).information(commandLine.error() + QStringLiteral("\n\nvorvel --help"));
         return batchExit::badArguments;
     }
     switch (commandLine->mode) {
-    case CommandLine::Mode::Version:
-        std::fputs(versionLine().toLocal8Bit().constData(), stdout);
-        return 0;
-    case CommandLine::Mode::Help:
-    case CommandLine::Mode::Batch:
-        // `vorvel print|export ...` runs without a window, so without a display.
-        return batchMain(argc, argv, *commandLine);
-    case CommandLine::Mode::Window:
-        break;
+        case CommandLine::Mode::Version:
+            std::fputs(versionLine().toLocal8Bit().constData(), stdout);
+            return 0;
+        case CommandLine::Mode::Help:
+        case CommandLine::Mode::Batch:
+            // `vorvel print|export ...` runs without a window, so without a display.
+            return batchMain(argc, argv, *commandLine);
+        case CommandLine::Mode::Window:
+            break;
     }
     if (const std::optional<QString> noDisplay =
             missingDisplay(commandLine->platformChosen, QProcessEnvironment::systemEnvironment())) {
@@ -67,9 +66,8 @@ int main(int argc, char** argv)
         return instance.endSecondStart(start);
     auto dialogs = std::make_shared<platform::QtDialogs>();
     auto progress = std::make_shared<platform::QtProgress>();
-    Application application(folder,
-                            programBackends(dialogs, std::make_shared<platform::QtClipboard>(),
-                                            std::make_shared<platform::QtShell>(), progress));
+    Application application(folder, programBackends(dialogs, std::make_shared<platform::QtClipboard>(),
+                                                    std::make_shared<platform::QtShell>(), progress));
     MainWindow window(application);
     dialogs->setParentWindow(&window);
     progress->setParentWindow(&window);

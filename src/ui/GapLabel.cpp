@@ -33,8 +33,8 @@ void GapLabel::paintEvent(QPaintEvent* event)
     const QRect area = contentsRect();
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     style()->drawItemText(&painter, area, flags, palette(), isEnabled(), caption.left(gapStart), foregroundRole());
-    style()->drawItemText(&painter, area.adjusted(m_gapEnd, 0, 0, 0), flags, palette(), isEnabled(),
-                          caption.mid(afterGap), foregroundRole());
+    style()->drawItemText(&painter, area.adjusted(m_gapEnd, 0, 0, 0), flags, palette(), isEnabled(), caption.mid(afterGap),
+                          foregroundRole());
 }
 
 }  // namespace vorvel

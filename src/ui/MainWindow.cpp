@@ -189,10 +189,7 @@ void MainWindow::bindTemplate()
     connect(m_editTemplateAction, &QAction::triggered, &binding, &TemplateBinding::editTemplate);
 }
 
-void MainWindow::onCreated()
-{
-    m_app.startUp();
-}
+void MainWindow::onCreated() { m_app.startUp(); }
 
 void MainWindow::showTemplateMenu(const QPoint& globalPosition)
 {
@@ -211,10 +208,7 @@ void MainWindow::showGridMenu(const QPoint& globalPosition)
     m_popup(*m_editMenu, globalPosition);
 }
 
-void MainWindow::showOptionsMenu(const QPoint& globalPosition)
-{
-    m_popup(*m_optionsMenu, globalPosition);
-}
+void MainWindow::showOptionsMenu(const QPoint& globalPosition) { m_popup(*m_optionsMenu, globalPosition); }
 
 void MainWindow::openOptions()
 {
@@ -240,10 +234,7 @@ QString MainWindow::aboutText(const QString& programFolder)
         .arg(QString::fromLatin1(kVersion), programFolder);
 }
 
-void MainWindow::showAbout()
-{
-    m_app.dialogs().information(aboutText(m_app.settings().programFolder()));
-}
+void MainWindow::showAbout() { m_app.dialogs().information(aboutText(m_app.settings().programFolder())); }
 
 void MainWindow::mousePressEvent(QMouseEvent* event)
 {

@@ -23,10 +23,7 @@ namespace vorvel {
 
 namespace {
 
-QString text(const char16_t* literal)
-{
-    return QString::fromUtf16(literal);
-}
+QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
 
 // The record folder's label wraps a long path onto its second line.
 void showPath(QLabel* label, const QString& path)
@@ -37,8 +34,8 @@ void showPath(QLabel* label, const QString& path)
 
 }  // namespace
 
-OptionsDialog::OptionsDialog(SettingsFile& settings, platform::Dialogs& dialogs, int columnCount,
-                             TemplateHooks hooks, QWidget* parent)
+OptionsDialog::OptionsDialog(SettingsFile& settings, platform::Dialogs& dialogs, int columnCount, TemplateHooks hooks,
+                             QWidget* parent)
     : QDialog(parent)
     , m_settings(settings)
     , m_dialogs(dialogs)
@@ -69,8 +66,7 @@ Widget* OptionsDialog::onPage(QWidget* page, const char16_t* name, const QRect& 
     return widget;
 }
 
-QLabel* OptionsDialog::captionOnPage(QWidget* page, const char16_t* name, const char16_t* caption,
-                                     const QRect& place)
+QLabel* OptionsDialog::captionOnPage(QWidget* page, const char16_t* name, const char16_t* caption, const QRect& place)
 {
     auto* label = onPage<QLabel>(page, name, place);
     label->setTextFormat(Qt::PlainText);
@@ -236,8 +232,8 @@ void OptionsDialog::save()
     if (m_shape->currentIndex() >= 0 && !m_shape->currentText().isEmpty())
         shapeCode = PhotoShapeTable::codeOfName(m_shape->currentText());
 
-    if (!PhotoSettings(m_settings).save(texts, shapeCode) || !PhotoSettings(m_settings).setPhotoOnPrints(m_photoOnPrints->isChecked())
-        || !savePrintOptions()) {
+    if (!PhotoSettings(m_settings).save(texts, shapeCode) ||
+        !PhotoSettings(m_settings).setPhotoOnPrints(m_photoOnPrints->isChecked()) || !savePrintOptions()) {
         // Not saved: say so and stay open, so that nothing typed is lost.
         m_dialogs.information(m_settings.writeFailedMessage());
         return;
@@ -280,10 +276,7 @@ void OptionsDialog::showTemplatePath()
     showPrintOptions();
 }
 
-QString OptionsDialog::currentTemplate() const
-{
-    return m_hooks.templatePath ? m_hooks.templatePath() : QString();
-}
+QString OptionsDialog::currentTemplate() const { return m_hooks.templatePath ? m_hooks.templatePath() : QString(); }
 
 void OptionsDialog::showPrintOptions()
 {

@@ -35,8 +35,8 @@ public:
     };
 
     // columnCount: the roster grid's columns, 序号 included, at opening.
-    OptionsDialog(SettingsFile& settings, platform::Dialogs& dialogs, int columnCount,
-                  TemplateHooks hooks, QWidget* parent = nullptr);
+    OptionsDialog(SettingsFile& settings, platform::Dialogs& dialogs, int columnCount, TemplateHooks hooks,
+                  QWidget* parent = nullptr);
 
     // 保存: the two checks, every setting written, the operator told, closed.
     void save();

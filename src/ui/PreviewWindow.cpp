@@ -29,7 +29,8 @@ PreviewWindow::PreviewWindow(platform::Shell& shell, platform::Dialogs& dialogs,
 {
     setObjectName(QStringLiteral("预览窗口"));
     // As tall as an A4 page at the preview's width, on screens that have the room.
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 720, 860);
+    const QRect screen =
+        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 720, 860);
     resize(std::min(720, screen.width()), std::min(860, screen.height() - 40));
     m_page->setObjectName(QStringLiteral("预览页面"));
     m_page->setAlignment(Qt::AlignCenter);
@@ -82,8 +83,8 @@ void PreviewWindow::showPreview(const QString& copyPath, const QString& pageImag
 void PreviewWindow::openCopy()
 {
     if (!m_copyPath.isEmpty() && !m_shell.openDocument(m_copyPath))
-        m_dialogs.information(QStringLiteral("打不开 %1，请检查是否装有能打开 .%2 文件的程序。")
-                                  .arg(m_copyPath, QFileInfo(m_copyPath).suffix()));
+        m_dialogs.information(
+            QStringLiteral("打不开 %1，请检查是否装有能打开 .%2 文件的程序。").arg(m_copyPath, QFileInfo(m_copyPath).suffix()));
 }
 
 void PreviewWindow::printCopy()

@@ -12,10 +12,7 @@ RosterTableModel::RosterTableModel(RosterEditor& editor, QObject* parent)
     m_roster.setObserver(this);
 }
 
-RosterTableModel::~RosterTableModel()
-{
-    m_roster.setObserver(nullptr);
-}
+RosterTableModel::~RosterTableModel() { m_roster.setObserver(nullptr); }
 
 int RosterTableModel::rowCount(const QModelIndex& parent) const
 {
@@ -33,14 +30,14 @@ QVariant RosterTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-    case Qt::ToolTipRole:
-        return m_roster.cell(gridRow(index), index.column());
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    default:
-        return {};
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+        case Qt::ToolTipRole:
+            return m_roster.cell(gridRow(index), index.column());
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        default:
+            return {};
     }
 }
 
@@ -72,10 +69,7 @@ QVariant RosterTableModel::headerData(int section, Qt::Orientation orientation, 
     return section + 1;
 }
 
-void RosterTableModel::rosterAboutToReset()
-{
-    beginResetModel();
-}
+void RosterTableModel::rosterAboutToReset() { beginResetModel(); }
 
 void RosterTableModel::rosterReset()
 {
@@ -93,30 +87,15 @@ void RosterTableModel::cellChanged(int row, int column)
     Q_EMIT dataChanged(at, at);
 }
 
-void RosterTableModel::columnWidthsChanged()
-{
-    Q_EMIT widthsChanged();
-}
+void RosterTableModel::columnWidthsChanged() { Q_EMIT widthsChanged(); }
 
-void RosterTableModel::rowAboutToBeInserted(int row)
-{
-    beginInsertRows({}, row - 1, row - 1);
-}
+void RosterTableModel::rowAboutToBeInserted(int row) { beginInsertRows({}, row - 1, row - 1); }
 
-void RosterTableModel::rowInserted()
-{
-    endInsertRows();
-}
+void RosterTableModel::rowInserted() { endInsertRows(); }
 
-void RosterTableModel::rowAboutToBeRemoved(int row)
-{
-    beginRemoveRows({}, row - 1, row - 1);
-}
+void RosterTableModel::rowAboutToBeRemoved(int row) { beginRemoveRows({}, row - 1, row - 1); }
 
-void RosterTableModel::rowRemoved()
-{
-    endRemoveRows();
-}
+void RosterTableModel::rowRemoved() { endRemoveRows(); }
 
 void RosterTableModel::cellsChanged(int firstRow, int lastRow, int column)
 {

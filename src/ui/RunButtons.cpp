@@ -20,12 +20,14 @@ RunButtons::RunButtons(Application& app, Controls controls, QObject* parent)
     , m_(std::move(controls))
 {
     PrintCommands& commands = app.commands();
-    runOnPress(m_.preview, [&commands](const QList<int>& rows) { commands.previewRows(rows); },
-               [&commands] { commands.previewRange(); });
-    runOnPress(m_.print, [&commands](const QList<int>& rows) { commands.printRows(rows); },
-               [&commands] { commands.printRange(); });
-    runOnPress(m_.exportPdf, [&commands](const QList<int>& rows) { commands.exportRows(rows); },
-               [&commands] { commands.exportRange(); });
+    runOnPress(
+        m_.preview, [&commands](const QList<int>& rows) { commands.previewRows(rows); },
+        [&commands] { commands.previewRange(); });
+    runOnPress(
+        m_.print, [&commands](const QList<int>& rows) { commands.printRows(rows); }, [&commands] { commands.printRange(); });
+    runOnPress(
+        m_.exportPdf, [&commands](const QList<int>& rows) { commands.exportRows(rows); },
+        [&commands] { commands.exportRange(); });
     connect(m_.grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RunButtons::update);
     // A paste or an import resets the selection without a word.
     connect(m_.grid->model(), &QAbstractItemModel::modelReset, this, &RunButtons::update);
@@ -33,8 +35,7 @@ RunButtons::RunButtons(Application& app, Controls controls, QObject* parent)
     update();
 }
 
-void RunButtons::runOnPress(QPushButton* button, std::function<void(const QList<int>&)> rowsRun,
-                            std::function<void()> rangeRun)
+void RunButtons::runOnPress(QPushButton* button, std::function<void(const QList<int>&)> rowsRun, std::function<void()> rangeRun)
 {
     connect(button, &QPushButton::clicked, this, [this, rowsRun, rangeRun] {
         // A cell being typed in is part of the roster the run reads; taking

@@ -33,8 +33,7 @@ public:
 
 private:
     // The button runs the selected rows when there are several, else the range.
-    void runOnPress(QPushButton* button, std::function<void(const QList<int>&)> rowsRun,
-                    std::function<void()> rangeRun);
+    void runOnPress(QPushButton* button, std::function<void(const QList<int>&)> rowsRun, std::function<void()> rangeRun);
     // The selected records when there are several; none: the range boxes.
     QList<int> chosenRows() const;
     // Captions and boxes after the selection changed.

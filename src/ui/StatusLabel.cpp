@@ -10,9 +10,6 @@ StatusLabel::StatusLabel(QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void StatusLabel::showStatus(const QString& line)
-{
-    setText(line);
-}
+void StatusLabel::showStatus(const QString& line) { setText(line); }
 
 }  // namespace vorvel

@@ -8,10 +8,7 @@ using namespace vorvel;
 
 namespace {
 
-QStringList words(const char* line)
-{
-    return QString::fromUtf8(line).split(u' ', Qt::SkipEmptyParts);
-}
+QStringList words(const char* line) { return QString::fromUtf8(line).split(u' ', Qt::SkipEmptyParts); }
 
 // A command line as main() reads it, the program's name first.
 std::expected<CommandLine, QString> read(const char* line)
@@ -47,8 +44,8 @@ TEST(BatchArguments, PrintAndExportWithTheirOptions)
     EXPECT_EQ(exported->outFolder, QStringLiteral("pdf"));
     EXPECT_EQ(exported->mergedPath, QStringLiteral("all.pdf"));
 
-    const auto told = parseBatchArguments(
-        "export --roster a.xls --out pdf --header-row 3 --allow-missing-columns --allow-no-placeholders");
+    const auto told =
+        parseBatchArguments("export --roster a.xls --out pdf --header-row 3 --allow-missing-columns --allow-no-placeholders");
     ASSERT_TRUE(told) << told.error().toStdString();
     EXPECT_EQ(told->headerRow, 3);
     EXPECT_TRUE(told->allowMissingColumns);

@@ -47,16 +47,15 @@ struct BatchRunTest : ::testing::Test {
             sheet.append({QStringLiteral("R%1").arg(sheet.size()), QString::fromUtf16(name)});
         workbooks->workbooks[roster()] = {FakeWorkbookReader::textCells(sheet)};
         app = std::make_unique<Application>(
-            folder.path(), Backends{dialogs, std::make_shared<FakeClipboard>(), std::make_shared<FakeShell>(), printers,
-                                    printers, progress, engine, workbooks, nullptr, std::make_shared<FakePdfJoiner>()});
+            folder.path(), Backends{dialogs, std::make_shared<FakeClipboard>(), std::make_shared<FakeShell>(), printers, printers,
+                                    progress, engine, workbooks, nullptr, std::make_shared<FakePdfJoiner>()});
     }
     QString roster() const { return folder.file(QStringLiteral("名册.xlsx")); }
     QString templatePath() const { return folder.file(QStringLiteral("奖状.doc")); }
 
     int run(const QString& line)
     {
-        const auto parsed =
-            readCommandLine(QStringList{QStringLiteral("vorvel")} + line.split(u' ', Qt::SkipEmptyParts), {});
+        const auto parsed = readCommandLine(QStringList{QStringLiteral("vorvel")} + line.split(u' ', Qt::SkipEmptyParts), {});
         EXPECT_TRUE(parsed) << parsed.error().toStdString();
         return parsed ? runBatch(*app, parsed->batch) : -1;
     }
@@ -69,7 +68,8 @@ TEST_F(BatchRunTest, PrintsTheChosenRecordsOnTheNamedPrinter)
 {
     const QByteArray settingsBefore = "[模板]\r\n路径=/elsewhere/other.doc\r\n";
     folder.writeBytes(QStringLiteral("set.ini"), settingsBefore);
-    EXPECT_EQ(run(QStringLiteral("print --roster %1 --template %2 --rows 2,4-5 --printer 证书打印机").arg(roster(), templatePath())), 0)
+    EXPECT_EQ(
+        run(QStringLiteral("print --roster %1 --template %2 --rows 2,4-5 --printer 证书打印机").arg(roster(), templatePath())), 0)
         << told().toStdString();
     EXPECT_EQ(printers->jobTexts(), (QStringList{QStringLiteral("R2:乙"), QStringLiteral("R4:丁"), QStringLiteral("R5:戊")}));
     EXPECT_EQ(printers->jobs.front().printer, QStringLiteral("证书打印机"));
@@ -115,8 +115,10 @@ TEST_F(BatchRunTest, ArgumentsThatCannotWorkEndWithTwoBeforeAnyRecord)
         {base + QStringLiteral(" --rows 1,x"), u"“x”"},
         {base + QStringLiteral(" --printer 无此打印机"), u"没有名为“无此打印机”的打印机"},
         {QStringLiteral("print --roster %1").arg(roster()), u"没有模板"},
-        {QStringLiteral("print --roster %1 --template %2").arg(roster(), folder.file(QStringLiteral("无.doc"))), u"模板文件不存在"},
-        {QStringLiteral("print --template %1 --roster %2").arg(templatePath(), folder.file(QStringLiteral("无.xlsx"))), u"名册文件不存在"},
+        {QStringLiteral("print --roster %1 --template %2").arg(roster(), folder.file(QStringLiteral("无.doc"))),
+         u"模板文件不存在"},
+        {QStringLiteral("print --template %1 --roster %2").arg(templatePath(), folder.file(QStringLiteral("无.xlsx"))),
+         u"名册文件不存在"},
         {QStringLiteral("export --roster %1 --template %2 --out %3 --merged %3/甲.pdf")
              .arg(roster(), templatePath(), folder.file(QStringLiteral("pdf"))),
          u"第1条记录的PDF同名"},
@@ -138,7 +140,8 @@ TEST_F(BatchRunTest, ArgumentsThatCannotWorkEndWithTwoBeforeAnyRecord)
 
 TEST_F(BatchRunTest, AWorkbookWithATitleIsReadFromTheRowOfItsColumnNames)
 {
-    platform::SheetTexts sheet{{QStringLiteral("2025年秋季运动会获奖名单"), QString()}, {QStringLiteral("班级"), QStringLiteral("姓名")}};
+    platform::SheetTexts sheet{{QStringLiteral("2025年秋季运动会获奖名单"), QString()},
+                               {QStringLiteral("班级"), QStringLiteral("姓名")}};
     for (const char16_t* name : {u"甲", u"乙"})
         sheet.append({QStringLiteral("R%1").arg(sheet.size() - 1), QString::fromUtf16(name)});
     workbooks->workbooks[roster()] = {FakeWorkbookReader::textCells(sheet)};
@@ -177,8 +180,9 @@ TEST_F(BatchRunTest, ATemplateWithoutPlaceholdersIsRefusedUnlessAllowed)
 {
     folder.writeBytes(QStringLiteral("奖状.doc"), "优秀学生");
     const QString out = folder.file(QStringLiteral("新/pdf"));
-    const QStringList lines = {QStringLiteral("print --roster %1 --template %2 --printer 证书打印机").arg(roster(), templatePath()),
-                               QStringLiteral("export --roster %1 --template %2 --out %3").arg(roster(), templatePath(), out)};
+    const QStringList lines = {
+        QStringLiteral("print --roster %1 --template %2 --printer 证书打印机").arg(roster(), templatePath()),
+        QStringLiteral("export --roster %1 --template %2 --out %3").arg(roster(), templatePath(), out)};
     for (const QString& line : lines) {
         dialogs->messages.clear();
         EXPECT_EQ(run(line), 2) << line.toStdString();
@@ -231,8 +235,10 @@ TEST_F(BatchRunTest, TheCommandLineSaysWhatItFoundInPlainWords)
 
     // A print run says where it printed.
     dialogs->messages.clear();
-    EXPECT_EQ(run(QStringLiteral("print --roster %1 --template %2 --rows 1 --printer 证书打印机").arg(roster(), templatePath())), 0);
-    EXPECT_TRUE(dialogs->messages.last().contains(QStringLiteral("打印机：证书打印机\nPrinter: 证书打印机"))) << told().toStdString();
+    EXPECT_EQ(run(QStringLiteral("print --roster %1 --template %2 --rows 1 --printer 证书打印机").arg(roster(), templatePath())),
+              0);
+    EXPECT_TRUE(dialogs->messages.last().contains(QStringLiteral("打印机：证书打印机\nPrinter: 证书打印机")))
+        << told().toStdString();
 }
 
 TEST_F(BatchRunTest, AMergedPdfThatWouldBeAnInputOrARecordsPdfUnderAnyNameIsRefusedAndNothingIsWritten)
@@ -249,13 +255,13 @@ TEST_F(BatchRunTest, AMergedPdfThatWouldBeAnInputOrARecordsPdfUnderAnyNameIsRefu
         const char16_t* told;
     } cases[] = {
         {"the template itself", QStringLiteral("--out %1 --merged %2").arg(real, templatePath()), u"就是本次要读取的文件"},
-        {"the template through a link", QStringLiteral("--out %1 --merged %2").arg(real, folder.file(QStringLiteral("模板链接.pdf"))),
-         u"就是本次要读取的文件"},
+        {"the template through a link",
+         QStringLiteral("--out %1 --merged %2").arg(real, folder.file(QStringLiteral("模板链接.pdf"))), u"就是本次要读取的文件"},
         {"the roster through ..", QStringLiteral("--out %1 --merged %1/../名册.xlsx").arg(real), u"就是本次要读取的文件"},
-        {"a record's PDF through a linked --out", QStringLiteral("--out %1 --merged %2/甲.pdf").arg(folder.file(QStringLiteral("link")), real),
-         u"第1条记录的PDF同名"},
-        {"a record's PDF through a link to it", QStringLiteral("--out %1 --merged %2").arg(real, folder.file(QStringLiteral("甲的链接.pdf"))),
-         u"第1条记录的PDF同名"},
+        {"a record's PDF through a linked --out",
+         QStringLiteral("--out %1 --merged %2/甲.pdf").arg(folder.file(QStringLiteral("link")), real), u"第1条记录的PDF同名"},
+        {"a record's PDF through a link to it",
+         QStringLiteral("--out %1 --merged %2").arg(real, folder.file(QStringLiteral("甲的链接.pdf"))), u"第1条记录的PDF同名"},
     };
     const QByteArray templateBytes = folder.readBytes(QStringLiteral("奖状.doc"));
     for (const auto& c : cases) {
@@ -276,15 +282,15 @@ TEST_F(BatchRunTest, WhatTheProgramMakesIsItsAccountsAloneAndAFileTheUserMadeKee
     const QString out = folder.file(QStringLiteral("pdf"));
     QDir().mkpath(out);
     folder.writeBytes(QStringLiteral("pdf/乙.pdf"), "the user's");
-    QFile::setPermissions(folder.file(QStringLiteral("pdf/乙.pdf")), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
-                                                                         | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(folder.file(QStringLiteral("pdf/乙.pdf")), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                                         QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
     const mode_t before = platform::usePrivateFileModes();
     QDir().mkpath(folder.file(QStringLiteral("打印记录/丙.doc")));  // one record fails: the log is written
-    const int status = run(QStringLiteral("export --roster %1 --template %2 --out %3/new --merged %3/all.pdf")
-                               .arg(roster(), templatePath(), out));
+    const int status = run(
+        QStringLiteral("export --roster %1 --template %2 --out %3/new --merged %3/all.pdf").arg(roster(), templatePath(), out));
     folder.writeBytes(QStringLiteral("pdf/乙.pdf"), "the user's");
-    const int statusIntoTheUsersFolder = run(QStringLiteral("export --roster %1 --template %2 --rows 2 --out %3")
-                                                 .arg(roster(), templatePath(), out));
+    const int statusIntoTheUsersFolder =
+        run(QStringLiteral("export --roster %1 --template %2 --rows 2 --out %3").arg(roster(), templatePath(), out));
     ::umask(before);
     EXPECT_EQ(status, 1) << told().toStdString();
     EXPECT_EQ(statusIntoTheUsersFolder, 0) << told().toStdString();

@@ -33,7 +33,7 @@ TEST(CommandLine, TheProgramFolderIsTheOptionsInEitherSpellingElseTheVariables)
         const char* line;
         const char* variable;  // VORVEL_PROGRAM_FOLDER; nullptr: not set
         Mode mode;
-        const char* folder;    // "": found by the program
+        const char* folder;  // "": found by the program
     } cases[] = {
         {"", nullptr, Mode::Window, ""},
         {"--program-folder /srv/证书", nullptr, Mode::Window, "/srv/证书"},

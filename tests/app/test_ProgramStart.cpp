@@ -101,8 +101,13 @@ struct WindowStartTest : ProgramStartTest {
 Backends fakeBackends(const std::shared_ptr<FakeDialogs>& dialogs)
 {
     auto printers = std::make_shared<FakePrinters>();
-    return Backends{dialogs, std::make_shared<FakeClipboard>(), std::make_shared<FakeShell>(), printers, printers,
-                    std::make_shared<FakeProgress>(), std::make_shared<FakeDocumentEngine>(),
+    return Backends{dialogs,
+                    std::make_shared<FakeClipboard>(),
+                    std::make_shared<FakeShell>(),
+                    printers,
+                    printers,
+                    std::make_shared<FakeProgress>(),
+                    std::make_shared<FakeDocumentEngine>(),
                     std::make_shared<FakeWorkbookReader>()};
 }
 
@@ -128,7 +133,9 @@ TEST_F(ProgramStartTest, TheVersionAndWrongArgumentsAreAnsweredBeforeAnyWindow)
         {{QStringLiteral("-V")}, 0, version, {}},
         {{QStringLiteral("--program-folder"), home.filePath(QStringLiteral("v")), QStringLiteral("--version")}, 0, version, {}},
         {{QStringLiteral("--colour")}, 2, {}, QStringLiteral("未知的选项：colour\nUnknown option: colour\n\nvorvel --help\n")},
-        {{QStringLiteral("print"), QStringLiteral("--roster"), QStringLiteral("a.csv"), QStringLiteral("--colour")}, 2, {},
+        {{QStringLiteral("print"), QStringLiteral("--roster"), QStringLiteral("a.csv"), QStringLiteral("--colour")},
+         2,
+         {},
          QStringLiteral("Unknown option: colour")},
         {{QStringLiteral("--program-folder")}, 2, {}, QStringLiteral("Bad command line")},
     };
@@ -191,8 +198,9 @@ TEST_F(ProgramStartTest, WithoutAFolderGivenTheStateGoesToTheUsersDataFolder)
     ASSERT_TRUE(roster.open(QIODevice::WriteOnly));
     roster.write("班级,姓名\n1,甲\n");
     roster.close();
-    const Ran refused = run({QStringLiteral("export"), QStringLiteral("--roster"), roster.fileName(), QStringLiteral("--template"),
-                             home.filePath(QStringLiteral("无.doc")), QStringLiteral("--out"), home.filePath(QStringLiteral("pdf"))});
+    const Ran refused =
+        run({QStringLiteral("export"), QStringLiteral("--roster"), roster.fileName(), QStringLiteral("--template"),
+             home.filePath(QStringLiteral("无.doc")), QStringLiteral("--out"), home.filePath(QStringLiteral("pdf"))});
     EXPECT_EQ(refused.status, 2) << refused.err.toStdString();
     EXPECT_TRUE(QFileInfo(userData()).isDir()) << refused.err.toStdString();
     EXPECT_FALSE(refused.err.contains(QStringLiteral("程序文件夹"))) << "a folder that works is not mentioned";

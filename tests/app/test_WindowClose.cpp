@@ -50,8 +50,8 @@ public:
             return shown;
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
         for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-            auto attributes = reply(xcb_get_window_attributes_reply(
-                m_connection, xcb_get_window_attributes(m_connection, children[i]), nullptr));
+            auto attributes = reply(
+                xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, children[i]), nullptr));
             if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && cardinal(children[i], "_NET_WM_PID") == pid)
                 shown.push_back(children[i]);
         }

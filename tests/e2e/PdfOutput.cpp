@@ -22,10 +22,7 @@ QString output(const QString& program, const QStringList& arguments, int timeout
 
 }  // namespace
 
-QString cupsPdfFolder()
-{
-    return QString::fromLocal8Bit(::getpwuid(::getuid())->pw_dir) + QStringLiteral("/PDF");
-}
+QString cupsPdfFolder() { return QString::fromLocal8Bit(::getpwuid(::getuid())->pw_dir) + QStringLiteral("/PDF"); }
 
 bool hasQueue(const QString& printer)
 {
@@ -38,15 +35,14 @@ QStringList pdfsSince(const QString& printer, const QDateTime& since, int expect
 {
     auto finished = [&] {
         QStringList pdfs;
-        const QFileInfoList files = QDir(cupsPdfFolder()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed);
+        const QFileInfoList files =
+            QDir(cupsPdfFolder()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed);
         for (const QFileInfo& file : files)
             if (file.lastModified() >= since && file.size() > 0)
                 pdfs.append(file.filePath());
         return pdfs;
     };
-    auto queueEmpty = [&] {
-        return output(QStringLiteral("lpstat"), {QStringLiteral("-o"), printer}).trimmed().isEmpty();
-    };
+    auto queueEmpty = [&] { return output(QStringLiteral("lpstat"), {QStringLiteral("-o"), printer}).trimmed().isEmpty(); };
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < timeoutMs && (finished().size() < expected || !queueEmpty()))
@@ -64,7 +60,8 @@ QString pdfText(const QString& pdf)
 int pdfImageCount(const QString& pdf)
 {
     // Two heading lines, then one line per picture.
-    const QStringList lines = output(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList lines =
+        output(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts);
     return std::max<int>(0, lines.size() - 2);
 }
 

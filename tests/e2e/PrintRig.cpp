@@ -63,10 +63,7 @@ QString certificateFodt()
 
 }  // namespace
 
-::testing::Environment* isolatedCupsUser()
-{
-    return new IsolatedCupsUser;
-}
+::testing::Environment* isolatedCupsUser() { return new IsolatedCupsUser; }
 
 QString certificateTemplate()
 {
@@ -100,9 +97,6 @@ void PrintRig::useTemplate(const QString& path, const QString& printer)
     binding.rememberPrinter(binding.printerList().indexOf(printer));
 }
 
-void PrintRig::setRoster(const QString& text)
-{
-    appendRosterRows(roster, text);
-}
+void PrintRig::setRoster(const QString& text) { appendRosterRows(roster, text); }
 
 }  // namespace vorvel::test

@@ -33,10 +33,7 @@ struct LocaleCase {
     bool noInstalledLocales = false;  // LOCPATH on an empty folder: only C.UTF-8 exists
 };
 
-void PrintTo(const LocaleCase& locale, std::ostream* out)
-{
-    *out << locale.name;
-}
+void PrintTo(const LocaleCase& locale, std::ostream* out) { *out << locale.name; }
 
 // Sets variables for the life of the object and puts the old ones back.
 class EnvironmentScope {
@@ -74,7 +71,8 @@ private:
 
 QString songCertificateFodt()
 {
-    return test::fontPagesFodt({{QStringLiteral("宋体"), QStringLiteral("|1| 的 |2| 同学荣获 ｜３｜。"), QStringLiteral("宋体")}});
+    return test::fontPagesFodt(
+        {{QStringLiteral("宋体"), QStringLiteral("|1| 的 |2| 同学荣获 ｜３｜。"), QStringLiteral("宋体")}});
 }
 
 class AnyLocaleTest : public ::testing::TestWithParam<LocaleCase> {
@@ -137,7 +135,8 @@ TEST_P(AnyLocaleTest, PrintingAndImportingWorkWithChinesePathsAndSheetNames)
     EXPECT_TRUE(rig.dialogs.messages.isEmpty()) << rig.dialogs.messages.join(u'\n').toStdString();
 
     for (const QString& name : names)
-        EXPECT_TRUE(QFile::exists(programFolder + QStringLiteral("/打印记录/") + name + QStringLiteral(".doc"))) << name.toStdString();
+        EXPECT_TRUE(QFile::exists(programFolder + QStringLiteral("/打印记录/") + name + QStringLiteral(".doc")))
+            << name.toStdString();
     // The office drew the Chinese text, in the template's Song face.
     ASSERT_EQ(rig.officePdfs.size(), 2);
     for (qsizetype i = 0; i < names.size(); ++i) {
@@ -152,7 +151,8 @@ TEST_P(AnyLocaleTest, PrintingAndImportingWorkWithChinesePathsAndSheetNames)
     for (const QString& pdf : printed)
         printedText += pdfText(pdf);
     for (qsizetype i = 0; i < names.size(); ++i)
-        EXPECT_TRUE(printedText.contains(QStringLiteral("R%1x%2").arg(i + 1).arg(tag))) << "record " << i + 1 << " reached the printer";
+        EXPECT_TRUE(printedText.contains(QStringLiteral("R%1x%2").arg(i + 1).arg(tag)))
+            << "record " << i + 1 << " reached the printer";
     for (const QString& pdf : printed)
         if (qEnvironmentVariableIsEmpty("VORVEL_KEEP_PDFS"))
             QFile::remove(pdf);

@@ -148,13 +148,14 @@ TEST_F(LargeRunTest, TwoOfficesPrintTwentyRecordsWhoseJobsArriveInRecordOrder)
     needPrinter();
     PrintRig rig(programFolder.path(), office.settings());
     QList<office::OfficeDocumentEngine*> extra;
-    OfficeLanes lanes({&rig.office, &rig.producer},
-                      [&](int lane) {
-                          auto engine = std::make_unique<office::OfficeDocumentEngine>(office.laneSettings(lane));
-                          extra.append(engine.get());
-                          return engine;
-                      },
-                      2);
+    OfficeLanes lanes(
+        {&rig.office, &rig.producer},
+        [&](int lane) {
+            auto engine = std::make_unique<office::OfficeDocumentEngine>(office.laneSettings(lane));
+            extra.append(engine.get());
+            return engine;
+        },
+        2);
     rig.commands.setLanes(&lanes);
     rig.useTemplate(templatePath, kPrinter);
     rig.setRoster(rosterText(20));
@@ -195,8 +196,8 @@ struct BatchProgram {
             Backends{std::make_shared<platform::ConsoleDialogs>(err), std::make_shared<platform::NoClipboard>(),
                      std::make_shared<platform::NoShell>(), std::make_shared<platform::CupsPrinters>(),
                      std::make_shared<platform::CupsPrinters>(), std::make_shared<platform::ConsoleProgress>(err, false),
-                     std::make_shared<office::OfficeDocumentEngine>(settings), std::make_shared<office::OfficeWorkbookReader>(settings),
-                     nullptr, std::make_shared<platform::QpdfJoiner>(),
+                     std::make_shared<office::OfficeDocumentEngine>(settings),
+                     std::make_shared<office::OfficeWorkbookReader>(settings), nullptr, std::make_shared<platform::QpdfJoiner>(),
                      [&office](int lane) { return std::make_unique<office::OfficeDocumentEngine>(office.laneSettings(lane)); }});
     }
     ~BatchProgram()
@@ -223,8 +224,15 @@ TEST_F(LargeRunTest, TheCommandLinePrintsThreeChosenRecordsAndSaysWhichCopyCould
     for (int i = 1; i <= 6; ++i)
         csv += QStringLiteral("%1,%2,一等奖\n").arg(mark(i), name(i));
     writeText(roster, csv);
-    const QStringList arguments = {QStringLiteral("print"), QStringLiteral("--roster"), roster, QStringLiteral("--template"),
-                                   templatePath, QStringLiteral("--rows"), QStringLiteral("2,4-5"), QStringLiteral("--printer"), kPrinter};
+    const QStringList arguments = {QStringLiteral("print"),
+                                   QStringLiteral("--roster"),
+                                   roster,
+                                   QStringLiteral("--template"),
+                                   templatePath,
+                                   QStringLiteral("--rows"),
+                                   QStringLiteral("2,4-5"),
+                                   QStringLiteral("--printer"),
+                                   kPrinter};
     {
         BatchProgram program(programFolder.path(), office);
         const QDateTime start = QDateTime::currentDateTime().addSecs(-1);

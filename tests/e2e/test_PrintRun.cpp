@@ -91,7 +91,8 @@ TEST_F(PrintRunTest, PrintingThreeRecordsGivesThreeCertificatesAndThreeCopies)
     EXPECT_TRUE(texts.filter(QStringLiteral("|")).isEmpty());
     EXPECT_EQ(lpstatDefault(), defaultBefore) << "the default printer is back";
     for (const QString& pdf : pdfs)
-        if (qEnvironmentVariableIsEmpty("VORVEL_KEEP_PDFS")) QFile::remove(pdf);
+        if (qEnvironmentVariableIsEmpty("VORVEL_KEEP_PDFS"))
+            QFile::remove(pdf);
 }
 
 TEST_F(PrintRunTest, PreviewPlacesThePhotoInTheSavedCopy)
@@ -107,7 +108,8 @@ TEST_F(PrintRunTest, PreviewPlacesThePhotoInTheSavedCopy)
     ASSERT_EQ(rig->preview.shown.size(), 1) << rig->dialogs.messages.join(u'\n').toStdString();
     EXPECT_FALSE(rig->preview.images.front().isEmpty()) << "the first page was drawn for the preview";
 
-    const QString pdf = OfficeTestRun::convert(rig->preview.shown.front(), QStringLiteral("pdf"), programFolder.filePath(QStringLiteral("pdf")));
+    const QString pdf =
+        OfficeTestRun::convert(rig->preview.shown.front(), QStringLiteral("pdf"), programFolder.filePath(QStringLiteral("pdf")));
     EXPECT_GE(pdfImageCount(pdf), 1) << "the photo is in the saved copy";
     EXPECT_TRUE(pdfText(pdf).contains(mark(1)));
     rig->office.run([&] { rig->producer.closeKept(); });
@@ -143,8 +145,8 @@ TEST_F(PrintRunTest, OfficeKilledMidRunLosesNoRecordUntold)
 {
     pasteRecords(4);
     KillingProgress killer(rig->engine, 3);
-    PrintCommands commands({rig->roster, rig->range, rig->binding, rig->recordJobs, rig->producer, rig->settings, rig->dialogs, killer,
-                            rig->office, rig->printJobs});
+    PrintCommands commands({rig->roster, rig->range, rig->binding, rig->recordJobs, rig->producer, rig->settings, rig->dialogs,
+                            killer, rig->office, rig->printJobs});
     rig->range.setFirstText(QStringLiteral("1"));
     rig->range.setLastText(QStringLiteral("4"));
     const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
@@ -163,7 +165,8 @@ TEST_F(PrintRunTest, OfficeKilledMidRunLosesNoRecordUntold)
     // The office died before record 3: a fresh one prints the rest.
     EXPECT_TRUE(texts.contains(mark(3)) && texts.contains(mark(4))) << told.toStdString();
     for (const QString& pdf : pdfsSince(kPrinter, start, 0, 1000))
-        if (qEnvironmentVariableIsEmpty("VORVEL_KEEP_PDFS")) QFile::remove(pdf);
+        if (qEnvironmentVariableIsEmpty("VORVEL_KEEP_PDFS"))
+            QFile::remove(pdf);
 }
 
 }  // namespace

@@ -141,8 +141,8 @@ TEST_F(GuardRunTest, AStoppedOfficeCostsItsRecordAndAFreshOnePrintsTheRest)
     shortCallLimit(3000);
     rig->setRoster(rosterText(tag, 5));
     HangingOfficeProgress hanging(rig->engine, 3);
-    PrintCommands commands({rig->roster, rig->range, rig->binding, rig->recordJobs, rig->producer, rig->settings, rig->dialogs, hanging,
-                            rig->office, rig->printJobs});
+    PrintCommands commands({rig->roster, rig->range, rig->binding, rig->recordJobs, rig->producer, rig->settings, rig->dialogs,
+                            hanging, rig->office, rig->printJobs});
     int guiTicks = 0;
     QTimer gui;
     QObject::connect(&gui, &QTimer::timeout, [&] { ++guiTicks; });
@@ -180,8 +180,8 @@ TEST_F(GuardRunTest, StopAnswersWithinASecondWhileTheOfficeIsStopped)
     const QString tag = QStringLiteral("S%1").arg(::getpid());
     rig->setRoster(rosterText(tag, 4));
     HangingOfficeProgress hanging(rig->engine, 2);
-    PrintCommands commands({rig->roster, rig->range, rig->binding, rig->recordJobs, rig->producer, rig->settings, rig->dialogs, hanging,
-                            rig->office, rig->printJobs});
+    PrintCommands commands({rig->roster, rig->range, rig->binding, rig->recordJobs, rig->producer, rig->settings, rig->dialogs,
+                            hanging, rig->office, rig->printJobs});
     // 停止 half a second after the office stopped answering.
     QElapsedTimer sinceStop;
     QTimer press;
@@ -266,8 +266,8 @@ TEST_F(GuardRunTest, TwoProgramFoldersPrintAtOnceEachOnItsOwnPrinter)
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kChildVariable),
-               QStringList{secondFolder.path(), second, settings.pipeName, settings.profileFolder,
-                           qEnvironmentVariable("HOME"), certificateTemplate()}
+               QStringList{secondFolder.path(), second, settings.pipeName, settings.profileFolder, qEnvironmentVariable("HOME"),
+                           certificateTemplate()}
                    .join(u'|'));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);

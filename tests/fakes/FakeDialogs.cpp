@@ -29,8 +29,7 @@ bool FakeDialogs::offerAction(const QString& text, const QString& action)
     return takeFront(offerAnswers, false);
 }
 
-QString FakeDialogs::openFile(const QString& title, const QList<platform::FileFilter>& filters,
-                              const QString& startFolder)
+QString FakeDialogs::openFile(const QString& title, const QList<platform::FileFilter>& filters, const QString& startFolder)
 {
     fileRequests.append({title, filters, startFolder});
     return takeFront(fileAnswers, QString());

@@ -20,17 +20,16 @@ public:
     bool question(const QString& text) override;
     // Recorded among the messages too; the action is chosen from offerAnswers.
     bool offerAction(const QString& text, const QString& action) override;
-    QString openFile(const QString& title, const QList<platform::FileFilter>& filters,
-                     const QString& startFolder) override;
+    QString openFile(const QString& title, const QList<platform::FileFilter>& filters, const QString& startFolder) override;
     QString browseFolder(const QString& title, const QString& startFolder) override;
 
-    QStringList messages;              // information boxes, in order
-    QStringList questions;             // Yes/No boxes, in order
-    std::deque<bool> answers;          // next Yes/No answers; No when empty
-    QStringList offers;                // the actions offered, in order
-    std::deque<bool> offerAnswers;     // next choices of the action; closed when empty
-    std::deque<QString> fileAnswers;   // next open-file results; cancel when empty
-    std::deque<QString> folderAnswers; // next folder results; cancel when empty
+    QStringList messages;               // information boxes, in order
+    QStringList questions;              // Yes/No boxes, in order
+    std::deque<bool> answers;           // next Yes/No answers; No when empty
+    QStringList offers;                 // the actions offered, in order
+    std::deque<bool> offerAnswers;      // next choices of the action; closed when empty
+    std::deque<QString> fileAnswers;    // next open-file results; cancel when empty
+    std::deque<QString> folderAnswers;  // next folder results; cancel when empty
     QList<FileRequest> fileRequests;
     QList<FileRequest> folderRequests;
 };

@@ -8,14 +8,11 @@ namespace vorvel::test {
 
 namespace {
 
-QString number(double value)
-{
-    return QString::number(value);
-}
+QString number(double value) { return QString::number(value); }
 
 // The smallest PNG there is: one white pixel.
-const QByteArray kOnePixelPng = QByteArray::fromBase64(
-    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4//8/AAX+Av4N70a4AAAAAElFTkSuQmCC");
+const QByteArray kOnePixelPng =
+    QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4//8/AAX+Av4N70a4AAAAAElFTkSuQmCC");
 
 }  // namespace
 
@@ -71,10 +68,7 @@ FakeDocumentEngine::Document* FakeDocumentEngine::find(platform::DocumentRef doc
     return nullptr;
 }
 
-FakeDocumentEngine::Document* FakeDocumentEngine::active()
-{
-    return find(platform::DocumentRef(m_activeId));
-}
+FakeDocumentEngine::Document* FakeDocumentEngine::active() { return find(platform::DocumentRef(m_activeId)); }
 
 QString FakeDocumentEngine::textOf(platform::DocumentRef document) const
 {
@@ -195,9 +189,8 @@ bool FakeDocumentEngine::closeDocument(platform::DocumentRef document)
 
 bool FakeDocumentEngine::addPictureShape(const platform::PictureShape& shape)
 {
-    if (!begin(QStringLiteral("addPictureShape"),
-               {QString::number(shape.typeCode), number(shape.left), number(shape.top), number(shape.width),
-                number(shape.height), shape.picturePath}))
+    if (!begin(QStringLiteral("addPictureShape"), {QString::number(shape.typeCode), number(shape.left), number(shape.top),
+                                                   number(shape.width), number(shape.height), shape.picturePath}))
         return false;
     const Document* d = active();
     if (!d)

@@ -22,7 +22,7 @@ namespace vorvel::test {
 class FakeDocumentEngine : public platform::DocumentEngine {
 public:
     struct Call {
-        QString operation;     // the DocumentEngine member's name
+        QString operation;  // the DocumentEngine member's name
         QStringList arguments;
     };
     struct Document {
@@ -43,8 +43,7 @@ public:
     bool connect() override;
     platform::DocumentRef openDocument(const QString& path) override;
     bool activateDocument(platform::DocumentRef document) override;
-    std::optional<bool> replaceText(platform::DocumentRef document, const QString& findText,
-                                    const QString& replacement) override;
+    std::optional<bool> replaceText(platform::DocumentRef document, const QString& findText, const QString& replacement) override;
     std::optional<QString> readText(platform::DocumentRef document) override;
     bool saveActiveDocument() override;
     bool exportPdf(const QString& pdfPath) override;

@@ -32,8 +32,8 @@ public:
                    const platform::JobOptions& options) override
     {
         std::lock_guard lock(m_mutex);
-        if (refused.contains(printer) || rejecting.contains(printer) || !installed.contains(printer)
-            || removed.contains(printer)) {
+        if (refused.contains(printer) || rejecting.contains(printer) || !installed.contains(printer) ||
+            removed.contains(printer)) {
             error = QStringLiteral("no printer %1 in the fake").arg(printer);
             return false;
         }
@@ -69,8 +69,8 @@ public:
         QList<platform::PrintJobState> states;
         for (qsizetype i = 0; i < jobs.size(); ++i)
             if (jobs.at(i).printer == printer)
-                states.append({int(i) + 1, jobs.at(i).title,
-                               phases.value(jobs.at(i).title, platform::PrintJobState::Phase::Printed)});
+                states.append(
+                    {int(i) + 1, jobs.at(i).title, phases.value(jobs.at(i).title, platform::PrintJobState::Phase::Printed)});
         return states;
     }
     QString lastError() const override
@@ -98,12 +98,12 @@ public:
     QList<Job> jobs;
 
     QStringList installed;
-    QString current;      // the default printer now
-    QStringList switches; // every setDefaultPrinter call, in order
+    QString current;       // the default printer now
+    QStringList switches;  // every setDefaultPrinter call, in order
     QStringList refused;
-    QStringList stopped;    // paused queues: they take jobs and hold them
-    QStringList rejecting;  // queues that refuse new jobs
-    QStringList removed;    // gone from the system since the list was read
+    QStringList stopped;                                    // paused queues: they take jobs and hold them
+    QStringList rejecting;                                  // queues that refuse new jobs
+    QStringList removed;                                    // gone from the system since the list was read
     QHash<QString, platform::PrintJobState::Phase> phases;  // by job title
     QString error;
 

@@ -27,9 +27,8 @@ int pdfPageCount(const QString& pdf)
 QString pdfPageText(const QString& pdf, int page)
 {
     const QString number = QString::number(page);
-    return output(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf,
-                   QStringLiteral("-")});
+    return output(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"), number,
+                                                QStringLiteral("-l"), number, pdf, QStringLiteral("-")});
 }
 
 QString streamText(std::FILE* stream)

@@ -7,12 +7,6 @@
 #include <QString>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
-inline void PrintTo(const QByteArray& bytes, std::ostream* out)
-{
-    *out << "bytes \"" << bytes.toHex(' ').toStdString() << '"';
-}
+inline void PrintTo(const QByteArray& bytes, std::ostream* out) { *out << "bytes \"" << bytes.toHex(' ').toStdString() << '"'; }

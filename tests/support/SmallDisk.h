@@ -16,8 +16,8 @@ public:
     explicit SmallDisk(qint64 bytes)
     {
         const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
-        m_mounted = m_dir.isValid()
-            && ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData()) == 0;
+        m_mounted = m_dir.isValid() &&
+                    ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData()) == 0;
     }
     ~SmallDisk()
     {

@@ -13,10 +13,7 @@ TempProgramFolder::TempProgramFolder()
         throw std::runtime_error("cannot create a temporary folder");
 }
 
-QString TempProgramFolder::file(const QString& relative) const
-{
-    return m_dir.filePath(relative);
-}
+QString TempProgramFolder::file(const QString& relative) const { return m_dir.filePath(relative); }
 
 void TempProgramFolder::writeBytes(const QString& relative, const QByteArray& bytes) const
 {

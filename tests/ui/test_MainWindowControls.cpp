@@ -30,24 +30,15 @@ TEST_F(MainWindowTest, LayoutHasEveryControlWithItsCaptionAndPlace)
         const char16_t* caption;  // nullptr: not a captioned control
         QRect place;
     } controls[] = {
-        {u"标签3", u"当前使用模板：", {15, 8, 88, 24}},
-        {u"模板标签", nullptr, {112, 8, 408, 24}},
-        {u"按钮5", u"选项设置...", {530, 8, 88, 24}},
-        {u"按钮6", u"导入名册...", {624, 8, 88, 24}},
-        {u"按钮4", u"清除名册", {718, 8, 88, 24}},
-        {u"标签6", u"打印机：", {15, 42, 65, 24}},
-        {u"组合框1", nullptr, {76, 44, 168, 20}},
-        {u"标签4", u"打印范围：", {262, 42, 67, 24}},
-        {u"标签2", u"第", {325, 42, 32, 24}},
-        {u"编辑框1", nullptr, {349, 42, 48, 24}},
-        {u"标签1", u"条至第", {405, 42, 56, 24}},
-        {u"编辑框2", nullptr, {448, 42, 48, 24}},
-        {u"标签5", u"条", {501, 42, 48, 24}},
-        {u"按钮1", u"预览指定", {530, 42, 88, 24}},
-        {u"按钮3", u"打印指定", {624, 42, 88, 24}},
-        {u"按钮2", u"全部打印", {718, 42, 88, 24}},
-        {u"超级按钮2", u"关于", {814, 42, 59, 24}},
-        {u"高级表格1", nullptr, {11, 79, 863, 481}},
+        {u"标签3", u"当前使用模板：", {15, 8, 88, 24}}, {u"模板标签", nullptr, {112, 8, 408, 24}},
+        {u"按钮5", u"选项设置...", {530, 8, 88, 24}},   {u"按钮6", u"导入名册...", {624, 8, 88, 24}},
+        {u"按钮4", u"清除名册", {718, 8, 88, 24}},      {u"标签6", u"打印机：", {15, 42, 65, 24}},
+        {u"组合框1", nullptr, {76, 44, 168, 20}},       {u"标签4", u"打印范围：", {262, 42, 67, 24}},
+        {u"标签2", u"第", {325, 42, 32, 24}},           {u"编辑框1", nullptr, {349, 42, 48, 24}},
+        {u"标签1", u"条至第", {405, 42, 56, 24}},       {u"编辑框2", nullptr, {448, 42, 48, 24}},
+        {u"标签5", u"条", {501, 42, 48, 24}},           {u"按钮1", u"预览指定", {530, 42, 88, 24}},
+        {u"按钮3", u"打印指定", {624, 42, 88, 24}},     {u"按钮2", u"全部打印", {718, 42, 88, 24}},
+        {u"超级按钮2", u"关于", {814, 42, 59, 24}},     {u"高级表格1", nullptr, {11, 79, 863, 481}},
     };
     for (const auto& c : controls) {
         QWidget* widget = control<QWidget>(c.name);
@@ -129,10 +120,15 @@ TEST_F(MainWindowTest, EachRightClickPopsUpItsMenuWithItsItems)
     ASSERT_EQ(popups.size(), 4) << "a plain label is no surface of the window";
     EXPECT_EQ(popups[0].menu, QStringLiteral("编辑"));
     EXPECT_EQ(popups[0].visibleItems, QStringList{QStringLiteral("修改此模板")});
-    const QStringList gridItems = {QStringLiteral("粘贴名单"),       QStringLiteral("打印选中的 0 条"),
-                                   QStringLiteral("预览选中的 0 条"), QStringLiteral("导出选中的 0 条为PDF..."), QStringLiteral("插入一行"),
-                                   QStringLiteral("在末尾添加一行"), QStringLiteral("删除选中的 0 行"),
-                                   QStringLiteral("撤销"),           QStringLiteral("重做")};
+    const QStringList gridItems = {QStringLiteral("粘贴名单"),
+                                   QStringLiteral("打印选中的 0 条"),
+                                   QStringLiteral("预览选中的 0 条"),
+                                   QStringLiteral("导出选中的 0 条为PDF..."),
+                                   QStringLiteral("插入一行"),
+                                   QStringLiteral("在末尾添加一行"),
+                                   QStringLiteral("删除选中的 0 行"),
+                                   QStringLiteral("撤销"),
+                                   QStringLiteral("重做")};
     EXPECT_EQ(popups[1].visibleItems, gridItems);
     EXPECT_EQ(popups[2].menu, QStringLiteral("选项"));
     EXPECT_EQ(popups[2].visibleItems, (QStringList{QStringLiteral("设置"), QStringLiteral("导出PDF...")}));
@@ -192,9 +188,8 @@ TEST_F(MainWindowTest, AChosenTemplateIsCheckedAgainstTheRoster)
     app->rosterGrid().pasteFromClipboard();
     dialogs->messages.clear();
     dialogs->fileAnswers.push_back(folder.file(QStringLiteral("新模板.doc")));
-    window->setDialogRunner([](QDialog& dialog) {
-        QTest::mouseClick(dialog.findChild<QAbstractButton*>(QStringLiteral("按钮2")), Qt::LeftButton);
-    });
+    window->setDialogRunner(
+        [](QDialog& dialog) { QTest::mouseClick(dialog.findChild<QAbstractButton*>(QStringLiteral("按钮2")), Qt::LeftButton); });
     QTest::mouseClick(control<QAbstractButton>(u"按钮5"), Qt::LeftButton);
     ASSERT_EQ(dialogs->fileRequests.size(), 1);
     EXPECT_EQ(dialogs->fileRequests.front().filters.front().description, QStringLiteral("Word 文档"));
@@ -208,5 +203,7 @@ TEST_F(MainWindowTest, AboutBoxShowsProductVersionAndProgramFolder)
     dialogs->messages.clear();
     QTest::mouseClick(control<QAbstractButton>(u"超级按钮2"), Qt::LeftButton);
     ASSERT_EQ(dialogs->messages.size(), 1);
-    EXPECT_EQ(dialogs->messages.front(), QStringLiteral("              Vorvel            \r\n\r\n    版本：V%1\r\n    程序文件夹：%2").arg(QString::fromLatin1(kVersion), folder.path()));
+    EXPECT_EQ(dialogs->messages.front(),
+              QStringLiteral("              Vorvel            \r\n\r\n    版本：V%1\r\n    程序文件夹：%2")
+                  .arg(QString::fromLatin1(kVersion), folder.path()));
 }

@@ -63,7 +63,8 @@ TEST_F(MainWindowTest, ImportButtonPutsTheChosenWorkbookIntoTheGrid)
 {
     start();
     const QString path = QStringLiteral("/srv/名册/三年级.xls");
-    workbooks->workbooks[path] = {test::FakeWorkbookReader::textCells({{QStringLiteral("班级"), QStringLiteral("姓名")}, {QStringLiteral("一班"), QStringLiteral("张三")}})};
+    workbooks->workbooks[path] = {test::FakeWorkbookReader::textCells(
+        {{QStringLiteral("班级"), QStringLiteral("姓名")}, {QStringLiteral("一班"), QStringLiteral("张三")}})};
     dialogs->fileAnswers.push_back(path);
     QTest::mouseClick(control<QAbstractButton>(u"按钮6"), Qt::LeftButton);
 
@@ -187,12 +188,12 @@ TEST_F(MainWindowTest, AWorkbookWithATitleAboveItsColumnNamesIsAskedAboutAndImpo
 {
     start();
     const QString path = QStringLiteral("/srv/名册/运动会.xlsx");
-    workbooks->workbooks[path] = {test::FakeWorkbookReader::textCells(
-        {{QStringLiteral("2025年秋季运动会获奖名单"), QString(), QString()},
-         {QString()},
-         {QStringLiteral("班级"), QStringLiteral("姓名"), QStringLiteral("项目")},
-         {QStringLiteral("一班"), QStringLiteral("张三"), QStringLiteral("跳远")},
-         {QStringLiteral("二班"), QStringLiteral("李四"), QStringLiteral("跳高")}})};
+    workbooks->workbooks[path] = {
+        test::FakeWorkbookReader::textCells({{QStringLiteral("2025年秋季运动会获奖名单"), QString(), QString()},
+                                             {QString()},
+                                             {QStringLiteral("班级"), QStringLiteral("姓名"), QStringLiteral("项目")},
+                                             {QStringLiteral("一班"), QStringLiteral("张三"), QStringLiteral("跳远")},
+                                             {QStringLiteral("二班"), QStringLiteral("李四"), QStringLiteral("跳高")}})};
     dialogs->fileAnswers.push_back(path);
     dialogs->answers = {true};
     QTest::mouseClick(control<QAbstractButton>(u"按钮6"), Qt::LeftButton);
@@ -226,8 +227,9 @@ TEST_F(MainWindowTest, TheLineUnderTheGridSaysWhatTheTemplateLacksAfterEachPaste
 
     // A roster with the third column: the warning goes, the preview's line stays.
     const QString path = QStringLiteral("/srv/名册/三年级.xls");
-    workbooks->workbooks[path] = {test::FakeWorkbookReader::textCells(
-        {{QStringLiteral("班级"), QStringLiteral("姓名"), QStringLiteral("名次")}, {QStringLiteral("一班"), QStringLiteral("张三"), QStringLiteral("1")}})};
+    workbooks->workbooks[path] = {
+        test::FakeWorkbookReader::textCells({{QStringLiteral("班级"), QStringLiteral("姓名"), QStringLiteral("名次")},
+                                             {QStringLiteral("一班"), QStringLiteral("张三"), QStringLiteral("1")}})};
     dialogs->fileAnswers.push_back(path);
     QTest::mouseClick(control<QAbstractButton>(u"按钮6"), Qt::LeftButton);
     EXPECT_EQ(status->text(), QStringLiteral("已预览第 1 条"));

@@ -148,7 +148,8 @@ TEST_F(MainWindowTest, ExportItemOfTheOptionsMenuExportsTheRangeAsPdfs)
               (QStringList{QStringLiteral("Zhang San.pdf"), QStringLiteral("李四.pdf")}));
     EXPECT_TRUE(printers->jobs.isEmpty());
     EXPECT_TRUE(dialogs->messages.isEmpty()) << "a run that went through closes with a line, no box";
-    EXPECT_TRUE(window->statusLine()->text().startsWith(QStringLiteral("已导出 2 份PDF，用时"))) << window->statusLine()->text().toStdString();
+    EXPECT_TRUE(window->statusLine()->text().startsWith(QStringLiteral("已导出 2 份PDF，用时")))
+        << window->statusLine()->text().toStdString();
 }
 
 TEST_F(MainWindowTest, ACellBeingTypedIsPrintedAsTyped)
@@ -240,7 +241,8 @@ TEST_F(MainWindowTest, FontsTheTemplateLacksAreToldInOneLineOnChoosingAndInThePr
     printers->current = QStringLiteral("证书打印机");
     auto fonts = std::make_shared<FakeFontResolver>();
     fonts->installed = {QStringLiteral("Times New Roman")};
-    fonts->printsAs = {{QStringLiteral("华文行楷"), QStringLiteral("霞鹜文楷")}, {QStringLiteral("宋体"), QStringLiteral("Noto Serif CJK SC")}};
+    fonts->printsAs = {{QStringLiteral("华文行楷"), QStringLiteral("霞鹜文楷")},
+                       {QStringLiteral("宋体"), QStringLiteral("Noto Serif CJK SC")}};
     // The template is read from a copy of it in the temporary folder.
     const QString read = QDir::temp().filePath(QStringLiteral("vorvel-template-%1.doc").arg(QCoreApplication::applicationPid()));
     engine->fontsOf[read] = {QStringLiteral("华文行楷"), QStringLiteral("Times New Roman"), QStringLiteral("宋体")};
@@ -289,8 +291,8 @@ TEST_F(MainWindowTest, TheButtonsFollowSeveralSelectedRowsAndSayHowMany)
     // Pressed twice: the same two records each time, never the next one.
     QTest::mouseClick(print, Qt::LeftButton);
     QTest::mouseClick(print, Qt::LeftButton);
-    EXPECT_EQ(printers->jobTexts(), (QStringList{QStringLiteral("二班:乙"), QStringLiteral("四班:丁"),
-                                                 QStringLiteral("二班:乙"), QStringLiteral("四班:丁")}));
+    EXPECT_EQ(printers->jobTexts(), (QStringList{QStringLiteral("二班:乙"), QStringLiteral("四班:丁"), QStringLiteral("二班:乙"),
+                                                 QStringLiteral("四班:丁")}));
     QTest::mouseClick(preview, Qt::LeftButton);
     EXPECT_TRUE(window->previewWindow()->copyPath().endsWith(QStringLiteral("丁.doc")));
 
@@ -354,7 +356,8 @@ TEST_F(MainWindowTest, AfterARunTheLineCountsDownThePrintersQueueAndNamesWhatFai
     clipboard->content = QStringLiteral("一班\t甲\r\n二班\t乙\r\n三班\t丙\r\n");
     app->rosterGrid().pasteFromClipboard();
     using Phase = platform::PrintJobState::Phase;
-    printers->phases = {{QStringLiteral("甲.doc"), Phase::Waiting}, {QStringLiteral("乙.doc"), Phase::Waiting},
+    printers->phases = {{QStringLiteral("甲.doc"), Phase::Waiting},
+                        {QStringLiteral("乙.doc"), Phase::Waiting},
                         {QStringLiteral("丙.doc"), Phase::Waiting}};
     dialogs->answers = {true};
     QTest::mouseClick(control<QAbstractButton>(u"按钮2"), Qt::LeftButton);

@@ -58,7 +58,10 @@ struct OptionsDialogTest : ::testing::Test {
 
     void store(const QString& iniText) { folder.writeBytes(QStringLiteral("set.ini"), ansi::encode(iniText)); }
     QString stored() const { return ansi::decode(folder.readBytes(QStringLiteral("set.ini"))); }
-    QString photoValue(const QString& key) const { return settings.read(QStringLiteral("照片设置"), key, QStringLiteral("<无>")); }
+    QString photoValue(const QString& key) const
+    {
+        return settings.read(QStringLiteral("照片设置"), key, QStringLiteral("<无>"));
+    }
 
     QStringList namingItems() const
     {
@@ -471,9 +474,11 @@ TEST_F(OptionsDialogTest, PhotosOnPrintsAndEachTemplatesCopiesAndSides)
     EXPECT_EQ(control<QSpinBox>(u"份数框")->value(), 1);
     EXPECT_EQ(control<QComboBox>(u"单双面框")->currentIndex(), 0);
     click(u"按钮1");
-    EXPECT_EQ(settings.read(QStringLiteral("模板打印选项"), templateKey(templatePath), QStringLiteral("<无>")), QStringLiteral("<无>"))
+    EXPECT_EQ(settings.read(QStringLiteral("模板打印选项"), templateKey(templatePath), QStringLiteral("<无>")),
+              QStringLiteral("<无>"))
         << "a template never set up gets no entry";
-    EXPECT_EQ(settings.read(QStringLiteral("模板打印选项"), templateKey(QStringLiteral("/srv/奖状/三好.doc"))), QStringLiteral("2,双面长边"));
+    EXPECT_EQ(settings.read(QStringLiteral("模板打印选项"), templateKey(QStringLiteral("/srv/奖状/三好.doc"))),
+              QStringLiteral("2,双面长边"));
 
     // Without a template there is nothing to set them for.
     templatePath.clear();
@@ -482,7 +487,8 @@ TEST_F(OptionsDialogTest, PhotosOnPrintsAndEachTemplatesCopiesAndSides)
     EXPECT_FALSE(control<QComboBox>(u"单双面框")->isEnabled());
     control<QSpinBox>(u"份数框")->setValue(5);
     click(u"按钮1");
-    EXPECT_EQ(settings.read(QStringLiteral("模板打印选项"), templateKey(QString()), QStringLiteral("<无>")), QStringLiteral("<无>"));
+    EXPECT_EQ(settings.read(QStringLiteral("模板打印选项"), templateKey(QString()), QStringLiteral("<无>")),
+              QStringLiteral("<无>"));
     open();
     click(u"按钮2");
     EXPECT_TRUE(control<QSpinBox>(u"份数框")->isEnabled()) << "a template chosen in the dialog can be set up at once";

@@ -43,7 +43,8 @@ struct TableModelTest : ::testing::Test, RosterRig {
 TEST_F(TableModelTest, EveryRosterOperationIsShownRightAndUndoneRight)
 {
     const QString path = QStringLiteral("/srv/名册.xls");
-    reader.workbooks[path] = {FakeWorkbookReader::textCells({{QStringLiteral("组别"), QStringLiteral("姓名")}, {QStringLiteral("甲组"), QStringLiteral("赵六")}})};
+    reader.workbooks[path] = {FakeWorkbookReader::textCells(
+        {{QStringLiteral("组别"), QStringLiteral("姓名")}, {QStringLiteral("甲组"), QStringLiteral("赵六")}})};
     const struct {
         const char* name;
         std::function<void(TableModelTest&)> operation;
@@ -54,13 +55,20 @@ TEST_F(TableModelTest, EveryRosterOperationIsShownRightAndUndoneRight)
              t.clipboard.content = QStringLiteral("一班\t张三\r\n二班\t李四\r\n三班\t王五\r\n");
              t.grid.pasteFromClipboard();
          },
-         {QStringLiteral("序号/班级|1|/姓名|2|"), QStringLiteral("1/一班/张三"), QStringLiteral("2/二班/李四"), QStringLiteral("3/三班/王五")}},
+         {QStringLiteral("序号/班级|1|/姓名|2|"), QStringLiteral("1/一班/张三"), QStringLiteral("2/二班/李四"),
+          QStringLiteral("3/三班/王五")}},
         {"edit through the view's model",
          [](TableModelTest& t) { EXPECT_TRUE(t.table.setData(t.table.index(1, 2), QStringLiteral("李思"))); },
-         {QStringLiteral("序号/班级|1|/姓名|2|"), QStringLiteral("1/一班/张三"), QStringLiteral("2/二班/李思"), QStringLiteral("3/三班/王五")}},
-        {"add a row above record 2", [](TableModelTest& t) { t.grid.editor().insertRow(2); },
-         {QStringLiteral("序号/班级|1|/姓名|2|"), QStringLiteral("1/一班/张三"), QStringLiteral("2//"), QStringLiteral("3/二班/李思"), QStringLiteral("4/三班/王五")}},
-        {"delete records 1 and 3", [](TableModelTest& t) { t.grid.editor().deleteRows({1, 3}); },
+         {QStringLiteral("序号/班级|1|/姓名|2|"), QStringLiteral("1/一班/张三"), QStringLiteral("2/二班/李思"),
+          QStringLiteral("3/三班/王五")}},
+        {"add a row above record 2",
+         [](TableModelTest& t) { t.grid.editor().insertRow(2); },
+         {QStringLiteral("序号/班级|1|/姓名|2|"), QStringLiteral("1/一班/张三"), QStringLiteral("2//"),
+          QStringLiteral("3/二班/李思"), QStringLiteral("4/三班/王五")}},
+        {"delete records 1 and 3",
+         [](TableModelTest& t) {
+             t.grid.editor().deleteRows({1, 3});
+         },
          {QStringLiteral("序号/班级|1|/姓名|2|"), QStringLiteral("1//"), QStringLiteral("2/三班/王五")}},
         {"clear",
          [](TableModelTest& t) {

@@ -15,14 +15,8 @@ bool ConsoleDialogs::question(const QString& text)
     return false;
 }
 
-QString ConsoleDialogs::openFile(const QString&, const QList<FileFilter>&, const QString&)
-{
-    return {};
-}
+QString ConsoleDialogs::openFile(const QString&, const QList<FileFilter>&, const QString&) { return {}; }
 
-QString ConsoleDialogs::browseFolder(const QString&, const QString&)
-{
-    return {};
-}
+QString ConsoleDialogs::browseFolder(const QString&, const QString&) { return {}; }
 
 }  // namespace vorvel::platform

@@ -10,7 +10,10 @@ namespace vorvel::platform {
 // so a question is answered No and a file or folder dialog gives nothing.
 class ConsoleDialogs : public Dialogs {
 public:
-    explicit ConsoleDialogs(std::FILE* out = stderr) : m_out(out) {}
+    explicit ConsoleDialogs(std::FILE* out = stderr)
+        : m_out(out)
+    {
+    }
 
     void information(const QString& text) override;
     bool question(const QString& text) override;

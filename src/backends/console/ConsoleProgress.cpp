@@ -26,10 +26,7 @@ ConsoleProgress::ConsoleProgress(std::FILE* out, bool terminal)
 {
 }
 
-void ConsoleProgress::stopOnInterrupt()
-{
-    std::signal(SIGINT, onInterrupt);
-}
+void ConsoleProgress::stopOnInterrupt() { std::signal(SIGINT, onInterrupt); }
 
 void ConsoleProgress::print(const QString& text)
 {
@@ -68,10 +65,7 @@ bool ConsoleProgress::advance(int index, const QString& name)
     return true;
 }
 
-bool ConsoleProgress::stopRequested() const
-{
-    return interrupted;
-}
+bool ConsoleProgress::stopRequested() const { return interrupted; }
 
 void ConsoleProgress::finish()
 {
@@ -87,4 +81,3 @@ void ConsoleProgress::finish()
 }
 
 }  // namespace vorvel::platform
-

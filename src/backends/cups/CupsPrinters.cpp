@@ -45,20 +45,17 @@ std::pair<QByteArray, QByteArray> queueAndInstance(const QString& printer)
     return {printer.left(slash).toUtf8(), printer.mid(slash + 1).toUtf8()};
 }
 
-QString cupsError()
-{
-    return QString::fromUtf8(cupsLastErrorString());
-}
+QString cupsError() { return QString::fromUtf8(cupsLastErrorString()); }
 
 const char* sidesValue(JobOptions::Sides sides)
 {
     switch (sides) {
-    case JobOptions::Sides::TwoSidedLongEdge:
-        return "two-sided-long-edge";
-    case JobOptions::Sides::TwoSidedShortEdge:
-        return "two-sided-short-edge";
-    case JobOptions::Sides::OneSided:
-        break;
+        case JobOptions::Sides::TwoSidedLongEdge:
+            return "two-sided-long-edge";
+        case JobOptions::Sides::TwoSidedShortEdge:
+            return "two-sided-short-edge";
+        case JobOptions::Sides::OneSided:
+            break;
     }
     return "one-sided";
 }
@@ -119,12 +116,12 @@ bool CupsPrinters::setDefaultPrinter(const QString& name)
 
     const cups_dest_t* target = nullptr;
     if (!name.isEmpty()) {
-        target = cupsGetDest(printer.constData(), instance.isEmpty() ? nullptr : instance.constData(),
-                             dests.count(), dests.list());
+        target =
+            cupsGetDest(printer.constData(), instance.isEmpty() ? nullptr : instance.constData(), dests.count(), dests.list());
         if (!target) {
             m_lastError = dests.count() == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE
-                ? QStringLiteral("打印服务没有应答：%1").arg(cupsError())
-                : QStringLiteral("没有名为“%1”的打印机").arg(name);
+                              ? QStringLiteral("打印服务没有应答：%1").arg(cupsError())
+                              : QStringLiteral("没有名为“%1”的打印机").arg(name);
             return false;
         }
     }
@@ -146,13 +143,12 @@ bool CupsPrinters::setDefaultPrinter(const QString& name)
     return true;
 }
 
-bool CupsPrinters::printFile(const QString& printer, const QString& path, const QString& title,
-                             const JobOptions& options)
+bool CupsPrinters::printFile(const QString& printer, const QString& path, const QString& title, const JobOptions& options)
 {
     const Destinations dests;
     const auto [queue, instance] = queueAndInstance(printer);
-    const cups_dest_t* dest = cupsGetDest(queue.constData(), instance.isEmpty() ? nullptr : instance.constData(),
-                                          dests.count(), dests.list());
+    const cups_dest_t* dest =
+        cupsGetDest(queue.constData(), instance.isEmpty() ? nullptr : instance.constData(), dests.count(), dests.list());
     if (!dest) {
         m_lastError = QStringLiteral("没有名为“%1”的打印机").arg(printer);
         return false;
@@ -171,7 +167,8 @@ bool CupsPrinters::printFile(const QString& printer, const QString& path, const 
 PrinterQueueState CupsPrinters::queueState(const QString& printer) const
 {
     const auto [queue, instance] = queueAndInstance(printer);
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), instance.isEmpty() ? nullptr : instance.constData());
+    cups_dest_t* dest =
+        cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), instance.isEmpty() ? nullptr : instance.constData());
     PrinterQueueState state;
     if (!dest)
         return state;

@@ -13,8 +13,7 @@ public:
     QStringList installedPrinters() const override;
     QString defaultPrinter() const override;
     bool setDefaultPrinter(const QString& name) override;
-    bool printFile(const QString& printer, const QString& path, const QString& title,
-                   const JobOptions& options) override;
+    bool printFile(const QString& printer, const QString& path, const QString& title, const JobOptions& options) override;
     PrinterQueueState queueState(const QString& printer) const override;
     QStringList heldJobs(const QString& printer) const override;
     QList<PrintJobState> jobStates(const QString& printer) const override;

@@ -67,8 +67,8 @@ bool QpdfJoiner::join(const QStringList& inputs, const QString& output)
             throw std::runtime_error(std::strerror(errno));
     } catch (const std::exception& e) {
         const QString what = QString::fromLocal8Bit(e.what());
-        m_lastError = reading.isEmpty() ? diskErrorText(0, output, what)
-                                        : QStringLiteral("读取 %1 时出错：%2").arg(reading, what);
+        m_lastError =
+            reading.isEmpty() ? diskErrorText(0, output, what) : QStringLiteral("读取 %1 时出错：%2").arg(reading, what);
         return false;
     }
     // The inputs' pages took many small blocks, which the C library keeps

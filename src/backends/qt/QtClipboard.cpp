@@ -5,9 +5,6 @@
 
 namespace vorvel::platform {
 
-QString QtClipboard::text() const
-{
-    return QGuiApplication::clipboard()->text();
-}
+QString QtClipboard::text() const { return QGuiApplication::clipboard()->text(); }
 
 }  // namespace vorvel::platform

@@ -22,8 +22,8 @@ void QtDialogs::information(const QString& text)
 
 bool QtDialogs::question(const QString& text)
 {
-    return QMessageBox::question(parent(), QString(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+    return QMessageBox::question(parent(), QString(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 bool QtDialogs::offerAction(const QString& text, const QString& action)

@@ -22,8 +22,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const bool escape = event->type() == QEvent::KeyPress
-            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
         if (escape || event->type() == QEvent::Close) {
             event->ignore();
             m_stop();
@@ -90,10 +89,7 @@ bool QtProgress::advance(int index, const QString& name)
     return !m_stopRequested;
 }
 
-bool QtProgress::stopRequested() const
-{
-    return m_dialog && m_stopRequested;
-}
+bool QtProgress::stopRequested() const { return m_dialog && m_stopRequested; }
 
 void QtProgress::requestStop()
 {

@@ -88,16 +88,14 @@ int WindowInstance::endSecondStart(Start start) const
 
 QString WindowInstance::inUseMessage() const
 {
-    return QStringLiteral("程序文件夹 %1 已被另一个打开的窗口使用。\n"
-                          "请回到那个窗口继续工作。看不到它时，它可能已经没有响应：请结束它的程序（或注销后重新登录），再打开程序。"
-                          "要同时打开两个窗口，请用 --program-folder 文件夹 给这一个指定另一个程序文件夹。")
+    return QStringLiteral(
+               "程序文件夹 %1 已被另一个打开的窗口使用。\n"
+               "请回到那个窗口继续工作。看不到它时，它可能已经没有响应：请结束它的程序（或注销后重新登录），再打开程序。"
+               "要同时打开两个窗口，请用 --program-folder 文件夹 给这一个指定另一个程序文件夹。")
         .arg(QDir::toNativeSeparators(m_programFolder));
 }
 
-void WindowInstance::bringForwardOnRequest(QWidget* window)
-{
-    m_window = window;
-}
+void WindowInstance::bringForwardOnRequest(QWidget* window) { m_window = window; }
 
 // Once connected, the first window has answerMs to answer. It may hold the
 // lock and not listen yet: while it holds the lock, it is asked again until
@@ -110,8 +108,7 @@ bool WindowInstance::askFirstWindow(bool lockHeld)
         socket.connectToServer(m_serverName);
         if (socket.waitForConnected(int(std::max<qint64>(deadline.remainingTime(), 0)))) {
             socket.write(kAsk);
-            while (!socket.canReadLine() && !deadline.hasExpired()
-                   && socket.waitForReadyRead(int(deadline.remainingTime())))
+            while (!socket.canReadLine() && !deadline.hasExpired() && socket.waitForReadyRead(int(deadline.remainingTime())))
                 ;
             return socket.canReadLine() && socket.readLine() == kShown;
         }
@@ -125,8 +122,7 @@ bool WindowInstance::listen()
 {
     if (m_server.listen(m_serverName))
         return true;
-    qWarning("Vorvel: a second window on this program folder cannot find this one: %s",
-             qPrintable(m_server.errorString()));
+    qWarning("Vorvel: a second window on this program folder cannot find this one: %s", qPrintable(m_server.errorString()));
     return false;
 }
 

@@ -63,20 +63,11 @@ bool PhotoSettings::save(const Texts& texts, std::optional<int> shapeCode)
     return true;
 }
 
-bool PhotoSettings::addPhoto() const
-{
-    return read(settingKeys::addPhoto) == on();
-}
+bool PhotoSettings::addPhoto() const { return read(settingKeys::addPhoto) == on(); }
 
-bool PhotoSettings::photoOnPrints() const
-{
-    return read(settingKeys::photoOnPrints) == on();
-}
+bool PhotoSettings::photoOnPrints() const { return read(settingKeys::photoOnPrints) == on(); }
 
-bool PhotoSettings::addPhotoWhenPrinting() const
-{
-    return addPhoto() && photoOnPrints();
-}
+bool PhotoSettings::addPhotoWhenPrinting() const { return addPhoto() && photoOnPrints(); }
 
 bool PhotoSettings::setPhotoOnPrints(bool onPrints)
 {
@@ -85,25 +76,13 @@ bool PhotoSettings::setPhotoOnPrints(bool onPrints)
     return m_settings.write(settingKeys::photoOnPrints, onPrints ? on() : off());
 }
 
-QString PhotoSettings::photoFolder() const
-{
-    return read(settingKeys::photoFolder, defaultPhotoFolder());
-}
+QString PhotoSettings::photoFolder() const { return read(settingKeys::photoFolder, defaultPhotoFolder()); }
 
-QString PhotoSettings::recordFolder() const
-{
-    return m_settings.read(settingKeys::recordFolder, defaultRecordFolder());
-}
+QString PhotoSettings::recordFolder() const { return m_settings.read(settingKeys::recordFolder, defaultRecordFolder()); }
 
-int PhotoSettings::namingColumn() const
-{
-    return readNumber(settingKeys::namingRule);
-}
+int PhotoSettings::namingColumn() const { return readNumber(settingKeys::namingRule); }
 
-int PhotoSettings::shapeIndex() const
-{
-    return readNumber(settingKeys::shapeIndex, defaultShapeIndex());
-}
+int PhotoSettings::shapeIndex() const { return readNumber(settingKeys::shapeIndex, defaultShapeIndex()); }
 
 PhotoSettings::Frame PhotoSettings::frame() const
 {
@@ -126,10 +105,7 @@ int PhotoSettings::readNumber(const SettingKey& key, const QString& defaultValue
     return textToInt(read(key, defaultValue));
 }
 
-QString PhotoSettings::defaultPhotoFolder() const
-{
-    return inFolder(m_settings.programFolder(), QStringLiteral("照片"));
-}
+QString PhotoSettings::defaultPhotoFolder() const { return inFolder(m_settings.programFolder(), QStringLiteral("照片")); }
 
 QString PhotoSettings::defaultRecordFolder() const
 {

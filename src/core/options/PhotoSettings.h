@@ -48,7 +48,7 @@ public:
     bool save(const Texts& texts, std::optional<int> shapeCode);
 
     // As the merge and the preview command read them.
-    bool addPhoto() const;              // "真" only; anything else is off
+    bool addPhoto() const;  // "真" only; anything else is off
     // 打印时也添加照片: printed and exported certificates carry the photo too,
     // when photos are wanted at all (添加照片).
     bool photoOnPrints() const;         // "真" only; off when missing
@@ -56,11 +56,11 @@ public:
     // Stores 打印时也添加照片 when it differs from what set.ini says; false
     // when it cannot be written.
     bool setPhotoOnPrints(bool on);
-    QString photoFolder() const;        // default: program folder + "/照片"
-    QString recordFolder() const;       // default: program folder + "/打印记录/"
-    int namingColumn() const;           // 0 when missing or not a number
-    int shapeIndex() const;             // default 0
-    Frame frame() const;                // defaults 0, 100, 0, 200, 150
+    QString photoFolder() const;   // default: program folder + "/照片"
+    QString recordFolder() const;  // default: program folder + "/打印记录/"
+    int namingColumn() const;      // 0 when missing or not a number
+    int shapeIndex() const;        // default 0
+    Frame frame() const;           // defaults 0, 100, 0, 200, 150
 
 private:
     QString read(const SettingKey& key, const QString& defaultValue = {}) const;

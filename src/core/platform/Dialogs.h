@@ -31,8 +31,7 @@ public:
         return false;
     }
     // Open-file dialog; the empty text when the operator cancelled.
-    virtual QString openFile(const QString& title, const QList<FileFilter>& filters,
-                             const QString& startFolder) = 0;
+    virtual QString openFile(const QString& title, const QList<FileFilter>& filters, const QString& startFolder) = 0;
     // Folder-browse dialog; the empty text when the operator cancelled.
     virtual QString browseFolder(const QString& title, const QString& startFolder) = 0;
 };

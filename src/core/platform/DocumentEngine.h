@@ -12,7 +12,10 @@ namespace vorvel::platform {
 class DocumentRef {
 public:
     DocumentRef() = default;
-    explicit DocumentRef(quint64 id) : m_id(id) {}
+    explicit DocumentRef(quint64 id)
+        : m_id(id)
+    {
+    }
     bool isEmpty() const { return m_id == 0; }
     quint64 id() const { return m_id; }
     friend bool operator==(DocumentRef a, DocumentRef b) { return a.m_id == b.m_id; }
@@ -24,12 +27,12 @@ private:
 // A picture-filled shape for the photo on a certificate. Positions and sizes
 // are points measured from the page's top-left corner.
 struct PictureShape {
-    int typeCode = 0;      // Office AutoShape type number; unknown ones give a rectangle
+    int typeCode = 0;  // Office AutoShape type number; unknown ones give a rectangle
     double left = 0;
     double top = 0;
     double width = 0;
     double height = 0;
-    QString picturePath;   // the picture that covers the shape, centred, undistorted
+    QString picturePath;  // the picture that covers the shape, centred, undistorted
 };
 
 // The word processor that fills, saves and draws the certificates. The logic
@@ -51,8 +54,7 @@ public:
     // the document's text (body, tables, headers, footers, frames, text boxes).
     // True when anything was replaced, false when nothing was; nothing when
     // the call failed. The replacement is taken literally, without formatting.
-    virtual std::optional<bool> replaceText(DocumentRef document, const QString& findText,
-                                            const QString& replacement) = 0;
+    virtual std::optional<bool> replaceText(DocumentRef document, const QString& findText, const QString& replacement) = 0;
     // All the text replaceText() reaches, piece after piece with line
     // breaks between; nothing when the call failed.
     virtual std::optional<QString> readText(DocumentRef document) = 0;

@@ -44,8 +44,7 @@ public:
     // the copies and sides of `options`; false when there is no such printer
     // or the system refused the job. The file may be removed as soon as this
     // returns.
-    virtual bool printFile(const QString& printer, const QString& path, const QString& title,
-                           const JobOptions& options) = 0;
+    virtual bool printFile(const QString& printer, const QString& path, const QString& title, const JobOptions& options) = 0;
     // The named printer's queue now.
     virtual PrinterQueueState queueState(const QString& printer) const = 0;
     // The titles of this user's jobs on the printer that are not printed and

@@ -20,17 +20,14 @@ constexpr mode_t kOthersBits = S_IRWXG | S_IRWXO;
 const QString kRunPrefix = QStringLiteral("run-");
 const QString kLockName = QStringLiteral("lock");
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // A folder of this account that no other account may enter.
 bool isOwnPrivateFolder(const QString& path)
 {
     struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
-        && status.st_uid == ::getuid() && (status.st_mode & kOthersBits) == 0;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid() &&
+           (status.st_mode & kOthersBits) == 0;
 }
 
 QString cacheFolder()
@@ -43,8 +40,8 @@ QString cacheFolder()
 // there is none.
 int openLock(const QString& folder, int flags)
 {
-    return ::open(QFile::encodeName(folder + u'/' + kLockName).constData(),
-                  flags | O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    return ::open(QFile::encodeName(folder + u'/' + kLockName).constData(), flags | O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                  0600);
 }
 
 }  // namespace
@@ -81,10 +78,7 @@ std::expected<void, QString> makePrivateFolders(const QString& path)
     return makePrivateFolder(clean);
 }
 
-mode_t usePrivateFileModes()
-{
-    return ::umask(S_IRWXG | S_IRWXO);
-}
+mode_t usePrivateFileModes() { return ::umask(S_IRWXG | S_IRWXO); }
 
 QString privateTemporaryBase()
 {
@@ -120,8 +114,8 @@ bool PrivateTemporaryFolder::makeRunFolder(const QString& base)
     const QString made = QFile::decodeName(pattern);
     m_lock = openLock(made, O_CREAT | O_EXCL);
     const QString named = base + u'/' + kRunPrefix + QFileInfo(made).fileName().mid(4);
-    if (m_lock < 0 || ::flock(m_lock, LOCK_EX | LOCK_NB) != 0
-        || ::rename(pattern.constData(), QFile::encodeName(named).constData()) != 0) {
+    if (m_lock < 0 || ::flock(m_lock, LOCK_EX | LOCK_NB) != 0 ||
+        ::rename(pattern.constData(), QFile::encodeName(named).constData()) != 0) {
         m_error = QStringLiteral("无法在 %1 创建临时文件夹：%2").arg(base, systemError(errno));
         if (m_lock >= 0)
             ::close(std::exchange(m_lock, -1));

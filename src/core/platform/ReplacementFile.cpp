@@ -12,8 +12,7 @@ namespace vorvel::platform {
 
 ReplacementFile::ReplacementFile(QString target)
     : m_target(std::move(target))
-    , m_part(QFileInfo(m_target).absolutePath() + u'/' + u'.' + QFileInfo(m_target).fileName()
-             + QStringLiteral(".XXXXXX.part"))
+    , m_part(QFileInfo(m_target).absolutePath() + u'/' + u'.' + QFileInfo(m_target).fileName() + QStringLiteral(".XXXXXX.part"))
 {
 }
 

@@ -35,9 +35,6 @@ inline std::unexpected<Failure> failed(QString reason, QString detail = {}, Fail
     return std::unexpected(Failure{std::move(reason), std::move(detail), kind});
 }
 
-inline std::unexpected<Failure> failed(Failure failure)
-{
-    return std::unexpected(std::move(failure));
-}
+inline std::unexpected<Failure> failed(Failure failure) { return std::unexpected(std::move(failure)); }
 
 }  // namespace vorvel

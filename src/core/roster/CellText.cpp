@@ -47,14 +47,14 @@ QString textAsShown(const SheetCell& cell)
 QStringView chineseCodeOf(const NumberFormat& format)
 {
     switch (format.predefined) {
-    case NumberFormat::Predefined::ShortDate:
-        return u"YYYY/M/D";
-    case NumberFormat::Predefined::LongDate:
-        return u"YYYY\"年\"M\"月\"D\"日\"";
-    case NumberFormat::Predefined::ShortDateTime:
-        return u"YYYY/M/D H:MM";
-    default:
-        break;
+        case NumberFormat::Predefined::ShortDate:
+            return u"YYYY/M/D";
+        case NumberFormat::Predefined::LongDate:
+            return u"YYYY\"年\"M\"月\"D\"日\"";
+        case NumberFormat::Predefined::ShortDateTime:
+            return u"YYYY/M/D H:MM";
+        default:
+            break;
     }
     const bool english = format.language.isEmpty() || format.language == u"en-US";
     const bool chinese = format.language.isEmpty() || format.language == u"zh-CN";
@@ -69,13 +69,13 @@ QString numberText(const SheetCell& cell)
 {
     const NumberFormat& format = cell.format;
     switch (format.predefined) {
-    case NumberFormat::Predefined::General:
-    case NumberFormat::Predefined::Text:
-        return generalNumberText(cell.number);
-    case NumberFormat::Predefined::Boolean:
-        return cell.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    default:
-        break;
+        case NumberFormat::Predefined::General:
+        case NumberFormat::Predefined::Text:
+            return generalNumberText(cell.number);
+        case NumberFormat::Predefined::Boolean:
+            return cell.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        default:
+            break;
     }
     if (const std::optional<QString> text = fractionText(cell.number, format.code))
         return trimmedEnd(trimmedStart(*text)).toString();
@@ -91,16 +91,16 @@ QString numberText(const SheetCell& cell)
 QString cellText(const SheetCell& cell)
 {
     switch (cell.kind) {
-    case SheetCell::Kind::Empty:
-        return {};
-    case SheetCell::Kind::Text:
-        return textAsShown(cell);
-    case SheetCell::Kind::Number:
-        return numberText(cell);
-    case SheetCell::Kind::Logical:
-        return cell.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case SheetCell::Kind::Error:
-        break;
+        case SheetCell::Kind::Empty:
+            return {};
+        case SheetCell::Kind::Text:
+            return textAsShown(cell);
+        case SheetCell::Kind::Number:
+            return numberText(cell);
+        case SheetCell::Kind::Logical:
+            return cell.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        case SheetCell::Kind::Error:
+            break;
     }
     return cell.shown;
 }

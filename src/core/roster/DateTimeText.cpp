@@ -104,7 +104,7 @@ bool readBracket(Section& section, QStringView content)
         section.tokens.append({part, int(upper.size()), {}});
         return true;
     }
-    static const QStringList colours = {QStringLiteral("BLACK"), QStringLiteral("BLUE"),  QStringLiteral("CYAN"),
+    static const QStringList colours = {QStringLiteral("BLACK"), QStringLiteral("BLUE"),    QStringLiteral("CYAN"),
                                         QStringLiteral("GREEN"), QStringLiteral("MAGENTA"), QStringLiteral("RED"),
                                         QStringLiteral("WHITE"), QStringLiteral("YELLOW")};
     return colours.contains(upper) || upper.startsWith(QStringLiteral("COLOR"));
@@ -157,15 +157,15 @@ std::optional<Section> parse(QStringView code)
             section.tokens.append({Part::Day, int(run) + 1, {}});  // the office's weekday names: NN short, NNN long
             i += run;
         } else if (upper == u'Y' || upper == u'M' || upper == u'D' || upper == u'H' || upper == u'S') {
-            const Part part = upper == u'Y' ? Part::Year
-                : upper == u'M'             ? Part::Month
-                : upper == u'D'             ? Part::Day
-                : upper == u'H'             ? Part::Hour
-                                            : Part::Second;
+            const Part part = upper == u'Y'   ? Part::Year
+                              : upper == u'M' ? Part::Month
+                              : upper == u'D' ? Part::Day
+                              : upper == u'H' ? Part::Hour
+                                              : Part::Second;
             section.tokens.append({part, int(run), {}});
             i += run;
-        } else if (c == u'.' && i + 1 < code.size() && code.at(i + 1) == u'0'
-                   && (previousPart() == Part::Second || previousPart() == Part::ElapsedSeconds)) {
+        } else if (c == u'.' && i + 1 < code.size() && code.at(i + 1) == u'0' &&
+                   (previousPart() == Part::Second || previousPart() == Part::ElapsedSeconds)) {
             qsizetype zeros = 1;
             while (i + 1 + zeros < code.size() && code.at(i + 1 + zeros) == u'0')
                 ++zeros;
@@ -204,13 +204,11 @@ std::optional<Section> parse(QStringView code)
 const std::array<const char16_t*, 12> kMonths = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
                                                  u"July",    u"August",   u"September", u"October", u"November", u"December"};
 // Monday first, as QDate::dayOfWeek counts.
-const std::array<const char16_t*, 7> kDays = {u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday", u"Sunday"};
+const std::array<const char16_t*, 7> kDays = {u"Monday", u"Tuesday",  u"Wednesday", u"Thursday",
+                                              u"Friday", u"Saturday", u"Sunday"};
 const std::array<const char16_t*, 7> kChineseDayNumbers = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"};
 
-QString padded(qint64 number, int width)
-{
-    return QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'));
-}
+QString padded(qint64 number, int width) { return QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0')); }
 
 // mmm "Jan", mmmm "January", mmmmm "J"
 QString monthName(int month, int width)
@@ -248,7 +246,8 @@ std::optional<QString> dateTimeText(double days, const QDate& nullDate, QStringV
     const double wholeDays = std::floor(days);
     if (wholeDays > 4.0e6)
         return std::nullopt;
-    const qint64 totalUnits = qint64(wholeDays) * 86400 * scale + qint64(std::round((days - wholeDays) * 86400.0 * double(scale)));
+    const qint64 totalUnits =
+        qint64(wholeDays) * 86400 * scale + qint64(std::round((days - wholeDays) * 86400.0 * double(scale)));
     const qint64 totalSeconds = totalUnits / scale;
     const QDate date = nullDate.addDays(totalSeconds / 86400);
     if (!date.isValid() || date.year() > 9999)
@@ -266,54 +265,55 @@ std::optional<QString> dateTimeText(double days, const QDate& nullDate, QStringV
     QString out;
     for (const Token& token : section->tokens) {
         switch (token.part) {
-        case Part::Literal:
-            out += token.text;
-            break;
-        case Part::Year:
-            out += token.width <= 2 ? padded(date.year() % 100, 2) : QString::number(date.year());
-            break;
-        case Part::Month:
-            out += token.width <= 2 ? padded(date.month(), token.width) : monthName(date.month(), token.width);
-            break;
-        case Part::Minute:
-            out += padded(minute, std::min(token.width, 2));
-            break;
-        case Part::Day:
-            out += token.width <= 2 ? padded(date.day(), token.width) : dayName(date.dayOfWeek(), token.width);
-            break;
-        case Part::Hour: {
-            const int shown = section->twelveHours ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
-            out += padded(shown, std::min(token.width, 2));
-            break;
-        }
-        case Part::Second:
-            out += padded(second, std::min(token.width, 2));
-            break;
-        case Part::ElapsedHours:
-            out += padded(totalSeconds / 3600, token.width);
-            break;
-        case Part::ElapsedMinutes:
-            out += padded(totalSeconds / 60, token.width);
-            break;
-        case Part::ElapsedSeconds:
-            out += padded(totalSeconds, token.width);
-            break;
-        case Part::AmPm: {
-            const bool afternoon = hour >= 12;
-            if (section->chineseWords && token.width == 5)
-                out += afternoon ? QStringLiteral("下午") : QStringLiteral("上午");
-            else if (token.width == 5)
-                out += afternoon ? token.text.mid(3, 2) : token.text.left(2);
-            else
-                out += afternoon ? token.text.mid(2, 1) : token.text.left(1);
-            break;
-        }
-        case Part::Fraction:
-            out += u'.' + padded(totalUnits % scale, fractionDigits).left(token.width);
-            break;
-        case Part::ChineseWeekday:
-            out += (token.width >= 4 ? QStringLiteral("星期") : QString()) + QString::fromUtf16(kChineseDayNumbers.at(date.dayOfWeek() - 1));
-            break;
+            case Part::Literal:
+                out += token.text;
+                break;
+            case Part::Year:
+                out += token.width <= 2 ? padded(date.year() % 100, 2) : QString::number(date.year());
+                break;
+            case Part::Month:
+                out += token.width <= 2 ? padded(date.month(), token.width) : monthName(date.month(), token.width);
+                break;
+            case Part::Minute:
+                out += padded(minute, std::min(token.width, 2));
+                break;
+            case Part::Day:
+                out += token.width <= 2 ? padded(date.day(), token.width) : dayName(date.dayOfWeek(), token.width);
+                break;
+            case Part::Hour: {
+                const int shown = section->twelveHours ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
+                out += padded(shown, std::min(token.width, 2));
+                break;
+            }
+            case Part::Second:
+                out += padded(second, std::min(token.width, 2));
+                break;
+            case Part::ElapsedHours:
+                out += padded(totalSeconds / 3600, token.width);
+                break;
+            case Part::ElapsedMinutes:
+                out += padded(totalSeconds / 60, token.width);
+                break;
+            case Part::ElapsedSeconds:
+                out += padded(totalSeconds, token.width);
+                break;
+            case Part::AmPm: {
+                const bool afternoon = hour >= 12;
+                if (section->chineseWords && token.width == 5)
+                    out += afternoon ? QStringLiteral("下午") : QStringLiteral("上午");
+                else if (token.width == 5)
+                    out += afternoon ? token.text.mid(3, 2) : token.text.left(2);
+                else
+                    out += afternoon ? token.text.mid(2, 1) : token.text.left(1);
+                break;
+            }
+            case Part::Fraction:
+                out += u'.' + padded(totalUnits % scale, fractionDigits).left(token.width);
+                break;
+            case Part::ChineseWeekday:
+                out += (token.width >= 4 ? QStringLiteral("星期") : QString()) +
+                       QString::fromUtf16(kChineseDayNumbers.at(date.dayOfWeek() - 1));
+                break;
         }
     }
     return out;

@@ -15,8 +15,7 @@
 namespace vorvel {
 
 ExcelRosterImporter::ExcelRosterImporter(RosterModel& model, RosterGrid& grid, platform::WorkbookReader& reader,
-                                         platform::Dialogs& dialogs, platform::Progress& progress,
-                                         OfficeThread& office)
+                                         platform::Dialogs& dialogs, platform::Progress& progress, OfficeThread& office)
     : m_model(model)
     , m_grid(grid)
     , m_reader(reader)
@@ -26,10 +25,7 @@ ExcelRosterImporter::ExcelRosterImporter(RosterModel& model, RosterGrid& grid, p
 {
 }
 
-QString ExcelRosterImporter::dialogTitle()
-{
-    return QStringLiteral("请选择名册文件");
-}
+QString ExcelRosterImporter::dialogTitle() { return QStringLiteral("请选择名册文件"); }
 
 QList<platform::FileFilter> ExcelRosterImporter::fileFilters()
 {
@@ -92,7 +88,8 @@ bool ExcelRosterImporter::importFile(const QString& path, const ImportOptions& o
         m_dialogs.information(notice);
     if (stopped) {
         if (options.commandLine)
-            tell(options, QStringLiteral("已停止读取名册 %1").arg(path), QStringLiteral("Stopped reading the roster %1").arg(path));
+            tell(options, QStringLiteral("已停止读取名册 %1").arg(path),
+                 QStringLiteral("Stopped reading the roster %1").arg(path));
         else
             m_dialogs.information(QStringLiteral("已停止导入 %1\n表格中的名册没有改变。").arg(path));
         return false;
@@ -134,7 +131,9 @@ std::optional<qsizetype> ExcelRosterImporter::headerRowOf(const platform::SheetT
         if (index < rows.size() && leadingFilledCells(rows.at(index)) > 0)
             return index;
         tell(options, QStringLiteral("名册 %1 的第 %2 行没有列名（A 列是空的）").arg(path).arg(options.headerRow),
-             QStringLiteral("Row %2 of the roster %1 names no columns (its cell in column A is empty)").arg(path).arg(options.headerRow));
+             QStringLiteral("Row %2 of the roster %1 names no columns (its cell in column A is empty)")
+                 .arg(path)
+                 .arg(options.headerRow));
         return std::nullopt;
     }
     const qsizetype found = findHeaderRow(rows);
@@ -151,7 +150,9 @@ std::optional<qsizetype> ExcelRosterImporter::headerRowOf(const platform::SheetT
 
 QString ExcelRosterImporter::headerRowQuestion(int sheetRow, const QStringList& names)
 {
-    return QStringLiteral("第 %1 行是列名吗？\n\n%2\n\n选“否”则把第 1 行当作列名。").arg(sheetRow).arg(names.join(QStringLiteral("　")));
+    return QStringLiteral("第 %1 行是列名吗？\n\n%2\n\n选“否”则把第 1 行当作列名。")
+        .arg(sheetRow)
+        .arg(names.join(QStringLiteral("　")));
 }
 
 void ExcelRosterImporter::tell(const ImportOptions& options, const QString& chinese, const QString& english)

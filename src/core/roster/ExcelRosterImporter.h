@@ -48,8 +48,8 @@ class ExcelRosterImporter {
 public:
     // The reader is used on the office thread only; the operator sees a
     // busy indicator meanwhile.
-    ExcelRosterImporter(RosterModel& model, RosterGrid& grid, platform::WorkbookReader& reader,
-                        platform::Dialogs& dialogs, platform::Progress& progress, OfficeThread& office);
+    ExcelRosterImporter(RosterModel& model, RosterGrid& grid, platform::WorkbookReader& reader, platform::Dialogs& dialogs,
+                        platform::Progress& progress, OfficeThread& office);
 
     void importRoster();
     // The same without the dialog: the roster from this workbook; false when
@@ -80,8 +80,7 @@ private:
     static void fillGrid(RosterModel& model, const SheetRoster& roster);
     // The index of the row that names the columns, as the options say or as
     // found (and asked about); nothing when the row asked for names none.
-    std::optional<qsizetype> headerRowOf(const platform::SheetTexts& rows, const QString& path,
-                                         const ImportOptions& options);
+    std::optional<qsizetype> headerRowOf(const platform::SheetTexts& rows, const QString& path, const ImportOptions& options);
     void tell(const ImportOptions& options, const QString& chinese, const QString& english);
 
     RosterModel& m_model;

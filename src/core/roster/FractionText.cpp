@@ -10,9 +10,9 @@ namespace {
 
 // What a fraction format code asks for.
 struct FractionCode {
-    QString whole;        // placeholders of the whole part; empty: none
-    QString separator;    // the blanks between the whole part and the fraction
-    QString numerator;    // placeholders
+    QString whole;      // placeholders of the whole part; empty: none
+    QString separator;  // the blanks between the whole part and the fraction
+    QString numerator;  // placeholders
     QString aroundSlash[2];
     QString denominator;  // placeholders, or empty with a fixed denominator
     qint64 fixedDenominator = 0;
@@ -65,7 +65,8 @@ Fraction closestFraction(qint64 numerator, qint64 denominator, qint64 largest)
             const Fraction convergent{p1, q1};
             const Fraction semiconvergent{p0 + room * p1, q0 + room * q1};
             const auto distance = [&](const Fraction& f) {
-                return std::abs(static_cast<long double>(numerator) / denominator - static_cast<long double>(f.numerator) / f.denominator);
+                return std::abs(static_cast<long double>(numerator) / denominator -
+                                static_cast<long double>(f.numerator) / f.denominator);
             };
             return distance(semiconvergent) < distance(convergent) ? semiconvergent : convergent;
         }
@@ -130,8 +131,8 @@ std::optional<QString> fractionText(double value, QStringView code)
         const bool nothingElse = fraction.numerator == 0;
         text += padded(whole != 0 || nothingElse ? QString::number(whole) : QString(), f.whole) + f.separator;
         if (nothingElse) {
-            const qsizetype width = f.numerator.size() + f.aroundSlash[0].size() + 1 + f.aroundSlash[1].size()
-                + (f.fixedDenominator != 0 ? QString::number(f.fixedDenominator).size() : f.denominator.size());
+            const qsizetype width = f.numerator.size() + f.aroundSlash[0].size() + 1 + f.aroundSlash[1].size() +
+                                    (f.fixedDenominator != 0 ? QString::number(f.fixedDenominator).size() : f.denominator.size());
             return text + QString(width, u' ');
         }
     }

@@ -62,10 +62,7 @@ Decimal roundedTo(Decimal d, int significant)
     return withoutTrailingZeros(d);
 }
 
-int integerDigits(const Decimal& d)
-{
-    return std::max(1, d.exponent + 1);
-}
+int integerDigits(const Decimal& d) { return std::max(1, d.exponent + 1); }
 
 QString plain(const Decimal& d)
 {
@@ -87,8 +84,8 @@ QString scientific(const Decimal& d)
     QString mantissa = d.digits.left(1);
     if (d.digits.size() > 1)
         mantissa += u'.' + d.digits.mid(1);
-    return mantissa + (d.exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+"))
-        + QStringLiteral("%1").arg(std::abs(d.exponent), 2, 10, QLatin1Char('0'));
+    return mantissa + (d.exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) +
+           QStringLiteral("%1").arg(std::abs(d.exponent), 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace
@@ -111,8 +108,8 @@ QString generalNumberText(double value)
         const int plainDigits = d.exponent + 1 + decimals;
         const Decimal inPlain = roundedTo(d, plainDigits);
         // Plain unless it would lose digits that scientific notation shows.
-        const bool showsAsMuch = plainDigits >= scientificDigits
-            || (inPlain.digits == inScientific.digits && inPlain.exponent == inScientific.exponent);
+        const bool showsAsMuch = plainDigits >= scientificDigits ||
+                                 (inPlain.digits == inScientific.digits && inPlain.exponent == inScientific.exponent);
         if (!inPlain.digits.isEmpty() && integerDigits(inPlain) <= kWidth && showsAsMuch)
             return sign + plain(inPlain);
     }

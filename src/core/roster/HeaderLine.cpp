@@ -22,11 +22,10 @@ bool isUsualColumnName(QString cell)
         QSet<QString> set;
         for (const QString& name : rosterColumns::defaultNames())
             set.insert(name);
-        for (const char16_t* name :
-             {u"序号", u"编号", u"学号", u"年级", u"姓名", u"名字", u"学生姓名", u"性别", u"活动", u"活动名称",
-              u"比赛", u"比赛名称", u"比赛项目", u"项目名称", u"获奖名次", u"奖项", u"获奖", u"获奖等级",
-              u"等级", u"等第", u"荣誉", u"荣誉称号", u"称号", u"成绩", u"分数", u"备注", u"学校", u"指导教师",
-              u"指导老师", u"日期", u"时间", u"类别"})
+        for (const char16_t* name : {u"序号", u"编号",     u"学号", u"年级",     u"姓名",     u"名字",     u"学生姓名", u"性别",
+                                     u"活动", u"活动名称", u"比赛", u"比赛名称", u"比赛项目", u"项目名称", u"获奖名次", u"奖项",
+                                     u"获奖", u"获奖等级", u"等级", u"等第",     u"荣誉",     u"荣誉称号", u"称号",     u"成绩",
+                                     u"分数", u"备注",     u"学校", u"指导教师", u"指导老师", u"日期",     u"时间",     u"类别"})
             set.insert(QString::fromUtf16(name));
         return set;
     }();

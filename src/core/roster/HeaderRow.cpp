@@ -9,17 +9,11 @@ namespace {
 // A title and a few lines of notes fit in these; records start below them.
 constexpr qsizetype kRowsLookedAt = 10;
 
-bool filled(const QString& cell)
-{
-    return !cell.trimmed().isEmpty();
-}
+bool filled(const QString& cell) { return !cell.trimmed().isEmpty(); }
 
 }  // namespace
 
-qsizetype filledCells(const QStringList& row)
-{
-    return std::count_if(row.cbegin(), row.cend(), filled);
-}
+qsizetype filledCells(const QStringList& row) { return std::count_if(row.cbegin(), row.cend(), filled); }
 
 qsizetype leadingFilledCells(const QStringList& row)
 {

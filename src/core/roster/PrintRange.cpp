@@ -20,10 +20,7 @@ void PrintRange::setLastText(const QString& text)
     Q_EMIT lastTextChanged(m_last);
 }
 
-void PrintRange::followStart()
-{
-    setLastText(m_first);
-}
+void PrintRange::followStart() { setLastText(m_first); }
 
 void PrintRange::setSingle(const QString& text)
 {

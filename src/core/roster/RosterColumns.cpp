@@ -13,7 +13,7 @@ namespace vorvel::rosterColumns {
 
 QStringList defaultNames()
 {
-    return {QStringLiteral("班级"), QStringLiteral("姓名"), QStringLiteral("学年"), QStringLiteral("学期"),
+    return {QStringLiteral("班级"),   QStringLiteral("姓名"), QStringLiteral("学年"), QStringLiteral("学期"),
             QStringLiteral("活动名"), QStringLiteral("组别"), QStringLiteral("项目"), QStringLiteral("名次")};
 }
 
@@ -26,10 +26,7 @@ QString nameOf(const QString& headerCell, int column)
     return headerCell;
 }
 
-QString headerCell(const QString& name, int column)
-{
-    return nameOf(name, column) + placeholderForms(column).front();
-}
+QString headerCell(const QString& name, int column) { return nameOf(name, column) + placeholderForms(column).front(); }
 
 void setColumns(RosterModel& model, const QStringList& names)
 {
@@ -63,10 +60,7 @@ std::optional<QStringList> customNames(const RosterModel& model)
     return names;
 }
 
-QString namesFilePath(const QString& snapshotPath)
-{
-    return snapshotPath + QStringLiteral(".列名");
-}
+QString namesFilePath(const QString& snapshotPath) { return snapshotPath + QStringLiteral(".列名"); }
 
 std::optional<QStringList> readNames(const QString& snapshotPath)
 {

@@ -8,10 +8,7 @@
 
 namespace vorvel {
 
-QString RosterDataFile::folder(const QString& programFolder)
-{
-    return inFolder(programFolder, QStringLiteral("历史数据"));
-}
+QString RosterDataFile::folder(const QString& programFolder) { return inFolder(programFolder, QStringLiteral("历史数据")); }
 
 QString RosterDataFile::pathFor(const QString& programFolder, const QDateTime& when)
 {

@@ -29,8 +29,8 @@ QList<QStringList> splitLines(const QStringList& lines)
 
 }  // namespace
 
-RosterGrid::RosterGrid(RosterModel& model, SettingsFile& settings, platform::Clipboard& clipboard,
-                       platform::Dialogs& dialogs, PrintRange& range, platform::Ticker& saveTicker, Clock clock)
+RosterGrid::RosterGrid(RosterModel& model, SettingsFile& settings, platform::Clipboard& clipboard, platform::Dialogs& dialogs,
+                       PrintRange& range, platform::Ticker& saveTicker, Clock clock)
     : m_model(model)
     , m_settings(settings)
     , m_clipboard(clipboard)
@@ -42,15 +42,9 @@ RosterGrid::RosterGrid(RosterModel& model, SettingsFile& settings, platform::Cli
     QObject::connect(&m_editor, &RosterEditor::edited, [this] { m_store.saveSoon(); });
 }
 
-QString RosterGrid::headerQuestion()
-{
-    return QStringLiteral("第一行是标题吗？");
-}
+QString RosterGrid::headerQuestion() { return QStringLiteral("第一行是标题吗？"); }
 
-QString RosterGrid::clearQuestion()
-{
-    return QStringLiteral("确定要清除名册吗？\n清除后可以按 Ctrl+Z 恢复。");
-}
+QString RosterGrid::clearQuestion() { return QStringLiteral("确定要清除名册吗？\n清除后可以按 Ctrl+Z 恢复。"); }
 
 void RosterGrid::writeDefaultHeader()
 {
@@ -144,10 +138,7 @@ void RosterGrid::replaceRoster(RosterModel& replacement)
     m_editor.replace(replacement);
 }
 
-void RosterGrid::fitColumns()
-{
-    fitColumns(m_model);
-}
+void RosterGrid::fitColumns() { fitColumns(m_model); }
 
 void RosterGrid::fitColumns(RosterModel& model)
 {

@@ -26,9 +26,8 @@ public:
     using Clock = std::function<QDateTime()>;
 
     // saveTicker: what waits the delay of the snapshot's save (RosterStore).
-    RosterGrid(RosterModel& model, SettingsFile& settings, platform::Clipboard& clipboard,
-               platform::Dialogs& dialogs, PrintRange& range, platform::Ticker& saveTicker,
-               Clock clock = &QDateTime::currentDateTime);
+    RosterGrid(RosterModel& model, SettingsFile& settings, platform::Clipboard& clipboard, platform::Dialogs& dialogs,
+               PrintRange& range, platform::Ticker& saveTicker, Clock clock = &QDateTime::currentDateTime);
 
     void writeDefaultHeader();
     // Replaces the roster with the clipboard's text and keeps it as a snapshot

@@ -66,10 +66,7 @@ void RosterModel::setColumnCount(int count)
     structureChanged();
 }
 
-void RosterModel::appendColumn()
-{
-    setColumnCount(m_columnCount + 1);
-}
+void RosterModel::appendColumn() { setColumnCount(m_columnCount + 1); }
 
 void RosterModel::appendRow(const QString& firstCell)
 {

@@ -10,8 +10,8 @@
 
 namespace vorvel {
 
-RosterStore::RosterStore(RosterModel& model, SettingsFile& settings, platform::Dialogs& dialogs,
-                         platform::Ticker& saveTicker, Clock clock)
+RosterStore::RosterStore(RosterModel& model, SettingsFile& settings, platform::Dialogs& dialogs, platform::Ticker& saveTicker,
+                         Clock clock)
     : m_model(model)
     , m_settings(settings)
     , m_dialogs(dialogs)
@@ -73,8 +73,7 @@ bool RosterStore::saveEdited()
     const std::optional<QStringList> names = rosterColumns::customNames(m_model);
     if (text == m_savedText && names == m_savedNames)
         return true;
-    const QString path = m_editPath.isEmpty() ? RosterDataFile::pathFor(m_settings.programFolder(), m_clock())
-                                              : m_editPath;
+    const QString path = m_editPath.isEmpty() ? RosterDataFile::pathFor(m_settings.programFolder(), m_clock()) : m_editPath;
     if (!write(path, text, names))
         return false;
     m_editPath = path;
@@ -100,8 +99,7 @@ bool RosterStore::write(const QString& path, const QString& text, const std::opt
         // the roster that was last saved rather than nothing. Told once
         // until a save works again, however often the operator edits.
         if (!m_failureTold)
-            m_dialogs.information(
-                QStringLiteral("名册没有保存到 %1：%2\n下次启动时显示的是上一次保存的名册。").arg(path, error));
+            m_dialogs.information(QStringLiteral("名册没有保存到 %1：%2\n下次启动时显示的是上一次保存的名册。").arg(path, error));
         m_failureTold = true;
         return false;
     }

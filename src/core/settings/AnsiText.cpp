@@ -24,20 +24,11 @@ bool isAscii(QStringView text)
     return true;
 }
 
-bool isLeadByte(unsigned char b)
-{
-    return b >= 0x81 && b <= 0xFE;
-}
+bool isLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 
-bool isTrailByte(unsigned char b)
-{
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE);
-}
+bool isTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
 
-bool isDigitByte(unsigned char b)
-{
-    return b >= 0x30 && b <= 0x39;
-}
+bool isDigitByte(unsigned char b) { return b >= 0x30 && b <= 0x39; }
 
 // The converters one encode or decode call needs, made once per call.
 struct Codecs {
@@ -128,8 +119,8 @@ QString decodeWindowsBytes(Codecs& codecs, QByteArrayView bytes)
     QString out;
     for (qsizetype i = 0; i < bytes.size();) {
         const qsizetype length = windowsSequenceLength(bytes, i);
-        const std::optional<QString> text = length > 0 && i + length <= bytes.size() ? codecs.gbk(bytes.sliced(i, length))
-                                                                                     : std::nullopt;
+        const std::optional<QString> text =
+            length > 0 && i + length <= bytes.size() ? codecs.gbk(bytes.sliced(i, length)) : std::nullopt;
         if (text && !text->contains(QChar::ReplacementCharacter)) {
             out += *text;
             i += length;

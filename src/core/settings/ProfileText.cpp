@@ -27,10 +27,7 @@ bool sameName(QStringView a, QStringView b)
     return true;
 }
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
 QStringView trimBlanks(QStringView text)
 {
@@ -125,23 +122,20 @@ ProfileText ProfileText::parse(const QByteArray& bytes)
     return profile;
 }
 
-qsizetype ProfileText::unitSize() const
-{
-    return m_encoding == Encoding::Utf16LE || m_encoding == Encoding::Utf16BE ? 2 : 1;
-}
+qsizetype ProfileText::unitSize() const { return m_encoding == Encoding::Utf16LE || m_encoding == Encoding::Utf16BE ? 2 : 1; }
 
 bool ProfileText::isUnit(QByteArrayView bytes, qsizetype at, char16_t unit) const
 {
     if (at + unitSize() > bytes.size())
         return false;
     switch (m_encoding) {
-    case Encoding::Utf16LE:
-        return bytes.at(at) == char(unit) && bytes.at(at + 1) == 0;
-    case Encoding::Utf16BE:
-        return bytes.at(at) == 0 && bytes.at(at + 1) == char(unit);
-    case Encoding::Ansi:
-    case Encoding::Utf8:
-        break;
+        case Encoding::Utf16LE:
+            return bytes.at(at) == char(unit) && bytes.at(at + 1) == 0;
+        case Encoding::Utf16BE:
+            return bytes.at(at) == 0 && bytes.at(at + 1) == char(unit);
+        case Encoding::Ansi:
+        case Encoding::Utf8:
+            break;
     }
     return bytes.at(at) == char(unit);
 }
@@ -149,14 +143,14 @@ bool ProfileText::isUnit(QByteArrayView bytes, qsizetype at, char16_t unit) cons
 QString ProfileText::decodeLine(const QByteArray& text) const
 {
     switch (m_encoding) {
-    case Encoding::Utf8:
-        return QString::fromUtf8(text);
-    case Encoding::Utf16LE:
-        return QStringDecoder(QStringDecoder::Utf16LE, QStringConverter::Flag::Stateless).decode(text);
-    case Encoding::Utf16BE:
-        return QStringDecoder(QStringDecoder::Utf16BE, QStringConverter::Flag::Stateless).decode(text);
-    case Encoding::Ansi:
-        break;
+        case Encoding::Utf8:
+            return QString::fromUtf8(text);
+        case Encoding::Utf16LE:
+            return QStringDecoder(QStringDecoder::Utf16LE, QStringConverter::Flag::Stateless).decode(text);
+        case Encoding::Utf16BE:
+            return QStringDecoder(QStringDecoder::Utf16BE, QStringConverter::Flag::Stateless).decode(text);
+        case Encoding::Ansi:
+            break;
     }
     return ansi::decode(text);
 }
@@ -164,14 +158,14 @@ QString ProfileText::decodeLine(const QByteArray& text) const
 QByteArray ProfileText::encodeLine(const QString& text) const
 {
     switch (m_encoding) {
-    case Encoding::Utf8:
-        return text.toUtf8();
-    case Encoding::Utf16LE:
-        return QStringEncoder(QStringEncoder::Utf16LE, QStringConverter::Flag::Stateless).encode(text);
-    case Encoding::Utf16BE:
-        return QStringEncoder(QStringEncoder::Utf16BE, QStringConverter::Flag::Stateless).encode(text);
-    case Encoding::Ansi:
-        break;
+        case Encoding::Utf8:
+            return text.toUtf8();
+        case Encoding::Utf16LE:
+            return QStringEncoder(QStringEncoder::Utf16LE, QStringConverter::Flag::Stateless).encode(text);
+        case Encoding::Utf16BE:
+            return QStringEncoder(QStringEncoder::Utf16BE, QStringConverter::Flag::Stateless).encode(text);
+        case Encoding::Ansi:
+            break;
     }
     return ansi::encode(text);
 }

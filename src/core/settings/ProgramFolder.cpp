@@ -20,18 +20,15 @@ QString withoutTrailingSeparator(QString folder)
     return folder;
 }
 
-bool writable(const QString& folder)
-{
-    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
-}
+bool writable(const QString& folder) { return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0; }
 
 // A portable copy: set.ini beside the executable, in a folder the user may
 // write. An installed program's folder (/usr/bin) has none, and root, who
 // could write there, does not start keeping state in it.
 bool isPortableCopy(const QString& executableFolder)
 {
-    return !executableFolder.isEmpty() && QFileInfo(inFolder(executableFolder, QStringLiteral("set.ini"))).isFile()
-        && writable(executableFolder);
+    return !executableFolder.isEmpty() && QFileInfo(inFolder(executableFolder, QStringLiteral("set.ini"))).isFile() &&
+           writable(executableFolder);
 }
 
 QString userDataFolder()
@@ -59,7 +56,8 @@ std::optional<QString> prepareProgramFolder(const QString& folder)
     QFileInfo info(folder);
     if (!info.exists()) {
         const auto cannotMake = [&](const QString& why) {
-            return QStringLiteral("程序文件夹 %1 无法建立（%2）：设置、名册和打印记录都无法保存。\n%3").arg(folder, why, kWhatToDo);
+            return QStringLiteral("程序文件夹 %1 无法建立（%2）：设置、名册和打印记录都无法保存。\n%3")
+                .arg(folder, why, kWhatToDo);
         };
         // The parents as any folder is made; the program folder itself private.
         if (!QDir().mkpath(info.absolutePath()))
@@ -75,9 +73,6 @@ std::optional<QString> prepareProgramFolder(const QString& folder)
     return std::nullopt;
 }
 
-QString inFolder(const QString& folder, const QString& name)
-{
-    return folder + u'/' + name;
-}
+QString inFolder(const QString& folder, const QString& name) { return folder + u'/' + name; }
 
 }  // namespace vorvel

@@ -15,7 +15,10 @@ namespace {
 // Closes the descriptor when it goes.
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
     ~Descriptor()
     {
         if (m_fd >= 0)
@@ -40,10 +43,7 @@ std::unexpected<FileReadError> problem(FileReadError::Kind kind, QString message
     return std::unexpected(FileReadError{kind, std::move(message)});
 }
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // Opens without blocking (a pipe with no writer would wait forever) and
 // looks at what was opened, not at the name, which may change meanwhile.
@@ -83,8 +83,7 @@ std::expected<QByteArray, FileReadError> readRegularFile(const QString& path, qi
     if (!size)
         return std::unexpected(size.error());
     const auto tooLarge = [&] {
-        return problem(FileReadError::Kind::TooLarge,
-                       QStringLiteral("文件超过 %1 的上限").arg(byteSizeText(maxBytes)));
+        return problem(FileReadError::Kind::TooLarge, QStringLiteral("文件超过 %1 的上限").arg(byteSizeText(maxBytes)));
     };
     if (*size > maxBytes)
         return tooLarge();

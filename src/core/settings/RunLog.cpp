@@ -19,10 +19,7 @@ RunLog::RunLog(QString programFolder)
 {
 }
 
-QString RunLog::path() const
-{
-    return inFolder(m_folder, QStringLiteral("vorvel.log"));
-}
+QString RunLog::path() const { return inFolder(m_folder, QStringLiteral("vorvel.log")); }
 
 bool RunLog::write(const QString& entry) const
 {

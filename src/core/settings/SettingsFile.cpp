@@ -18,10 +18,7 @@ SettingsFile::SettingsFile(QString programFolder)
 {
 }
 
-QString SettingsFile::path() const
-{
-    return inFolder(m_programFolder, QStringLiteral("set.ini"));
-}
+QString SettingsFile::path() const { return inFolder(m_programFolder, QStringLiteral("set.ini")); }
 
 QString SettingsFile::read(const QString& section, const QString& key, const QString& defaultValue) const
 {
@@ -66,9 +63,6 @@ std::optional<QString> SettingsFile::startupProblem() const
         .arg(path(), bytes.error().message);
 }
 
-QString SettingsFile::writeFailedMessage() const
-{
-    return QStringLiteral("设置没有保存到 %1：%2").arg(path(), m_lastError);
-}
+QString SettingsFile::writeFailedMessage() const { return QStringLiteral("设置没有保存到 %1：%2").arg(path(), m_lastError); }
 
 }  // namespace vorvel

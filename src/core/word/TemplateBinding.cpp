@@ -16,8 +16,8 @@ QString templateStartFolder(const QString& templatePath)
     return last < 0 ? QString() : templatePath.left(last + 1);
 }
 
-TemplateBinding::TemplateBinding(SettingsFile& settings, platform::Printers& printers,
-                                 platform::Dialogs& dialogs, platform::Shell& shell, QObject* parent)
+TemplateBinding::TemplateBinding(SettingsFile& settings, platform::Printers& printers, platform::Dialogs& dialogs,
+                                 platform::Shell& shell, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
     , m_printers(printers)
@@ -26,10 +26,7 @@ TemplateBinding::TemplateBinding(SettingsFile& settings, platform::Printers& pri
 {
 }
 
-void TemplateBinding::readStartupDefaultPrinter()
-{
-    m_startupDefault = m_printers.defaultPrinter();
-}
+void TemplateBinding::readStartupDefaultPrinter() { m_startupDefault = m_printers.defaultPrinter(); }
 
 void TemplateBinding::showTemplatePath()
 {
@@ -46,10 +43,7 @@ void TemplateBinding::fillPrinterList()
     emit selectedPrinterChanged(m_selected);
 }
 
-void TemplateBinding::selectBoundPrinter()
-{
-    setSelected(indexOfPrinter(boundPrinter()));
-}
+void TemplateBinding::selectBoundPrinter() { setSelected(indexOfPrinter(boundPrinter())); }
 
 void TemplateBinding::loadTemplateBinding()
 {
@@ -70,8 +64,9 @@ QString TemplateBinding::missingTemplateMessage()
 {
     // Where a template is chosen, in the same box: a first start shows no
     // other hint of it.
-    return QStringLiteral("请用Word2003先制作一个模板!\n"
-                          "做好后点“选项设置...”，在“模板设置”页点“更换模板...”选择它。");
+    return QStringLiteral(
+        "请用Word2003先制作一个模板!\n"
+        "做好后点“选项设置...”，在“模板设置”页点“更换模板...”选择它。");
 }
 
 void TemplateBinding::rememberPrinter(int index)
@@ -84,8 +79,8 @@ void TemplateBinding::rememberPrinter(int index)
 
 bool TemplateBinding::chooseTemplate()
 {
-    const QString chosen = m_dialogs.openFile(QStringLiteral("请选择word模板文件"), templateFileFilters(),
-                                              templateStartFolder(m_templatePath));
+    const QString chosen =
+        m_dialogs.openFile(QStringLiteral("请选择word模板文件"), templateFileFilters(), templateStartFolder(m_templatePath));
     if (chosen.isEmpty())
         return false;
     m_templatePath = chosen;
@@ -123,10 +118,7 @@ bool TemplateBinding::usePrinter(const QString& name)
     return true;
 }
 
-QString TemplateBinding::jobPrinter() const
-{
-    return m_selected >= 0 ? m_printerList.at(m_selected) : m_startupDefault;
-}
+QString TemplateBinding::jobPrinter() const { return m_selected >= 0 ? m_printerList.at(m_selected) : m_startupDefault; }
 
 PrinterSwitch TemplateBinding::activateJobPrinter()
 {

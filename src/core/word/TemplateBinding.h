@@ -34,8 +34,8 @@ class TemplateBinding : public QObject {
     Q_OBJECT
 
 public:
-    TemplateBinding(SettingsFile& settings, platform::Printers& printers, platform::Dialogs& dialogs,
-                    platform::Shell& shell, QObject* parent = nullptr);
+    TemplateBinding(SettingsFile& settings, platform::Printers& printers, platform::Dialogs& dialogs, platform::Shell& shell,
+                    QObject* parent = nullptr);
 
     // Start-up, in this order, with the window's own steps between them:
     // first of all the default printer as it is before any run,

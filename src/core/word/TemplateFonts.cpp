@@ -20,7 +20,8 @@ QString fontSubstitutionLine(const QStringList& templateFonts, platform::FontRes
         seen.append(name);
         const platform::FontMatch match = fonts.resolve(name);
         if (!match.installed)
-            substituted.append(QStringLiteral("%1 → %2").arg(name, match.family.isEmpty() ? QStringLiteral("系统默认字体") : match.family));
+            substituted.append(
+                QStringLiteral("%1 → %2").arg(name, match.family.isEmpty() ? QStringLiteral("系统默认字体") : match.family));
     }
     if (substituted.isEmpty())
         return {};

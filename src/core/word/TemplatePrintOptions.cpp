@@ -14,10 +14,7 @@ namespace {
 
 using Sides = platform::JobOptions::Sides;
 
-QString section()
-{
-    return QString::fromUtf16(settingKeys::templatePrintOptionsSection);
-}
+QString section() { return QString::fromUtf16(settingKeys::templatePrintOptionsSection); }
 
 struct SidesName {
     Sides sides;

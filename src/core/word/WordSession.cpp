@@ -81,13 +81,11 @@ Result<> WordSession::activateDocument(platform::DocumentRef document)
     return run<void>(QStringLiteral("无法打开模板副本"), [&] { return m_engine.activateDocument(document); });
 }
 
-Result<bool> WordSession::replaceText(platform::DocumentRef document, const QString& findText,
-                                      const QString& replacement)
+Result<bool> WordSession::replaceText(platform::DocumentRef document, const QString& findText, const QString& replacement)
 {
     if (Result<> open = needDocument(document); !open)
         return failed(open.error());
-    return run<bool>(QStringLiteral("无法填写证书内容"),
-                     [&] { return m_engine.replaceText(document, findText, replacement); });
+    return run<bool>(QStringLiteral("无法填写证书内容"), [&] { return m_engine.replaceText(document, findText, replacement); });
 }
 
 Result<QString> WordSession::readText(platform::DocumentRef document)
@@ -135,9 +133,6 @@ Result<> WordSession::renderFirstPage(const QString& pngPath, int widthPixels)
     return run<void>(QStringLiteral("无法生成预览图"), [&] { return m_engine.renderFirstPage(pngPath, widthPixels); });
 }
 
-void WordSession::release()
-{
-    m_connected = false;
-}
+void WordSession::release() { m_connected = false; }
 
 }  // namespace vorvel

@@ -134,8 +134,7 @@ Failure OfficeWatchdog::hungFailure(int limitMs, bool starting)
 
 Failure OfficeWatchdog::stoppedFailure()
 {
-    return {QStringLiteral("已按要求停止"), QStringLiteral("停止时办公软件仍在工作，已结束办公软件"),
-            Failure::Kind::Stopped};
+    return {QStringLiteral("已按要求停止"), QStringLiteral("停止时办公软件仍在工作，已结束办公软件"), Failure::Kind::Stopped};
 }
 
 OfficeCall::OfficeCall()
@@ -151,15 +150,9 @@ OfficeCall::~OfficeCall()
         m_watchdog->callEnds();
 }
 
-OfficeWatchdog* OfficeCall::current()
-{
-    return t_current;
-}
+OfficeWatchdog* OfficeCall::current() { return t_current; }
 
-void OfficeCall::setCurrent(OfficeWatchdog* watchdog)
-{
-    t_current = watchdog;
-}
+void OfficeCall::setCurrent(OfficeWatchdog* watchdog) { t_current = watchdog; }
 
 }  // namespace vorvel
 

@@ -72,8 +72,7 @@ protected:
     {
         machineEnv = new QProcessEnvironment(QProcessEnvironment::systemEnvironment());
         const QString realHome = machineEnv->value(QStringLiteral("HOME"), QDir::homePath());
-        machineFiles = new QStringList{realHome + QStringLiteral("/.cups/lpoptions"),
-                                       QStringLiteral("/etc/cups/lpoptions")};
+        machineFiles = new QStringList{realHome + QStringLiteral("/.cups/lpoptions"), QStringLiteral("/etc/cups/lpoptions")};
         machineDefault = new QString(lpstatDefault(*machineEnv));
         machineBytes = new QList<QByteArray>;
         for (const QString& file : *machineFiles)

@@ -25,9 +25,10 @@ bool run(const QString& program, const QStringList& arguments)
 bool writeEmptyPdf(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly)
-        && file.write("%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[]/Count 0>>endobj\n"
-                      "trailer<</Root 1 0 R>>\n%%EOF\n") > 0;
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(
+               "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[]/Count 0>>endobj\n"
+               "trailer<</Root 1 0 R>>\n%%EOF\n") > 0;
 }
 
 class TestQueue {
@@ -35,9 +36,9 @@ public:
     TestQueue()
         : m_name(QStringLiteral("vorvel-queue-test-%1").arg(QCoreApplication::applicationPid()))
     {
-        m_added = run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), m_name, QStringLiteral("-E"), QStringLiteral("-v"),
-                                                  QStringLiteral("cups-pdf:/"), QStringLiteral("-m"),
-                                                  QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")});
+        m_added = run(QStringLiteral("lpadmin"),
+                      {QStringLiteral("-p"), m_name, QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
+                       QStringLiteral("-m"), QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")});
     }
     ~TestQueue() { remove(); }
     TestQueue(const TestQueue&) = delete;

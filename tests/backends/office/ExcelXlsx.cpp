@@ -21,10 +21,7 @@ quint32 crc32(const QByteArray& data)
     return ~crc;
 }
 
-void put16(QByteArray& out, quint32 value)
-{
-    out.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
-}
+void put16(QByteArray& out, quint32 value) { out.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF)); }
 
 void put32(QByteArray& out, quint32 value)
 {
@@ -42,10 +39,10 @@ QByteArray storedZip(const QList<std::pair<QByteArray, QByteArray>>& files)
         const quint32 crc = crc32(data);
         QByteArray header;
         put32(header, 0x04034b50);
-        put16(header, 20);  // version needed
-        put16(header, 0);   // flags
-        put16(header, 0);   // stored
-        put16(header, 0);   // time
+        put16(header, 20);    // version needed
+        put16(header, 0);     // flags
+        put16(header, 0);     // stored
+        put16(header, 0);     // time
         put16(header, 0x21);  // date: 1980-01-01
         put32(header, crc);
         put32(header, quint32(data.size()));
@@ -88,7 +85,9 @@ QByteArray storedZip(const QList<std::pair<QByteArray, QByteArray>>& files)
 
 QString escaped(QString text)
 {
-    return text.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;")).replace(u'"', QStringLiteral("&quot;"));
+    return text.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'"', QStringLiteral("&quot;"));
 }
 
 const char* const kContentTypes =
@@ -126,21 +125,24 @@ void writeXlsx(const QString& path, const QList<QList<XlsxCell>>& rows)
                 codes.insert(cell.formatId, cell.code);
             const QString reference = cellAddress(int(c) + 1, int(r) + 1);
             switch (cell.type) {
-            case XlsxCell::Type::Number:
-                cells += QStringLiteral(R"(<c r="%1" s="%2"><v>%3</v></c>)").arg(reference).arg(style).arg(cell.value);
-                break;
-            case XlsxCell::Type::Text:
-                cells += QStringLiteral(R"(<c r="%1" s="%2" t="inlineStr"><is><t xml:space="preserve">%3</t></is></c>)")
-                             .arg(reference)
-                             .arg(style)
-                             .arg(escaped(cell.value));
-                break;
-            case XlsxCell::Type::Boolean:
-                cells += QStringLiteral(R"(<c r="%1" s="%2" t="b"><v>%3</v></c>)").arg(reference).arg(style).arg(cell.value);
-                break;
-            case XlsxCell::Type::Error:
-                cells += QStringLiteral(R"(<c r="%1" s="%2" t="e"><v>%3</v></c>)").arg(reference).arg(style).arg(escaped(cell.value));
-                break;
+                case XlsxCell::Type::Number:
+                    cells += QStringLiteral(R"(<c r="%1" s="%2"><v>%3</v></c>)").arg(reference).arg(style).arg(cell.value);
+                    break;
+                case XlsxCell::Type::Text:
+                    cells += QStringLiteral(R"(<c r="%1" s="%2" t="inlineStr"><is><t xml:space="preserve">%3</t></is></c>)")
+                                 .arg(reference)
+                                 .arg(style)
+                                 .arg(escaped(cell.value));
+                    break;
+                case XlsxCell::Type::Boolean:
+                    cells += QStringLiteral(R"(<c r="%1" s="%2" t="b"><v>%3</v></c>)").arg(reference).arg(style).arg(cell.value);
+                    break;
+                case XlsxCell::Type::Error:
+                    cells += QStringLiteral(R"(<c r="%1" s="%2" t="e"><v>%3</v></c>)")
+                                 .arg(reference)
+                                 .arg(style)
+                                 .arg(escaped(cell.value));
+                    break;
             }
         }
         sheetRows += QStringLiteral(R"(<row r="%1">%2</row>)").arg(r + 1).arg(cells);
@@ -151,13 +153,12 @@ void writeXlsx(const QString& path, const QList<QList<XlsxCell>>& rows)
     QString xfs;
     for (const auto& [id, code] : formats)
         xfs += QStringLiteral(R"(<xf numFmtId="%1" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/>)").arg(id);
-    const QString styles =
-        QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+    const QString styles = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts count="%1">%2</numFmts><fonts count="1"><font><sz val="11"/><name val="宋体"/></font></fonts><fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills><borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders><cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs><cellXfs count="%3">%4</cellXfs></styleSheet>)")
-            .arg(codes.size())
-            .arg(numFmts)
-            .arg(formats.size())
-            .arg(xfs);
+                               .arg(codes.size())
+                               .arg(numFmts)
+                               .arg(formats.size())
+                               .arg(xfs);
     const QString sheet = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>%1</sheetData></worksheet>)")
                               .arg(sheetRows);

@@ -30,7 +30,8 @@ QString flatDocument(const QString& masterPage, const QString& body)
  </office:master-styles>
  <office:body><office:text>%2</office:text></office:body>
 </office:document>
-)").arg(masterPage, body);
+)")
+        .arg(masterPage, body);
 }
 
 }  // namespace
@@ -47,16 +48,15 @@ QString placeholderTemplateFodt()
             "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>表格 |1|</text:p></table:table-cell>"
             "<table:table-cell office:value-type=\"string\"><text:p>|１０|</text:p></table:table-cell></table:table-row>"
             "</table:table>"
-            "<text:p>锚<draw:custom-shape text:anchor-type=\"paragraph\" svg:x=\"2cm\" svg:y=\"1cm\" svg:width=\"8cm\" svg:height=\"2cm\">"
+            "<text:p>锚<draw:custom-shape text:anchor-type=\"paragraph\" svg:x=\"2cm\" svg:y=\"1cm\" svg:width=\"8cm\" "
+            "svg:height=\"2cm\">"
             "<text:p>文本框 |1| ｜2｜ 止</text:p><draw:enhanced-geometry draw:type=\"rectangle\"/></draw:custom-shape></text:p>"
-            "<text:p>锚<draw:frame text:anchor-type=\"paragraph\" svg:x=\"11cm\" svg:y=\"1cm\" svg:width=\"6cm\" svg:height=\"2cm\">"
+            "<text:p>锚<draw:frame text:anchor-type=\"paragraph\" svg:x=\"11cm\" svg:y=\"1cm\" svg:width=\"6cm\" "
+            "svg:height=\"2cm\">"
             "<draw:text-box><text:p>框架 |10| 止</text:p></draw:text-box></draw:frame></text:p>"));
 }
 
-QString blankPageFodt()
-{
-    return flatDocument(QString(), QStringLiteral("<text:p/>"));
-}
+QString blankPageFodt() { return flatDocument(QString(), QStringLiteral("<text:p/>")); }
 
 QString leftHeaderFodt()
 {

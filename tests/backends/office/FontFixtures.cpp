@@ -26,15 +26,9 @@ void put16(QByteArray& bytes, quint16 value)
     bytes.append(reinterpret_cast<const char*>(&big), 2);
 }
 
-quint32 get32(const QByteArray& bytes, qsizetype at)
-{
-    return qFromBigEndian<quint32>(bytes.constData() + at);
-}
+quint32 get32(const QByteArray& bytes, qsizetype at) { return qFromBigEndian<quint32>(bytes.constData() + at); }
 
-void set32(QByteArray& bytes, qsizetype at, quint32 value)
-{
-    qToBigEndian(value, bytes.data() + at);
-}
+void set32(QByteArray& bytes, qsizetype at, quint32 value) { qToBigEndian(value, bytes.data() + at); }
 
 quint32 checksum(const QByteArray& table)
 {
@@ -81,7 +75,8 @@ QString fontPagesFodt(const QList<FontPage>& pages)
     }
     QString faces;
     for (const QString& font : fonts)
-        faces += QStringLiteral("<style:font-face style:name=\"%1\" svg:font-family=\"&apos;%1&apos;\"/>").arg(font.toHtmlEscaped());
+        faces +=
+            QStringLiteral("<style:font-face style:name=\"%1\" svg:font-family=\"&apos;%1&apos;\"/>").arg(font.toHtmlEscaped());
     QString styles;
     QString body;
     for (qsizetype i = 0; i < pages.size(); ++i) {
@@ -94,8 +89,9 @@ QString fontPagesFodt(const QList<FontPage>& pages)
             properties += QStringLiteral(" style:language-asian=\"%1\"").arg(page.language.section(u'-', 0, 0));
         if (page.language.contains(u'-'))
             properties += QStringLiteral(" style:country-asian=\"%1\"").arg(page.language.section(u'-', 1, 1));
-        styles += QStringLiteral("<style:style style:name=\"P%1\" style:family=\"paragraph\">"
-                                 "<style:paragraph-properties%2/><style:text-properties %3/></style:style>")
+        styles += QStringLiteral(
+                      "<style:style style:name=\"P%1\" style:family=\"paragraph\">"
+                      "<style:paragraph-properties%2/><style:text-properties %3/></style:style>")
                       .arg(i)
                       .arg(i > 0 ? QStringLiteral(" fo:break-before=\"page\"") : QString(), properties);
         body += QStringLiteral("<text:p text:style-name=\"P%1\">%2</text:p>").arg(i).arg(page.text.toHtmlEscaped());
@@ -149,8 +145,8 @@ void writeRenamedFont(const QString& sourceTtf, const QString& targetTtf, const 
 
 QStringList pdfFontsOfPage(const QString& pdf, int page)
 {
-    const QStringList lines = output(QStringLiteral("pdffonts"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                                                  QString::number(page), pdf})
+    const QStringList lines = output(QStringLiteral("pdffonts"), {QStringLiteral("-f"), QString::number(page),
+                                                                  QStringLiteral("-l"), QString::number(page), pdf})
                                   .split(u'\n', Qt::SkipEmptyParts);
     QStringList fonts;
     static const QRegularExpression subset(QStringLiteral("^[A-Z]{6}\\+"));
@@ -163,8 +159,9 @@ QStringList pdfFontsOfPage(const QString& pdf, int page)
 QByteArray pdfPageRaster(const QString& pdf, int page)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
-                                               QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-gray"), pdf});
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-r"),
+                   QStringLiteral("60"), QStringLiteral("-gray"), pdf});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         throw std::runtime_error("pdftoppm failed");
     return process.readAllStandardOutput();

@@ -24,8 +24,8 @@ QString fontPagesFodt(const QList<FontPage>& pages);
 // A copy of a TrueType font whose family is named `family` (and, in
 // simplified Chinese, `chineseFamily` when given) and whose PostScript name
 // is `postscriptName`, as a teacher's copy of a Windows font would be.
-void writeRenamedFont(const QString& sourceTtf, const QString& targetTtf, const QString& family,
-                      const QString& chineseFamily, const QString& postscriptName);
+void writeRenamedFont(const QString& sourceTtf, const QString& targetTtf, const QString& family, const QString& chineseFamily,
+                      const QString& postscriptName);
 
 // The fonts pdffonts lists for one page (1 = the first), subset prefixes
 // ("ABCDEF+") dropped.

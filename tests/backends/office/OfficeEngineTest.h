@@ -26,8 +26,8 @@ inline QStringList spellings(int n)
 {
     const QString ascii = QString::number(n);
     const QString wide = fullWidthDigits(n);
-    return {QStringLiteral("|%1|").arg(ascii), QStringLiteral("｜%1｜").arg(ascii),
-            QStringLiteral("|%1|").arg(wide), QStringLiteral("｜%1｜").arg(wide)};
+    return {QStringLiteral("|%1|").arg(ascii), QStringLiteral("｜%1｜").arg(ascii), QStringLiteral("|%1|").arg(wide),
+            QStringLiteral("｜%1｜").arg(wide)};
 }
 
 inline QString textAt(const QList<office::TextPart>& parts, const QString& where)
@@ -64,15 +64,9 @@ protected:
         return copy;
     }
 
-    QString templateCopy(const QString& name)
-    {
-        return copyOf(QStringLiteral("template.doc"), placeholderTemplateFodt(), name);
-    }
+    QString templateCopy(const QString& name) { return copyOf(QStringLiteral("template.doc"), placeholderTemplateFodt(), name); }
 
-    QString blankCopy(const QString& name)
-    {
-        return copyOf(QStringLiteral("blank.doc"), blankPageFodt(), name);
-    }
+    QString blankCopy(const QString& name) { return copyOf(QStringLiteral("blank.doc"), blankPageFodt(), name); }
 
     OfficeTestRun& run = OfficeTestRun::instance();
 };

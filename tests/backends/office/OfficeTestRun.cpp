@@ -167,9 +167,10 @@ QStringList OfficeTestRun::convert(const QStringList& sources, const QString& fo
     const office::OfficeSettings defaults = office::OfficeSettings::forCurrentUser();
     run(defaults.sofficePath(),
         QStringList{QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                    QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(outFolder + QStringLiteral("/profile")).toString(QUrl::FullyEncoded),
-                    QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outFolder}
-            + sources,
+                    QStringLiteral("-env:UserInstallation=") +
+                        QUrl::fromLocalFile(outFolder + QStringLiteral("/profile")).toString(QUrl::FullyEncoded),
+                    QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outFolder} +
+            sources,
         180000);
     QStringList converted;
     for (const QString& source : sources)

@@ -18,7 +18,7 @@ TestSocket::TestSocket(const QString& path, Kind kind, uid_t owner, mode_t mode)
     // Close-on-exec: an office the test starts would otherwise hold this
     // socket too, and be taken for listening at its name.
     m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (m_fd < 0 || size_t(name.size()) >= sizeof(address.sun_path))
         return;

@@ -72,7 +72,8 @@ QString spreadsheetFods(const QString& settings, const QString& styles, const QS
 %3
  </office:spreadsheet></office:body>
 </office:document>
-)").arg(settings, styles, tables);
+)")
+        .arg(settings, styles, tables);
 }
 
 QString formatsFods()
@@ -80,21 +81,24 @@ QString formatsFods()
     const QString p = QStringLiteral("<text:p>%1</text:p>");
     const QString rows =
         QStringLiteral("<table:table-row>%1</table:table-row>")
-            .arg(cell(p.arg(QStringLiteral("姓名"))) + cell(p.arg(QStringLiteral("生日"))) + cell(p.arg(QStringLiteral("金额")))
-                 + cell(p.arg(QStringLiteral("备注"))) + cell(p.arg(QStringLiteral("合计"))))
-        + QStringLiteral("<table:table-row>%1</table:table-row>")
-              .arg(cell(p.arg(QStringLiteral("张三")))
-                   + cell(p.arg(QStringLiteral("2026年9月1日")),
-                          QStringLiteral(R"(table:style-name="ce1" office:value-type="date" office:date-value="2026-09-01")"))
-                   + cell(p.arg(QStringLiteral("1,234.50")), QStringLiteral(R"(table:style-name="ce2" office:value-type="float" office:value="1234.5")"))
-                   + cell(p.arg(QStringLiteral("第一行")) + p.arg(QStringLiteral("第二行")))
-                   + cell(p.arg(QStringLiteral("2")), QStringLiteral(R"(table:formula="of:=1+1" office:value-type="float" office:value="2")")))
-        + QStringLiteral("<table:table-row>%1</table:table-row>")
-              .arg(cell(p.arg(QStringLiteral("李四")))
-                   + cell(p.arg(QStringLiteral("2026年12月31日")),
-                          QStringLiteral(R"(table:style-name="ce1" office:value-type="date" office:date-value="2026-12-31")"))
-                   + cell(p.arg(QStringLiteral("0.50")), QStringLiteral(R"(table:style-name="ce2" office:value-type="float" office:value="0.5")"))
-                   + cell(p.arg(QStringLiteral("带&quot;引号&quot;的"))) + cell(QString()));
+            .arg(cell(p.arg(QStringLiteral("姓名"))) + cell(p.arg(QStringLiteral("生日"))) + cell(p.arg(QStringLiteral("金额"))) +
+                 cell(p.arg(QStringLiteral("备注"))) + cell(p.arg(QStringLiteral("合计")))) +
+        QStringLiteral("<table:table-row>%1</table:table-row>")
+            .arg(cell(p.arg(QStringLiteral("张三"))) +
+                 cell(p.arg(QStringLiteral("2026年9月1日")),
+                      QStringLiteral(R"(table:style-name="ce1" office:value-type="date" office:date-value="2026-09-01")")) +
+                 cell(p.arg(QStringLiteral("1,234.50")),
+                      QStringLiteral(R"(table:style-name="ce2" office:value-type="float" office:value="1234.5")")) +
+                 cell(p.arg(QStringLiteral("第一行")) + p.arg(QStringLiteral("第二行"))) +
+                 cell(p.arg(QStringLiteral("2")),
+                      QStringLiteral(R"(table:formula="of:=1+1" office:value-type="float" office:value="2")"))) +
+        QStringLiteral("<table:table-row>%1</table:table-row>")
+            .arg(cell(p.arg(QStringLiteral("李四"))) +
+                 cell(p.arg(QStringLiteral("2026年12月31日")),
+                      QStringLiteral(R"(table:style-name="ce1" office:value-type="date" office:date-value="2026-12-31")")) +
+                 cell(p.arg(QStringLiteral("0.50")),
+                      QStringLiteral(R"(table:style-name="ce2" office:value-type="float" office:value="0.5")")) +
+                 cell(p.arg(QStringLiteral("带&quot;引号&quot;的"))) + cell(QString()));
     const QString settings = QStringLiteral(R"( <office:settings>
   <config:config-item-set config:name="ooo:view-settings">
    <config:config-item-map-indexed config:name="Views">
@@ -126,26 +130,29 @@ QString displayFods()
     const auto text = [&](const QString& value) { return cell(p.arg(value)); };
     const auto number = [&](const char* value, const char* style = nullptr) {
         const QString styleAttribute = style ? QStringLiteral(R"(table:style-name="%1" )").arg(QLatin1String(style)) : QString();
-        return cell(QString(), styleAttribute + QStringLiteral(R"(office:value-type="float" office:value="%1")").arg(QLatin1String(value)));
+        return cell(QString(),
+                    styleAttribute + QStringLiteral(R"(office:value-type="float" office:value="%1")").arg(QLatin1String(value)));
     };
     const auto date = [&](const char* value, const char* style) {
         return cell(QString(), QStringLiteral(R"(table:style-name="%1" office:value-type="date" office:date-value="%2")")
                                    .arg(QLatin1String(style), QLatin1String(value)));
     };
-    const QStringList headers = {QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("平均分"), QStringLiteral("用时"),
-                                 QStringLiteral("系数"), QStringLiteral("编号"), QStringLiteral("身份证号"), QStringLiteral("生日"),
-                                 QStringLiteral("报到"), QStringLiteral("时间"), QStringLiteral("奖金"), QStringLiteral("比例"),
-                                 QStringLiteral("获奖"), QStringLiteral("错误")};
+    const QStringList headers = {QStringLiteral("学号"),     QStringLiteral("姓名"), QStringLiteral("平均分"),
+                                 QStringLiteral("用时"),     QStringLiteral("系数"), QStringLiteral("编号"),
+                                 QStringLiteral("身份证号"), QStringLiteral("生日"), QStringLiteral("报到"),
+                                 QStringLiteral("时间"),     QStringLiteral("奖金"), QStringLiteral("比例"),
+                                 QStringLiteral("获奖"),     QStringLiteral("错误")};
     QString header;
     for (const QString& name : headers)
         header += text(name);
-    const QString record = text(QStringLiteral("007")) + text(QStringLiteral("刘䶮")) + number("85.3333333333333")
-        + number("0.000462963333326857") + number("1.2345678912") + number("110101200001011000")
-        + text(QStringLiteral("110101200901010011")) + date("2000-01-01", "ce1") + date("2026-09-01", "ce3")
-        + cell(QString(), QStringLiteral(R"(table:style-name="ce4" office:value-type="time" office:time-value="PT13H05M00S")"))
-        + number("1000.3", "ce5") + number("0.5", "ce6")
-        + cell(QString(), QStringLiteral(R"(table:style-name="ce7" office:value-type="boolean" office:boolean-value="true")"))
-        + cell(QString(), QStringLiteral(R"(table:formula="of:=1/0" office:value-type="float" office:value="0")"));
+    const QString record =
+        text(QStringLiteral("007")) + text(QStringLiteral("刘䶮")) + number("85.3333333333333") + number("0.000462963333326857") +
+        number("1.2345678912") + number("110101200001011000") + text(QStringLiteral("110101200901010011")) +
+        date("2000-01-01", "ce1") + date("2026-09-01", "ce3") +
+        cell(QString(), QStringLiteral(R"(table:style-name="ce4" office:value-type="time" office:time-value="PT13H05M00S")")) +
+        number("1000.3", "ce5") + number("0.5", "ce6") +
+        cell(QString(), QStringLiteral(R"(table:style-name="ce7" office:value-type="boolean" office:boolean-value="true")")) +
+        cell(QString(), QStringLiteral(R"(table:formula="of:=1/0" office:value-type="float" office:value="0")"));
     const QString styles = QStringLiteral(R"(
   <number:date-style style:name="N1"><number:year number:style="long"/><number:text>年</number:text><number:month/><number:text>月</number:text><number:day/><number:text>日</number:text></number:date-style>
   <number:date-style style:name="N3"><number:year number:style="long"/><number:text>-</number:text><number:month number:style="long"/><number:text>-</number:text><number:day number:style="long"/></number:date-style>
@@ -160,7 +167,8 @@ QString displayFods()
   <style:style style:name="ce6" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N6"/>
   <style:style style:name="ce7" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N7"/>)");
     const QString tables =
-        QStringLiteral(R"(  <table:table table:name="名单"><table:table-row>%1</table:table-row><table:table-row>%2</table:table-row></table:table>)")
+        QStringLiteral(
+            R"(  <table:table table:name="名单"><table:table-row>%1</table:table-row><table:table-row>%2</table:table-row></table:table>)")
             .arg(header, record);
     return spreadsheetFods(QString(), styles, tables);
 }
@@ -178,11 +186,13 @@ QString titledFods()
     };
     const QString title = QStringLiteral(
         R"(<table:table-row><table:table-cell table:number-columns-spanned="4" table:number-rows-spanned="1" office:value-type="string"><text:p>2025年秋季运动会获奖名单</text:p></table:table-cell><table:covered-table-cell table:number-columns-repeated="3"/></table:table-row>)");
-    const QString rows = title + row({QString()}) + row({QStringLiteral("注：按班级排列")})
-        + row({QStringLiteral("班级"), QStringLiteral("姓名"), QStringLiteral("项目"), QStringLiteral("名次")})
-        + row({QStringLiteral("三年级(2)班"), QStringLiteral("张三"), QStringLiteral("跳远"), QStringLiteral("一")})
-        + row({QStringLiteral("三年级(1)班"), QStringLiteral("李四"), QStringLiteral("跳高"), QStringLiteral("二")});
-    return spreadsheetFods(QString(), QString(), QStringLiteral(R"(  <table:table table:name="名单">%1</table:table>)").arg(rows));
+    const QString rows =
+        title + row({QString()}) + row({QStringLiteral("注：按班级排列")}) +
+        row({QStringLiteral("班级"), QStringLiteral("姓名"), QStringLiteral("项目"), QStringLiteral("名次")}) +
+        row({QStringLiteral("三年级(2)班"), QStringLiteral("张三"), QStringLiteral("跳远"), QStringLiteral("一")}) +
+        row({QStringLiteral("三年级(1)班"), QStringLiteral("李四"), QStringLiteral("跳高"), QStringLiteral("二")});
+    return spreadsheetFods(QString(), QString(),
+                           QStringLiteral(R"(  <table:table table:name="名单">%1</table:table>)").arg(rows));
 }
 
 // Excel's built-in formats by id, as Excel writes them, and its own codes
@@ -190,7 +200,7 @@ QString titledFods()
 QList<QList<XlsxCell>> builtInFormatRows()
 {
     using T = XlsxCell::Type;
-    const QString newYear = QStringLiteral("36526");          // 2000-01-01
+    const QString newYear = QStringLiteral("36526");                   // 2000-01-01
     const QString fivePastOne = QStringLiteral("0.5451388888888889");  // 13:05
     QList<XlsxCell> header;
     const QList<XlsxCell> record = {
@@ -223,8 +233,9 @@ QList<QList<XlsxCell>> builtInFormatRows()
 void convert(const QString& profile, const QStringList& inputs, const QString& format, const QString& outDir,
              const QString& inFilter = {})
 {
-    QStringList arguments = {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                             QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded)};
+    QStringList arguments = {
+        QStringLiteral("--headless"), QStringLiteral("--norestore"),
+        QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded)};
     if (!inFilter.isEmpty())
         arguments.append(QStringLiteral("--infilter=") + inFilter);
     arguments << QStringLiteral("--convert-to") << format << QStringLiteral("--outdir") << outDir;
@@ -257,7 +268,8 @@ void makeWorkbooks(const QString& fixtures)
         writeText(csvFiles.back(), text);
     }
     // Comma separated UTF-8, types detected as a spreadsheet user would see them.
-    convert(profile, csvFiles, QStringLiteral("xls"), out, QStringLiteral("Text - txt - csv (StarCalc):44,34,76,1,,0,false,true"));
+    convert(profile, csvFiles, QStringLiteral("xls"), out,
+            QStringLiteral("Text - txt - csv (StarCalc):44,34,76,1,,0,false,true"));
     const QString fods = source + QStringLiteral("/formats.fods");
     writeText(fods, formatsFods());
     const QString display = source + QStringLiteral("/display.fods");

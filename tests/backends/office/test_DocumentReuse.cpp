@@ -22,8 +22,8 @@ namespace {
 // Column values in column order, as the merge replaces them.
 using Record = QList<std::pair<int, QString>>;
 
-const QStringList kPlaces = {QStringLiteral("body"), QStringLiteral("header"), QStringLiteral("footer"),
-                             QStringLiteral("frame"), QStringLiteral("shape")};
+const QStringList kPlaces = {QStringLiteral("body"), QStringLiteral("header"), QStringLiteral("footer"), QStringLiteral("frame"),
+                             QStringLiteral("shape")};
 
 class DocumentReuseTest : public test::OfficeEngineTest {
 protected:
@@ -161,9 +161,8 @@ TEST_F(DocumentReuseTest, DocumentWithAPhotoIsClosedAndOtherBytesAreLoadedAfresh
     // The template's text box has text; a photo's shape has none.
     const auto shapes = [&](const QString& name) {
         const QList<TextPart> parts = readBack(run.folder() + QLatin1Char('/') + name);
-        return std::count_if(parts.begin(), parts.end(), [](const TextPart& part) {
-            return part.where == QStringLiteral("shape") && part.text.isEmpty();
-        });
+        return std::count_if(parts.begin(), parts.end(),
+                             [](const TextPart& part) { return part.where == QStringLiteral("shape") && part.text.isEmpty(); });
     };
     EXPECT_EQ(shapes(QStringLiteral("photo-0.doc")), 1) << "the photo's shape";
     EXPECT_EQ(shapes(QStringLiteral("photo-1.doc")), 0);

@@ -31,12 +31,13 @@ TEST(LaneOffice, SeveralOfficesShareTheMemoryOneWasAllowed)
         int offices;
         qint64 shared;
     } cases[] = {
-        {800 * mb, 1, 800 * mb}, {800 * mb, 2, 400 * mb}, {800 * mb, 8, 400 * mb},
+        {800 * mb, 1, 800 * mb},   {800 * mb, 2, 400 * mb}, {800 * mb, 8, 400 * mb},
         {2000 * mb, 2, 1000 * mb}, {300 * mb, 2, 300 * mb}, {0, 2, 0},  // 0: never restarted
     };
     for (const auto& c : cases) {
         office::OfficeSettings settings;
         settings.restartAboveBytes = c.limit;
-        EXPECT_EQ(office::withSharedMemoryLimit(settings, c.offices).restartAboveBytes, c.shared) << c.limit / mb << " MB, " << c.offices;
+        EXPECT_EQ(office::withSharedMemoryLimit(settings, c.offices).restartAboveBytes, c.shared)
+            << c.limit / mb << " MB, " << c.offices;
     }
 }

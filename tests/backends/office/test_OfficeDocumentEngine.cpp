@@ -95,7 +95,8 @@ TEST_F(OfficeEngineTest, PassesSkippedForTextThatCannotMatchLeaveTheSameResult)
     EXPECT_TRUE(textAt(first, QStringLiteral("header")).contains(QStringLiteral("页眉 李四 止")));
     EXPECT_EQ(textAt(first, QStringLiteral("shape")), QStringLiteral("文本框 李四 李四 止"));
     for (const char* where : {"body", "header", "footer", "frame", "shape"})
-        EXPECT_EQ(textAt(results.last(), QString::fromLatin1(where)), textAt(first, QString::fromLatin1(where))) << "the second copy reuses what was read of the first";
+        EXPECT_EQ(textAt(results.last(), QString::fromLatin1(where)), textAt(first, QString::fromLatin1(where)))
+            << "the second copy reuses what was read of the first";
 }
 
 TEST_F(OfficeEngineTest, ReplacementIsTakenLiterallyAndCountsOnlyRealHits)
@@ -134,7 +135,8 @@ TEST_F(OfficeEngineTest, HeaderSharedByLeftAndFirstPagesIsReadOnce)
         copyOf(QStringLiteral("left-header.doc"), test::leftHeaderFodt(), QStringLiteral("left-header-copy.doc")));
     ASSERT_FALSE(own.isEmpty()) << engine->lastError().toStdString();
     const QList<TextPart> parts = test::OfficeProbe::documentText(*engine, own);
-    EXPECT_EQ(textAt(parts, QStringLiteral("header")), QStringLiteral("右页眉 |1|\n左页眉 |1|")) << "a left page's own header is read too";
+    EXPECT_EQ(textAt(parts, QStringLiteral("header")), QStringLiteral("右页眉 |1|\n左页眉 |1|"))
+        << "a left page's own header is read too";
     EXPECT_TRUE(engine->closeDocument(own));
 }
 

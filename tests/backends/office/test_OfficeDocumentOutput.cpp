@@ -52,8 +52,8 @@ TEST_F(OfficeEngineTest, PictureShapesOfEveryFormLandInTheSavedFile)
     const QString photo = run.folder() + QStringLiteral("/照片.jpg");
     test::makeJpeg(photo, QStringLiteral("red"));
     // Every code of the shape table, then codes without a shape of their own.
-    const QList<int> codes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 103, 101, 102, 28, 89,
-                              25, 52, 92, 93, 13, 17, 21, 97, 23, 24, 104, 18, 99, 100, 15, 137, 0, 999};
+    const QList<int> codes = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  12, 14, 103, 101, 102, 28, 89, 25,
+                              52, 92, 93, 13, 17, 21, 97, 23, 24, 104, 18, 99, 100, 15,  137, 0,  999};
     auto engine = makeEngine();
     ASSERT_TRUE(engine->connect());
     const QString path = blankCopy(QStringLiteral("photos.doc"));
@@ -110,8 +110,8 @@ QString pdfText(const QString& pdf)
 QList<QImage> pdfPages(const QString& pdf, const QString& folder)
 {
     QProcess pdftoppm;
-    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), pdf,
-                                                folder + QStringLiteral("/page")});
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), pdf, folder + QStringLiteral("/page")});
     pdftoppm.waitForFinished(30000);
     QList<QImage> pages;
     for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name))
@@ -122,8 +122,9 @@ QList<QImage> pdfPages(const QString& pdf, const QString& folder)
 // A photo that is red in its middle and blue at both ends of its long side.
 void makeBandedPhoto(const QString& path, int width, int height)
 {
-    const QString middle = width < height ? QStringLiteral("rectangle 0,%1 %2,%3").arg(height / 4).arg(width - 1).arg(height * 3 / 4 - 1)
-                                          : QStringLiteral("rectangle %1,0 %2,%3").arg(width / 4).arg(width * 3 / 4 - 1).arg(height - 1);
+    const QString middle = width < height
+                               ? QStringLiteral("rectangle 0,%1 %2,%3").arg(height / 4).arg(width - 1).arg(height * 3 / 4 - 1)
+                               : QStringLiteral("rectangle %1,0 %2,%3").arg(width / 4).arg(width * 3 / 4 - 1).arg(height - 1);
     QProcess convert;
     convert.start(QStringLiteral("/usr/bin/convert"),
                   {QStringLiteral("-size"), QStringLiteral("%1x%2").arg(width).arg(height), QStringLiteral("xc:blue"),
@@ -188,8 +189,7 @@ TEST_F(OfficeEngineTest, APhotoCoversItsShapeCentredWithoutDistortion)
         ASSERT_FALSE(page.isNull());
         const double scale = page.width() / 595.3;
         const auto pixels = [&](const QRectF& points) {
-            return QRectF(points.left() * scale, points.top() * scale, points.width() * scale, points.height() * scale)
-                .toRect();
+            return QRectF(points.left() * scale, points.top() * scale, points.width() * scale, points.height() * scale).toRect();
         };
         for (const QRectF& box : {wide, tall}) {
             const QRect inside = pixels(box).adjusted(3, 3, -3, -3);
@@ -241,7 +241,10 @@ TEST_F(OfficeEngineTest, ACopyIsSavedInTheFormatItsTemplateHad)
         // A Word 2007–365 file is a zip holding word/document.xml.
         {"docx", [](const QByteArray& b) { return b.startsWith("PK\x03\x04") && b.contains("word/document.xml"); }},
         // An OpenDocument text names its type first, uncompressed.
-        {"odt", [](const QByteArray& b) { return b.startsWith("PK\x03\x04") && b.contains("mimetypeapplication/vnd.oasis.opendocument.text"); }},
+        {"odt",
+         [](const QByteArray& b) {
+             return b.startsWith("PK\x03\x04") && b.contains("mimetypeapplication/vnd.oasis.opendocument.text");
+         }},
         {"doc", [](const QByteArray& b) { return b.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)); }},
     };
     auto engine = makeEngine();
@@ -251,7 +254,8 @@ TEST_F(OfficeEngineTest, ACopyIsSavedInTheFormatItsTemplateHad)
         SCOPED_TRACE(c.format);
         const QString format = QString::fromLatin1(c.format);
         // A template of that format, and a copy of it under the copy's name.
-        const QString templatePath = format == u"doc" ? doc : OfficeTestRun::convert(doc, format, run.folder() + QStringLiteral("/") + format);
+        const QString templatePath =
+            format == u"doc" ? doc : OfficeTestRun::convert(doc, format, run.folder() + QStringLiteral("/") + format);
         ASSERT_TRUE(c.isFormat(fileBytes(templatePath)));
         const QString copy = run.folder() + QStringLiteral("/张三.") + format;
         QFile::remove(copy);

@@ -80,12 +80,14 @@ TEST(FontMap, EveryWindowsNameIsAcceptedAfterItselfAndTheSystemConfigurationCome
     for (const fonts::Mapping& mapping : fonts::fontMap()) {
         for (const QString& name : mapping.windowsNames) {
             ++names;
-            EXPECT_TRUE(text.contains(QStringLiteral("<family>%1</family><accept><family>%2</family>").arg(name, mapping.families.front())))
+            EXPECT_TRUE(text.contains(
+                QStringLiteral("<family>%1</family><accept><family>%2</family>").arg(name, mapping.families.front())))
                 << name.toStdString();
         }
     }
     EXPECT_GE(names, 28);
-    EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n</fontconfig>")))
+    EXPECT_TRUE(
+        text.trimmed().endsWith(QStringLiteral("<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n</fontconfig>")))
         << "the user's own fontconfig rules, read with the system's, may still choose otherwise";
 
     // fontconfig reads it: fc-match with this file maps the names.

@@ -29,19 +29,30 @@ const QString kKaiLight = QStringLiteral("^LXGWWenKai-Light$");
 
 // The Windows font names of Chinese templates and the face each prints in.
 const QList<std::pair<QString, QString>> kWindowsFonts = {
-    {QStringLiteral("宋体"), kSong},          {QStringLiteral("SimSun"), kSong},
-    {QStringLiteral("新宋体"), kSong},        {QStringLiteral("NSimSun"), kSong},
+    {QStringLiteral("宋体"), kSong},
+    {QStringLiteral("SimSun"), kSong},
+    {QStringLiteral("新宋体"), kSong},
+    {QStringLiteral("NSimSun"), kSong},
     {QStringLiteral("宋体-方正超大字符集"), kSong},
-    {QStringLiteral("黑体"), kHeiBold},       {QStringLiteral("SimHei"), kHeiBold},
-    {QStringLiteral("微软雅黑"), kHei},       {QStringLiteral("Microsoft YaHei"), kHei},
-    {QStringLiteral("等线"), kHei},           {QStringLiteral("DengXian"), kHei},
-    {QStringLiteral("楷体"), kKai},           {QStringLiteral("KaiTi"), kKai},
-    {QStringLiteral("楷体_GB2312"), kKai},    {QStringLiteral("华文楷体"), kKai},
+    {QStringLiteral("黑体"), kHeiBold},
+    {QStringLiteral("SimHei"), kHeiBold},
+    {QStringLiteral("微软雅黑"), kHei},
+    {QStringLiteral("Microsoft YaHei"), kHei},
+    {QStringLiteral("等线"), kHei},
+    {QStringLiteral("DengXian"), kHei},
+    {QStringLiteral("楷体"), kKai},
+    {QStringLiteral("KaiTi"), kKai},
+    {QStringLiteral("楷体_GB2312"), kKai},
+    {QStringLiteral("华文楷体"), kKai},
     {QStringLiteral("STKaiti"), kKai},
-    {QStringLiteral("仿宋"), kKaiLight},      {QStringLiteral("FangSong"), kKaiLight},
-    {QStringLiteral("仿宋_GB2312"), kKaiLight}, {QStringLiteral("华文仿宋"), kKaiLight},
-    {QStringLiteral("华文行楷"), kKai},       {QStringLiteral("华文新魏"), kKai},
-    {QStringLiteral("方正舒体"), kKai},       {QStringLiteral("隶书"), kSongBold},
+    {QStringLiteral("仿宋"), kKaiLight},
+    {QStringLiteral("FangSong"), kKaiLight},
+    {QStringLiteral("仿宋_GB2312"), kKaiLight},
+    {QStringLiteral("华文仿宋"), kKaiLight},
+    {QStringLiteral("华文行楷"), kKai},
+    {QStringLiteral("华文新魏"), kKai},
+    {QStringLiteral("方正舒体"), kKai},
+    {QStringLiteral("隶书"), kSongBold},
     {QStringLiteral("幼圆"), kHei},
 };
 
@@ -104,7 +115,8 @@ TEST_F(OfficeFontsTest, EveryWindowsFontNamePrintsInItsMappedFace)
         QStringList sources;
         for (qsizetype i = 0; i < kWindowsFonts.size(); ++i) {
             sources.append(QStringLiteral("%1/windows-font-%2.fodt").arg(folder).arg(i));
-            test::writeText(sources.back(), test::fontPagesFodt({{kWindowsFonts[i].first, QStringLiteral("荣誉证书") + kDifferingForms}}));
+            test::writeText(sources.back(),
+                            test::fontPagesFodt({{kWindowsFonts[i].first, QStringLiteral("荣誉证书") + kDifferingForms}}));
         }
         const QString work = folder + QStringLiteral("/windows-fonts-work");
         for (const QString& converted : OfficeTestRun::convert(sources, QStringLiteral("doc"), work))
@@ -128,7 +140,8 @@ TEST_F(OfficeFontsTest, ChineseTextTakesTheSimplifiedFormsWhereTheTemplateDoesNo
     // The same characters in the Song and the Hei face, the Asian language
     // of the text: English (a template from an English Word), none, Chinese
     // (PRC), Japanese. The CJK faces hold the forms of both.
-    const QStringList languages = {QStringLiteral("en-US"), QStringLiteral("zxx"), QStringLiteral("zh-CN"), QStringLiteral("ja-JP")};
+    const QStringList languages = {QStringLiteral("en-US"), QStringLiteral("zxx"), QStringLiteral("zh-CN"),
+                                   QStringLiteral("ja-JP")};
     QList<FontPage> pages;
     for (const QString& font : {QStringLiteral("宋体"), QStringLiteral("微软雅黑"), QStringLiteral("Arial")}) {
         for (const QString& language : languages)
@@ -224,8 +237,9 @@ TEST_F(OfficeFontsTest, FontTheUserInstalledUnderTheWindowsNameWinsOverTheMap)
     const QString home = run.folder() + QStringLiteral("/老师的家");
     const QString fontsFolder = home + QStringLiteral("/.local/share/fonts");
     ASSERT_TRUE(QDir().mkpath(fontsFolder));
-    test::writeRenamedFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), fontsFolder + QStringLiteral("/simsun.ttf"),
-                           QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("VorvelTeachersSimSun"));
+    test::writeRenamedFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+                           fontsFolder + QStringLiteral("/simsun.ttf"), QStringLiteral("SimSun"), QStringLiteral("宋体"),
+                           QStringLiteral("VorvelTeachersSimSun"));
     const QByteArray homeBefore = qgetenv("HOME");
     const QByteArray dataBefore = qgetenv("XDG_DATA_HOME");
     const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
@@ -233,8 +247,9 @@ TEST_F(OfficeFontsTest, FontTheUserInstalledUnderTheWindowsNameWinsOverTheMap)
     qunsetenv("XDG_DATA_HOME");
     qunsetenv("XDG_CACHE_HOME");
     const office::OfficeSettings settings = run.separateOffice(QStringLiteral("own-fonts"));
-    const QString path = fontFixture(QStringLiteral("own-simsun.doc"),
-                                     {{QStringLiteral("宋体"), QStringLiteral("Vorvel 荣誉"), QStringLiteral("宋体"), QString()}});
+    const QString path =
+        fontFixture(QStringLiteral("own-simsun.doc"),
+                    {{QStringLiteral("宋体"), QStringLiteral("Vorvel 荣誉"), QStringLiteral("宋体"), QString()}});
     {
         office::OfficeFontResolver fonts(settings);
         EXPECT_TRUE(fonts.resolve(QStringLiteral("宋体")).installed);

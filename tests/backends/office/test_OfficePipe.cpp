@@ -27,7 +27,8 @@ QString testPipe(const char* what)
 
 TEST(OfficePipe, SocketIsWhereTheOfficeLibraryPutsIt)
 {
-    EXPECT_EQ(pipe::socketPath(QStringLiteral("vorvel-1000-ab")), QStringLiteral("/tmp/OSL_PIPE_%1_vorvel-1000-ab").arg(::getuid()));
+    EXPECT_EQ(pipe::socketPath(QStringLiteral("vorvel-1000-ab")),
+              QStringLiteral("/tmp/OSL_PIPE_%1_vorvel-1000-ab").arg(::getuid()));
 }
 
 TEST(OfficePipe, OnlyASocketOfThisUserThatOthersCannotWriteIsSafe)
@@ -106,7 +107,8 @@ TEST(OfficePipe, NameIsMadeOnceKeptPrivateAndNotGuessable)
     EXPECT_EQ(status.st_mode & 0077, mode_t(0));
 
     // A damaged file, or one copied from another account, gets a new name.
-    for (const QByteArray& kept : {QByteArray("../../etc\n"), QByteArray("vorvel-54321-0123456789abcdef0123456789abcdef\n"), QByteArray()}) {
+    for (const QByteArray& kept :
+         {QByteArray("../../etc\n"), QByteArray("vorvel-54321-0123456789abcdef0123456789abcdef\n"), QByteArray()}) {
         QFile damaged(file);
         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
         damaged.write(kept);

@@ -260,7 +260,8 @@ TEST_F(PipeSafetyTest, RunningOfficeThatCannotOpenChinesePathsIsReplacedOnce)
     office.setProgram(settings.sofficePath());
     office.setArguments({QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
                          QStringLiteral("--nologo"), QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck"),
-                         QStringLiteral("-env:UserInstallation=") + settings.profileUrl(), QStringLiteral("--accept=") + settings.acceptString()});
+                         QStringLiteral("-env:UserInstallation=") + settings.profileUrl(),
+                         QStringLiteral("--accept=") + settings.acceptString()});
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));

@@ -28,10 +28,7 @@ std::function<QString()> names(QStringList offered)
     return [offered]() mutable { return offered.isEmpty() ? QStringLiteral("installation-none") : offered.takeFirst(); };
 }
 
-QString socketOf(const QString& installation)
-{
-    return pipe::socketPath(singleInstancePipeName(installation));
-}
+QString socketOf(const QString& installation) { return pipe::socketPath(singleInstancePipeName(installation)); }
 
 }  // namespace
 

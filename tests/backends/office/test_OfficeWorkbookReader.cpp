@@ -170,9 +170,9 @@ TEST_F(WorkbookReaderTest, NumbersDatesAndTextsReadAsAChineseExcelShowsThem)
         builtInHeader.append(QStringLiteral("列%1").arg(k));
     const QList<QStringList> builtIn = {
         builtInHeader,
-        texts({u"1", u"85.33333333", u"2000/1/1", u"2000/1/1 13:05", u"1-Jan-00", u"1:05 PM", u"13:05", u"13:05:00", u"36:00:00",
-               u"2000年1月1日", u"13:05:00", u"2000年1月1日", u"¥1,000.30", u"张三", u"50.00%", u"007", u"12.5", u"FALSE", u"#N/A",
-               u"2000年1月1日"}),
+        texts({u"1",        u"85.33333333", u"2000/1/1",     u"2000/1/1 13:05", u"1-Jan-00",     u"1:05 PM",     u"13:05",
+               u"13:05:00", u"36:00:00",    u"2000年1月1日", u"13:05:00",       u"2000年1月1日", u"¥1,000.30",   u"张三",
+               u"50.00%",   u"007",         u"12.5",         u"FALSE",          u"#N/A",         u"2000年1月1日"}),
     };
     const struct {
         const char* name;
@@ -204,7 +204,8 @@ TEST_F(WorkbookReaderTest, ImportKeepsTheStopRulesOnRealWorkbooks)
         {"roster.xls",
          {texts({u"序号", u"序号|1|", u"班级|2|", u"姓名|3|", u"学年|4|", u"学期|5|", u"活动名|6|", u"组别|7|", u"项目|8|",
                  u"名次|9|", u"日期|10|", u"比例|11|", u"备注|12|"}),
-          texts({u"1", u"7", u"一班", u"张三", u"2025-2026", u"一", u"运动会", u"男子组", u"一百米", u"1", u"2026-09-01", u"50.00%", u""}),
+          texts({u"1", u"7", u"一班", u"张三", u"2025-2026", u"一", u"运动会", u"男子组", u"一百米", u"1", u"2026-09-01",
+                 u"50.00%", u""}),
           texts({u"2", u"9", u"二班", u"李四", u"", u"二", u"", u"", u"跳远", u"2", u"09/03/26", u"0.125", u"有\"引号\""}),
           texts({u"3", u"3", u"三班", u"王五", u"", u"", u"", u"", u"", u"", u"", u"", u""})}},
         {"right.xls", {texts({u"序号", u"班级|1|", u"姓名|2|"}), texts({u"1", u"一班", u"张三"})}},
@@ -233,7 +234,8 @@ TEST_F(WorkbookReaderTest, CsvRosterIsTakenAsTheFileWritesIt)
     {
         QFile file(utf8);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("\xEF\xBB\xBF" + QStringLiteral("学号,姓名,日期,身份证号\r\n007,张三,2026-09-01,110101200901010011\r\n").toUtf8());
+        file.write("\xEF\xBB\xBF" +
+                   QStringLiteral("学号,姓名,日期,身份证号\r\n007,张三,2026-09-01,110101200901010011\r\n").toUtf8());
     }
     import.importFile(utf8);
     EXPECT_EQ(import.grid(), QList<QStringList>({texts({u"序号", u"学号|1|", u"姓名|2|", u"日期|3|", u"身份证号|4|"}),

@@ -36,8 +36,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof address;
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(m_fd, 16) != 0
-            || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(m_fd, 16) != 0 ||
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
             return;
         m_port = ntohs(address.sin_port);
         m_thread = std::thread([this] { serve(); });
@@ -87,7 +87,8 @@ class RefusedFilesTest : public OfficeEngineTest {
 protected:
     QString protectedCopy(const QString& fixture, const QString& source, const QString& filter, const QString& name)
     {
-        const QString shared = run.fixture(fixture, [&](const QString& path) { test::makePasswordProtected(source, path, filter); });
+        const QString shared =
+            run.fixture(fixture, [&](const QString& path) { test::makePasswordProtected(source, path, filter); });
         const QString copy = run.folder() + QLatin1Char('/') + name;
         QFile::remove(copy);
         EXPECT_TRUE(QFile::copy(shared, copy));
@@ -115,20 +116,26 @@ TEST_F(RefusedFilesTest, ATemplateThatIsNoWordDocumentOrHasAPasswordIsRefusedWit
     };
     const Case cases[] = {
         {"a Word 97 template", plain, {}},
-        {"password-protected", protectedCopy(QStringLiteral("protected.doc"), plain, QStringLiteral("MS Word 97"), QStringLiteral("有密码.doc")),
+        {"password-protected",
+         protectedCopy(QStringLiteral("protected.doc"), plain, QStringLiteral("MS Word 97"), QStringLiteral("有密码.doc")),
          QStringLiteral("文件有密码保护，请先在 Word 中去掉密码")},
-        {"a cut-off Word file", bytesFile(QStringLiteral("半截.doc"), [&] {
-             QFile file(plain);
-             return file.open(QIODevice::ReadOnly) ? file.read(3000) : QByteArray();
-         }()), QStringLiteral("不是 Word 文档，或者已经损坏")},
+        {"a cut-off Word file",
+         bytesFile(QStringLiteral("半截.doc"),
+                   [&] {
+                       QFile file(plain);
+                       return file.open(QIODevice::ReadOnly) ? file.read(3000) : QByteArray();
+                   }()),
+         QStringLiteral("不是 Word 文档，或者已经损坏")},
         {"lines of text, placeholder and all", bytesFile(QStringLiteral("文本.doc"), QByteArray("证书 |1| |2|\r\n")),
          QStringLiteral("不是 Word 文档，或者已经损坏")},
-        {"a workbook", [&] {
+        {"a workbook",
+         [&] {
              const QString copy = run.folder() + QStringLiteral("/表格.doc");
              QFile::remove(copy);
              QFile::copy(test::workbookFixture(QStringLiteral("roster.xls")), copy);
              return copy;
-         }(), QStringLiteral("不是 Word 文档，或者已经损坏")},
+         }(),
+         QStringLiteral("不是 Word 文档，或者已经损坏")},
         {"empty", bytesFile(QStringLiteral("空.doc"), {}), QStringLiteral("模板文件是空的（0 字节）")},
     };
     auto engine = makeEngine();
@@ -147,18 +154,21 @@ TEST_F(RefusedFilesTest, ATemplateThatIsNoWordDocumentOrHasAPasswordIsRefusedWit
     }
     office::OfficeWorkbookReader reader(run.settings());
     ASSERT_TRUE(reader.start());
-    EXPECT_EQ(test::OfficeProbe::officeDocumentCount(reader), engine->diagnostics().parkedDocuments) << "nothing but the parked template stays open";
+    EXPECT_EQ(test::OfficeProbe::officeDocumentCount(reader), engine->diagnostics().parkedDocuments)
+        << "nothing but the parked template stays open";
 }
 
 TEST_F(RefusedFilesTest, APasswordProtectedWorkbookIsNamedAsSuch)
 {
-    const QString protectedBook = protectedCopy(QStringLiteral("protected.xls"), test::workbookFixture(QStringLiteral("roster.xls")),
-                                                QStringLiteral("MS Excel 97"), QStringLiteral("有密码.xls"));
+    const QString protectedBook =
+        protectedCopy(QStringLiteral("protected.xls"), test::workbookFixture(QStringLiteral("roster.xls")),
+                      QStringLiteral("MS Excel 97"), QStringLiteral("有密码.xls"));
     office::OfficeWorkbookReader reader(run.settings());
     ASSERT_TRUE(reader.start());
     EXPECT_FALSE(reader.openWorkbook(protectedBook));
     EXPECT_EQ(reader.lastError(), QStringLiteral("文件有密码保护，请先在 Excel 中去掉密码再导入"));
-    EXPECT_TRUE(reader.openWorkbook(test::workbookFixture(QStringLiteral("roster.xls")))) << "the same workbook without one opens";
+    EXPECT_TRUE(reader.openWorkbook(test::workbookFixture(QStringLiteral("roster.xls"))))
+        << "the same workbook without one opens";
     reader.quit();
     EXPECT_EQ(test::OfficeProbe::officeDocumentCount(reader), 0) << "nothing stays open in the office";
 }
@@ -171,10 +181,11 @@ TEST_F(RefusedFilesTest, APictureATemplateLinksToOnTheNetworkIsNeverFetched)
     // teacher's template picked up from the internet may hold.
     const QString source = run.folder() + QStringLiteral("/链接图片.fodt");
     test::writeText(source, QStringLiteral(
-        R"(<?xml version="1.0" encoding="UTF-8"?>
+                                R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
 <office:body><office:text><text:p>奖状 |2|<draw:frame draw:name="picture" text:anchor-type="as-char" svg:width="2cm" svg:height="2cm"><draw:image xlink:href="http://127.0.0.1:%1/picture.png" xlink:type="simple" xlink:show="embed" xlink:actuate="onLoad"/></draw:frame></text:p></office:text></office:body></office:document>
-)").arg(server.port()));
+)")
+                                .arg(server.port()));
     const QString linked = OfficeTestRun::convert(source, QStringLiteral("docx"), run.folder() + QStringLiteral("/linked"));
     ASSERT_TRUE(QFile::exists(linked));
     const int whileMaking = server.requests();

@@ -28,8 +28,8 @@ QByteArray pdfOfPages(const QStringList& texts)
     objects.append("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     for (int i = 0; i < pages; ++i) {
         const QByteArray content = "BT /F1 24 Tf 20 100 Td (" + texts.at(i).toLatin1() + ") Tj ET";
-        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents " + QByteArray::number(5 + 2 * i)
-                       + " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents " + QByteArray::number(5 + 2 * i) +
+                       " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
         objects.append("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream");
     }
     QByteArray pdf = "%PDF-1.4\n";
@@ -42,8 +42,8 @@ QByteArray pdfOfPages(const QStringList& texts)
     pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
     for (const qsizetype offset : offsets)
         pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + QByteArray::number(xref) + "\n%%EOF\n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
 }
 
@@ -115,7 +115,8 @@ TEST_F(JoinerTest, ALinkPlantedAtAPartNameIsNeverFollowed)
     const QString joined = folder.file(QStringLiteral("全部.pdf"));
     for (const QString& part : {joined + QStringLiteral(".part"), folder.file(QStringLiteral("全部.pdf.part"))})
         QFile::link(folder.file(QStringLiteral("victim.txt")), part);
-    ASSERT_TRUE(joiner.join({write(QStringLiteral("a.pdf"), {QStringLiteral("R1")})}, joined)) << joiner.lastError().toStdString();
+    ASSERT_TRUE(joiner.join({write(QStringLiteral("a.pdf"), {QStringLiteral("R1")})}, joined))
+        << joiner.lastError().toStdString();
     EXPECT_EQ(folder.readBytes(QStringLiteral("victim.txt")), "mine");
     EXPECT_EQ(pdfPageCount(joined), 1);
     EXPECT_FALSE(QFileInfo(joined).isSymLink());
@@ -143,5 +144,6 @@ TEST_F(JoinerTest, AFullDiskIsToldInPlainWordsAndLeavesTheOldOutputAndNothingEls
     QFile kept(joined);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "the old one");
-    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("filler"), QStringLiteral("全部.pdf")}));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("filler"), QStringLiteral("全部.pdf")}));
 }

@@ -41,7 +41,8 @@ TEST(QtProgress, StopKeepsTheBoxUpUntilTheRunHasEnded)
     } cases[] = {
         {"the button of a run", false, [](QProgressDialog* d) { d->findChild<QPushButton*>()->click(); }},
         {"the button of a busy step", true, [](QProgressDialog* d) { d->findChild<QPushButton*>()->click(); }},
-        {"Escape", false, [](QProgressDialog* d) {
+        {"Escape", false,
+         [](QProgressDialog* d) {
              QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
              QApplication::sendEvent(d, &escape);
          }},

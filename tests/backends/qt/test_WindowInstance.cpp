@@ -30,12 +30,12 @@ constexpr int kChildLimitMs = 60000;
 const char* startName(WindowInstance::Start start)
 {
     switch (start) {
-    case WindowInstance::Start::First:
-        return "first";
-    case WindowInstance::Start::Forwarded:
-        return "forwarded";
-    case WindowInstance::Start::InUse:
-        return "in-use";
+        case WindowInstance::Start::First:
+            return "first";
+        case WindowInstance::Start::Forwarded:
+            return "forwarded";
+        case WindowInstance::Start::InUse:
+            return "in-use";
     }
     return "?";
 }
@@ -131,7 +131,8 @@ TEST_F(WindowInstanceTest, ASecondStartOnTheFolderBringsTheFirstWindowForwardAnd
         Child second;
         startElsewhere(second, spelling);
         EXPECT_EQ(second.process.exitCode(), 0) << second.said.toStdString();
-        EXPECT_TRUE(second.said.contains(QStringLiteral("start: forwarded"))) << spelling.toStdString() << second.said.toStdString();
+        EXPECT_TRUE(second.said.contains(QStringLiteral("start: forwarded")))
+            << spelling.toStdString() << second.said.toStdString();
     }
     EXPECT_EQ(asked.count(), 3);
     EXPECT_FALSE(window.isMinimized());

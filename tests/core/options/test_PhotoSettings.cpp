@@ -49,8 +49,9 @@ TEST_F(PhotoSettingsTest, EmptySettingsGiveEveryDefault)
 
 TEST_F(PhotoSettingsTest, NumbersAreReadFromTheStoredTexts)
 {
-    store(QStringLiteral("[照片设置]\r\n命名规则=2\r\n左边=36\r\n顶边=abc\r\n宽度= 120 \r\n高度=\r\n"
-                         "使用的图形代码=104\r\n所选图形索引=-1\r\n"));
+    store(
+        QStringLiteral("[照片设置]\r\n命名规则=2\r\n左边=36\r\n顶边=abc\r\n宽度= 120 \r\n高度=\r\n"
+                       "使用的图形代码=104\r\n所选图形索引=-1\r\n"));
     EXPECT_EQ(photo.namingColumn(), 2);
     EXPECT_EQ(photo.shapeIndex(), -1);
     const PhotoSettings::Frame frame = photo.frame();

@@ -32,7 +32,7 @@ TEST(CellAddress, ParsingTakesOnlyLettersThenARowNumber)
     ASSERT_TRUE(a1.has_value());
     EXPECT_EQ(a1->column, 1);
     EXPECT_EQ(a1->row, 1);
-    for (const char16_t* text : {u"", u"A", u"1", u"A0", u"A1B", u"A1:B2", u" A1", u"$A$1", u"Ａ1", u"ıA1",
-                                 u"A99999999999", u"AAAAAAAA1"})
+    for (const char16_t* text :
+         {u"", u"A", u"1", u"A0", u"A1B", u"A1:B2", u" A1", u"$A$1", u"Ａ1", u"ıA1", u"A99999999999", u"AAAAAAAA1"})
         EXPECT_FALSE(parseCellAddress(QString::fromUtf16(text)).has_value()) << QString::fromUtf16(text).toStdString();
 }

@@ -11,8 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using vorvel::platform::PrivateTemporaryFolder;
 using vorvel::platform::makePrivateFolder;
+using vorvel::platform::PrivateTemporaryFolder;
 
 namespace {
 
@@ -116,9 +116,7 @@ TEST_F(PrivateFolderTest, ABasePlantedByAnotherAccountOrAsALinkIsNeverUsed)
              ::chmod(QFile::encodeName(base).constData(), 0777);
          },
          "另一个帐户"},
-        {"a link to a folder elsewhere",
-         [&] { QFile::link(scratch.filePath(QStringLiteral("elsewhere")), base); },
-         "链接"},
+        {"a link to a folder elsewhere", [&] { QFile::link(scratch.filePath(QStringLiteral("elsewhere")), base); }, "链接"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,7 +20,10 @@ struct CommandsTest : ::testing::Test, CommandsRig {
         range.setFirstText(QString::fromUtf16(first));
         range.setLastText(QString::fromUtf16(last));
     }
-    QString lastRecordSetting() const { return settings.read(QStringLiteral("记录"), QStringLiteral("最后打铃条目"), QStringLiteral("<none>")); }
+    QString lastRecordSetting() const
+    {
+        return settings.read(QStringLiteral("记录"), QStringLiteral("最后打铃条目"), QStringLiteral("<none>"));
+    }
 };
 
 // Eight records, one name each.

@@ -133,7 +133,8 @@ TEST(PreviewDelivery, ThePictureIsShownThenRemovedAndTheCopyStays)
     folder.writeBytes(QStringLiteral("张三.doc"), "copy");
     test::FakePreview window;
     PreviewDelivery preview(&window, QStringLiteral("字体说明"));
-    ASSERT_TRUE(preview.deliver({1, QStringLiteral("张三"), {}}, {folder.file(QStringLiteral("张三.doc")), folder.file(QStringLiteral("p.png"))}));
+    ASSERT_TRUE(preview.deliver({1, QStringLiteral("张三"), {}},
+                                {folder.file(QStringLiteral("张三.doc")), folder.file(QStringLiteral("p.png"))}));
     EXPECT_EQ(window.shown, QStringList{folder.file(QStringLiteral("张三.doc"))});
     EXPECT_EQ(window.pictures, QList<QByteArray>{"PNG"}) << "the window read the picture";
     EXPECT_EQ(window.notes, QStringList{QStringLiteral("字体说明")});

@@ -78,8 +78,8 @@ TEST(DocumentName, PhotoNamesWithASeparatorAreNotLookedUp)
 
 TEST(DocumentName, ANameTooLongForAFileKeepsItsStartAndItsRecordNumber)
 {
-    const QString hundred = QString(100, QChar(u'奖'));                 // 300 bytes in UTF-8
-    const QString rare = QString::fromUtf16(u"𠀀").repeated(80);        // four bytes each, two UTF-16 units
+    const QString hundred = QString(100, QChar(u'奖'));           // 300 bytes in UTF-8
+    const QString rare = QString::fromUtf16(u"𠀀").repeated(80);  // four bytes each, two UTF-16 units
     const QString latin = QString(300, u'a');
     const QStringList names = documentNames({hundred, QStringLiteral("乙"), rare, latin, hundred});
     ASSERT_EQ(names.size(), 5);
@@ -96,5 +96,6 @@ TEST(DocumentName, ANameTooLongForAFileKeepsItsStartAndItsRecordNumber)
     EXPECT_TRUE(names.at(0).startsWith(QString(60, QChar(u'奖'))));
     EXPECT_NE(names.at(0), names.at(4)) << "two long names alike still get two files";
     EXPECT_FALSE(names.at(2).contains(QChar(QChar::ReplacementCharacter)));
-    EXPECT_TRUE(names.at(2).chopped(QStringLiteral("…(3)").size()).endsWith(QString::fromUtf16(u"𠀀"))) << "no character cut in half";
+    EXPECT_TRUE(names.at(2).chopped(QStringLiteral("…(3)").size()).endsWith(QString::fromUtf16(u"𠀀")))
+        << "no character cut in half";
 }

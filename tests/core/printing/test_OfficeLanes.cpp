@@ -118,7 +118,7 @@ TEST_F(LanesTest, LargeRunsGetAnOfficePerTenRecordsUpToTheMostAllowedPreviewsOne
         OutputPolicy mode;
         int records;
         int lanes;
-    } cases[] = {{PrinterDelivery::kPolicy, 1, 1},  {PrinterDelivery::kPolicy, 19, 1},   {PrinterDelivery::kPolicy, 20, 2},
+    } cases[] = {{PrinterDelivery::kPolicy, 1, 1}, {PrinterDelivery::kPolicy, 19, 1},  {PrinterDelivery::kPolicy, 20, 2},
                  {FolderDelivery::kPolicy, 35, 3}, {PrinterDelivery::kPolicy, 500, 3}, {PreviewDelivery::kPolicy, 500, 1}};
     for (const auto& c : cases)
         EXPECT_EQ(lanes->forRun(c.mode, c.records).size(), c.lanes) << c.records;
@@ -170,7 +170,8 @@ TEST_F(LanesTest, EachRecordCrossesToItsOfficeOnceAsOneJob)
     EXPECT_EQ(after - before, 30u) << "one crossing per record, whatever the office does for it";
     // Each of those crossings did the whole certificate.
     int operations = 0;
-    for (const FakeDocumentEngine* engine : QList<const FakeDocumentEngine*>{&firstEngine} + QList<const FakeDocumentEngine*>(extraEngines.begin(), extraEngines.end()))
+    for (const FakeDocumentEngine* engine : QList<const FakeDocumentEngine*>{&firstEngine} +
+                                                QList<const FakeDocumentEngine*>(extraEngines.begin(), extraEngines.end()))
         operations += int(engine->operations().count(QStringLiteral("saveActiveDocument")));
     EXPECT_EQ(operations, 30);
 }

@@ -35,7 +35,8 @@ struct PdfExportTest : ::testing::Test {
 
 TEST_F(PdfExportTest, EachCertificateIsFiledUnderItsCopysNameAndTheMergedPdfKeepsRecordOrder)
 {
-    const QList<RunRecord> records = {{3, QStringLiteral("张伟(3)"), {}}, {5, QStringLiteral("a/b"), {}}, {9, QStringLiteral("丙"), {}}};
+    const QList<RunRecord> records = {
+        {3, QStringLiteral("张伟(3)"), {}}, {5, QStringLiteral("a/b"), {}}, {9, QStringLiteral("丙"), {}}};
     PdfExport pdfs({out(), out(QStringLiteral("全部.pdf"))}, &joiner);
     ASSERT_TRUE(pdfs.prepare(records));
     EXPECT_TRUE(QDir(out()).exists()) << "a missing folder is made";

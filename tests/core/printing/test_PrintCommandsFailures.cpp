@@ -61,11 +61,13 @@ TEST_F(CommandsTest, AJobThePrintSystemRefusesIsAFailedRecord)
     setRange(u"1", u"3");
     queued.printRange();
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("第2条 乙：打印机拒绝了任务"))) << dialogs.messages.front().toStdString();
+    EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("第2条 乙：打印机拒绝了任务")))
+        << dialogs.messages.front().toStdString();
     EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("共 3 条中有 1 条没有完成")));
     QFile log(folder.file(QStringLiteral("vorvel.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("打印机已停用"))) << "the print system's words are in the log";
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("打印机已停用")))
+        << "the print system's words are in the log";
 }
 
 TEST_F(CommandsTest, AnOfficeThatCannotStartEndsTheRunWithOneMessage)
@@ -160,8 +162,9 @@ TEST_F(CommandsTest, PlaceholdersTheRosterLacksAreToldBeforePrinting)
     TemplateReview check(office, session, progress);
     commands.setTemplateReview(&check);
     folder.writeBytes(QStringLiteral("t.doc"), QByteArrayLiteral("|1|:|2|:|12|:|2\xEF\xBD\x9C"));  // "|2｜"
-    const QString question = QStringLiteral("模板中的 |12| 在名册中没有对应的列；|2｜ 的写法不对（竖线或数字的全角半角要一致），不会被替换\n"
-                                            "这些地方会原样印在证书上。仍要打印吗？");
+    const QString question = QStringLiteral(
+        "模板中的 |12| 在名册中没有对应的列；|2｜ 的写法不对（竖线或数字的全角半角要一致），不会被替换\n"
+        "这些地方会原样印在证书上。仍要打印吗？");
     setRange(u"3", u"3");
     commands.printRange();
     EXPECT_EQ(dialogs.questions, QStringList{question});
@@ -211,7 +214,8 @@ TEST_F(CommandsTest, AnEmptyTemplateIsRefusedAtEveryRunWhateverItsTextReadLikeBe
         commands.printRange();
         EXPECT_TRUE(dialogs.questions.isEmpty()) << dialogs.questions.join(u'\n').toStdString();
         ASSERT_EQ(dialogs.messages.size(), 1);
-        EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("模板文件是空的（0 字节）"))) << dialogs.messages.front().toStdString();
+        EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("模板文件是空的（0 字节）")))
+            << dialogs.messages.front().toStdString();
         EXPECT_TRUE(printers.jobs.isEmpty());
     }
 }

@@ -70,7 +70,7 @@ TEST_F(CommandsTest, PrintedAndExportedCertificatesCarryThePhotoOnlyWhenBothSwit
         dialogs.folderAnswers = {folder.file(QStringLiteral("pdf"))};
         setRange(u"3", u"3");
         commands.exportRange();
-        EXPECT_EQ(engine.shapes.size(), c.shapes) << QString::fromUtf16(c.addPhoto).toStdString() << "/"
-                                                  << QString::fromUtf16(c.onPrints).toStdString();
+        EXPECT_EQ(engine.shapes.size(), c.shapes)
+            << QString::fromUtf16(c.addPhoto).toStdString() << "/" << QString::fromUtf16(c.onPrints).toStdString();
     }
 }

@@ -56,7 +56,8 @@ TEST_F(CommandsTest, RangeReachingBeyondTheRecordsIsClamped)
     commands.printRange();
     setRange(u"7", u"20");
     commands.printRange();
-    EXPECT_EQ(printedTexts(), (QStringList{QStringLiteral("1班:甲"), QStringLiteral("2班:乙"), QStringLiteral("7班:庚"), QStringLiteral("8班:辛")}));
+    EXPECT_EQ(printedTexts(), (QStringList{QStringLiteral("1班:甲"), QStringLiteral("2班:乙"), QStringLiteral("7班:庚"),
+                                           QStringLiteral("8班:辛")}));
 }
 
 TEST_F(CommandsTest, PrintAllAsksFirstAndSetsTheBoxes)
@@ -111,7 +112,8 @@ TEST_F(CommandsTest, NoTemplateIsToldAndNothingElseHappens)
 
 TEST_F(CommandsTest, CopiesAreNamedPerRecordSoNoRunReplacesAnotherRecordsCopy)
 {
-    prepare({QStringLiteral("张伟"), QStringLiteral("乙"), QStringLiteral("张伟"), QStringLiteral("丁"), QString(), QString(), QString()});
+    prepare({QStringLiteral("张伟"), QStringLiteral("乙"), QStringLiteral("张伟"), QStringLiteral("丁"), QString(), QString(),
+             QString()});
     setRange(u"5", u"7");
     commands.printRange();
     setRange(u"6", u"6");
@@ -188,9 +190,15 @@ TEST_F(CommandsTest, CopiesAndProgressAreNamedAfterTheColumnNamed姓名)
         QStringList columns;
         QString copy;
     } cases[] = {
-        {"姓名 in column 3", {QStringLiteral("学号"), QStringLiteral("班级"), QStringLiteral("姓名")}, QStringLiteral("张三.doc")},
-        {"姓名 with blanks around it", {QStringLiteral("班级"), QStringLiteral("学号"), QStringLiteral(" 姓名 ")}, QStringLiteral("张三.doc")},
-        {"no 姓名: column 2", {QStringLiteral("学号"), QStringLiteral("班级"), QStringLiteral("名字")}, QStringLiteral("三年级(2)班.doc")},
+        {"姓名 in column 3",
+         {QStringLiteral("学号"), QStringLiteral("班级"), QStringLiteral("姓名")},
+         QStringLiteral("张三.doc")},
+        {"姓名 with blanks around it",
+         {QStringLiteral("班级"), QStringLiteral("学号"), QStringLiteral(" 姓名 ")},
+         QStringLiteral("张三.doc")},
+        {"no 姓名: column 2",
+         {QStringLiteral("学号"), QStringLiteral("班级"), QStringLiteral("名字")},
+         QStringLiteral("三年级(2)班.doc")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

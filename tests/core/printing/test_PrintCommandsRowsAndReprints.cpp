@@ -25,7 +25,8 @@ TEST_F(CommandsTest, ChosenRowsArePrintedExactlyAndInRosterOrder)
     EXPECT_EQ(range.firstText(), QStringLiteral("1")) << "the range boxes are not the chosen rows";
     EXPECT_EQ(range.lastText(), QStringLiteral("8"));
     ASSERT_EQ(status.lines.size(), 1);
-    EXPECT_TRUE(status.lines.front().startsWith(QStringLiteral("已发送 2 张到 证书打印机，用时"))) << status.lines.front().toStdString();
+    EXPECT_TRUE(status.lines.front().startsWith(QStringLiteral("已发送 2 张到 证书打印机，用时")))
+        << status.lines.front().toStdString();
 
     commands.previewRows({5, 3});
     ASSERT_EQ(preview.shown.size(), 2);

@@ -66,14 +66,20 @@ TEST_F(QueueWatchTest, JobsThePrinterFailedAreNamed)
         bool watching;
     };
     const QList<Case> cases = {
-        {"one failed, the rest printed", {{QStringLiteral("乙.doc"), Phase::Failed}},
-         QStringLiteral("；打印机已收到 2 张，没有打印成功 1 张：乙.doc"), false},
+        {"one failed, the rest printed",
+         {{QStringLiteral("乙.doc"), Phase::Failed}},
+         QStringLiteral("；打印机已收到 2 张，没有打印成功 1 张：乙.doc"),
+         false},
         {"one failed, one waiting",
          {{QStringLiteral("甲.doc"), Phase::Waiting}, {QStringLiteral("丙.doc"), Phase::Failed}},
-         QStringLiteral("；打印机还有 1 张在排队，没有打印成功 1 张：丙.doc"), true},
-        {"all failed", {{QStringLiteral("甲.doc"), Phase::Failed}, {QStringLiteral("乙.doc"), Phase::Failed},
-                        {QStringLiteral("丙.doc"), Phase::Failed}},
-         QStringLiteral("；打印机已收到 0 张，没有打印成功 3 张：甲.doc、乙.doc、丙.doc"), false},
+         QStringLiteral("；打印机还有 1 张在排队，没有打印成功 1 张：丙.doc"),
+         true},
+        {"all failed",
+         {{QStringLiteral("甲.doc"), Phase::Failed},
+          {QStringLiteral("乙.doc"), Phase::Failed},
+          {QStringLiteral("丙.doc"), Phase::Failed}},
+         QStringLiteral("；打印机已收到 0 张，没有打印成功 3 张：甲.doc、乙.doc、丙.doc"),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,7 +101,8 @@ TEST_F(QueueWatchTest, ALongListOfFailedJobsIsCut)
     for (const QString& title : many)
         printers.phases.insert(title, Phase::Failed);
     watch.follow(kPrinter, many, kRunLine);
-    EXPECT_EQ(shown(), kRunLine + QStringLiteral("；打印机已收到 0 张，没有打印成功 7 张：1.doc、2.doc、3.doc、4.doc、5.doc 等 7 张"));
+    EXPECT_EQ(shown(),
+              kRunLine + QStringLiteral("；打印机已收到 0 张，没有打印成功 7 张：1.doc、2.doc、3.doc、4.doc、5.doc 等 7 张"));
 }
 
 TEST_F(QueueWatchTest, ANewerLineEndsTheWatch)

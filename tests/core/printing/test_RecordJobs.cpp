@@ -66,7 +66,10 @@ struct MergerTest : ::testing::Test {
     {
         return QString::fromUtf8(folder.readBytes(QStringLiteral("打印记录/") + name + QStringLiteral(".doc")));
     }
-    void setPhoto(const char16_t* key, const QString& value) { settings.write(QStringLiteral("照片设置"), QString::fromUtf16(key), value); }
+    void setPhoto(const char16_t* key, const QString& value)
+    {
+        settings.write(QStringLiteral("照片设置"), QString::fromUtf16(key), value);
+    }
 };
 
 }  // namespace
@@ -80,10 +83,15 @@ TEST_F(MergerTest, EveryPlaceholderSpellingIsFilledAndOthersStayAsTyped)
         QString expected;
     } cases[] = {
         {"four spellings of column 2", QStringLiteral("|2| ｜2｜ |２| ｜２｜"), numberedValues(2), QStringLiteral("v2 v2 v2 v2")},
-        {"mixed bars and digits are no placeholder", QStringLiteral("｜2| |2｜ |２｜ ｜2２｜"), numberedValues(2), QStringLiteral("｜2| |2｜ |２｜ ｜2２｜")},
-        {"|1| is not found inside |10| or |11|", QStringLiteral("|1|,|10|,|11|,|12|"), numberedValues(12), QStringLiteral("v1,v10,v11,v12")},
+        {"mixed bars and digits are no placeholder", QStringLiteral("｜2| |2｜ |２｜ ｜2２｜"), numberedValues(2),
+         QStringLiteral("｜2| |2｜ |２｜ ｜2２｜")},
+        {"|1| is not found inside |10| or |11|", QStringLiteral("|1|,|10|,|11|,|12|"), numberedValues(12),
+         QStringLiteral("v1,v10,v11,v12")},
         {"placeholder beyond the columns stays", QStringLiteral("|8| |9|"), numberedValues(8), QStringLiteral("v8 |9|")},
-        {"a value holding a later placeholder is filled too", QStringLiteral("<|1|>"), {QStringLiteral("|3|"), QStringLiteral("b"), QStringLiteral("三")}, QStringLiteral("<三>")},
+        {"a value holding a later placeholder is filled too",
+         QStringLiteral("<|1|>"),
+         {QStringLiteral("|3|"), QStringLiteral("b"), QStringLiteral("三")},
+         QStringLiteral("<三>")},
         {"an empty value removes its placeholder", QStringLiteral("[|1|]"), {QString()}, QStringLiteral("[]")},
     };
     for (const auto& c : cases) {
@@ -97,7 +105,8 @@ TEST_F(MergerTest, EveryPlaceholderSpellingIsFilledAndOthersStayAsTyped)
 TEST_F(MergerTest, PrintModeSavesDrawsOnePdfAndCloses)
 {
     writeTemplate(QStringLiteral("奖给 |2|"));
-    const Result<platform::Produced> result = merge(PrinterDelivery::kPolicy, QStringLiteral("李四"), {QStringLiteral("一班"), QStringLiteral("李四")});
+    const Result<platform::Produced> result =
+        merge(PrinterDelivery::kPolicy, QStringLiteral("李四"), {QStringLiteral("一班"), QStringLiteral("李四")});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->copyPath, folder.file(QStringLiteral("打印记录/李四.doc")));
     ASSERT_EQ(engine.exported.size(), 1);
@@ -107,7 +116,8 @@ TEST_F(MergerTest, PrintModeSavesDrawsOnePdfAndCloses)
     QFile::remove(result->drawingPath);
     EXPECT_TRUE(engine.openDocuments().isEmpty());
     EXPECT_TRUE(engine.renderedPages.isEmpty());
-    EXPECT_EQ(QString::fromUtf8(folder.readBytes(QStringLiteral("模板.doc"))), QStringLiteral("奖给 |2|")) << "the template is only copied";
+    EXPECT_EQ(QString::fromUtf8(folder.readBytes(QStringLiteral("模板.doc"))), QStringLiteral("奖给 |2|"))
+        << "the template is only copied";
 }
 
 TEST_F(MergerTest, DrawingsGoToFreshFilesOfOurOwnNeverToANamePlantedInTheTemporaryFolder)
@@ -180,7 +190,8 @@ TEST_F(MergerTest, RecordFolderRules)
 TEST_F(MergerTest, NameFromACellNeverLeavesTheRecordFolder)
 {
     writeTemplate(QStringLiteral("|1|"));
-    const Result<platform::Produced> result = merge(PrinterDelivery::kPolicy, QStringLiteral("../../逃出"), {QStringLiteral("1")});
+    const Result<platform::Produced> result =
+        merge(PrinterDelivery::kPolicy, QStringLiteral("../../逃出"), {QStringLiteral("1")});
     ASSERT_TRUE(result);
     EXPECT_EQ(QFileInfo(result->copyPath).absolutePath(), QFileInfo(folder.file(QStringLiteral("打印记录"))).absoluteFilePath());
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("../逃出.doc"))));
@@ -268,17 +279,18 @@ TEST_F(MergerTest, ACopyKeepsItsTemplatesFormat)
         const char16_t* templateName;
         const char16_t* copyName;
     } cases[] = {
-        {u"模板.docx", u"张三.docx"}, {u"模板.odt", u"张三.odt"}, {u"模板.doc", u"张三.doc"},
-        {u"模板.DOCX", u"张三.docx"}, {u"模板.dotx", u"张三.docx"}, {u"模板.ott", u"张三.odt"},
-        {u"模板.rtf", u"张三.doc"},   {u"模板", u"张三.doc"},
+        {u"模板.docx", u"张三.docx"}, {u"模板.odt", u"张三.odt"}, {u"模板.doc", u"张三.doc"}, {u"模板.DOCX", u"张三.docx"},
+        {u"模板.dotx", u"张三.docx"}, {u"模板.ott", u"张三.odt"}, {u"模板.rtf", u"张三.doc"}, {u"模板", u"张三.doc"},
     };
     for (const auto& c : cases) {
         templatePath = folder.file(QString::fromUtf16(c.templateName));
         folder.writeBytes(QString::fromUtf16(c.templateName), QByteArrayLiteral("|2|"));
-        const Result<platform::Produced> result = merge(PrinterDelivery::kPolicy, QStringLiteral("张三"), {QString(), QStringLiteral("张三")});
+        const Result<platform::Produced> result =
+            merge(PrinterDelivery::kPolicy, QStringLiteral("张三"), {QString(), QStringLiteral("张三")});
         ASSERT_TRUE(result) << result.error().fullText().toStdString();
         EXPECT_EQ(result->copyPath, folder.file(QStringLiteral("打印记录/") + QString::fromUtf16(c.copyName)));
-        EXPECT_EQ(QString::fromUtf8(folder.readBytes(QDir(folder.path()).relativeFilePath(result->copyPath))), QStringLiteral("张三"));
+        EXPECT_EQ(QString::fromUtf8(folder.readBytes(QDir(folder.path()).relativeFilePath(result->copyPath))),
+                  QStringLiteral("张三"));
     }
 }
 
@@ -289,7 +301,8 @@ TEST_F(MergerTest, AJobIsDecidedWholeBeforeTheOfficeIsAsked)
     setPhoto(u"命名规则", QStringLiteral("2"));
     const QStringList record{QStringLiteral("一班"), QStringLiteral("张三")};
 
-    const Result<platform::RecordJob> print = jobs.forRecord(PrinterDelivery::kPolicy, templatePath, QStringLiteral("张三"), record, true);
+    const Result<platform::RecordJob> print =
+        jobs.forRecord(PrinterDelivery::kPolicy, templatePath, QStringLiteral("张三"), record, true);
     ASSERT_TRUE(print);
     EXPECT_EQ(print->templatePath, templatePath);
     EXPECT_EQ(print->copyPath, folder.file(QStringLiteral("打印记录/张三.doc")));
@@ -303,7 +316,8 @@ TEST_F(MergerTest, AJobIsDecidedWholeBeforeTheOfficeIsAsked)
     QFile::remove(print->drawingPath);
 
     // A preview keeps its copy open and draws a picture.
-    const Result<platform::RecordJob> first = jobs.forRecord(PreviewDelivery::kPolicy, templatePath, QStringLiteral("张三"), record, false);
+    const Result<platform::RecordJob> first =
+        jobs.forRecord(PreviewDelivery::kPolicy, templatePath, QStringLiteral("张三"), record, false);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->drawing, platform::Drawing::FirstPagePicture);
     EXPECT_GT(first->pictureWidth, 0);
@@ -320,7 +334,8 @@ TEST_F(MergerTest, AFailedJobLeavesNoDrawingBehind)
 {
     writeTemplate(QStringLiteral("|1|"));
     engine.failCall(QStringLiteral("exportPdf"));
-    const Result<platform::RecordJob> job = jobs.forRecord(FolderDelivery::kPolicy, templatePath, QStringLiteral("a"), {QStringLiteral("1")}, false);
+    const Result<platform::RecordJob> job =
+        jobs.forRecord(FolderDelivery::kPolicy, templatePath, QStringLiteral("a"), {QStringLiteral("1")}, false);
     ASSERT_TRUE(job);
     EXPECT_FALSE(producer.produce(*job));
     EXPECT_FALSE(QFileInfo::exists(job->drawingPath));

@@ -31,9 +31,9 @@ TEST(RowList, WhatIsNoRecordOfTheRosterIsRefusedByName)
         const char16_t* text;
         const char16_t* named;  // what the reason quotes
     } cases[] = {
-        {u"1-3,x", u"“x”"},     {u"1,,2", u"“”"},        {u"5-2", u"“5-2”"},   {u"0", u"“0”"},
-        {u"9-11", u"“9-11”"},   {u"1-2-3", u"“1-2-3”"},  {u"-3", u"“-3”"},     {u"3.5", u"“3.5”"},
-        {u"99999999999", u"“99999999999”"},
+        {u"1-3,x", u"“x”"}, {u"1,,2", u"“”"},     {u"5-2", u"“5-2”"},
+        {u"0", u"“0”"},     {u"9-11", u"“9-11”"}, {u"1-2-3", u"“1-2-3”"},
+        {u"-3", u"“-3”"},   {u"3.5", u"“3.5”"},   {u"99999999999", u"“99999999999”"},
     };
     for (const auto& c : cases) {
         const Result<QList<int>> rows = parseRowList(QString::fromUtf16(c.text), 10);

@@ -107,14 +107,18 @@ TEST_F(GuardTest, ATemplateThatCannotBePrintedIsRefusedBeforeTheFirstRecord)
     const Case cases[] = {
         {"empty", [&](GuardedRig& rig) { rig.folder.writeBytes(QStringLiteral("t.doc"), {}); },
          QStringLiteral("模板文件是空的（0 字节）")},
-        {"a pipe", [&](GuardedRig& rig) {
+        {"a pipe",
+         [&](GuardedRig& rig) {
              QFile::remove(templatePath(rig));
              ASSERT_EQ(::mkfifo(QFile::encodeName(templatePath(rig)).constData(), 0600), 0);
-         }, QStringLiteral("不是普通文件")},
-        {"a folder", [&](GuardedRig& rig) {
+         },
+         QStringLiteral("不是普通文件")},
+        {"a folder",
+         [&](GuardedRig& rig) {
              QFile::remove(templatePath(rig));
              QDir().mkdir(templatePath(rig));
-         }, QStringLiteral("不是普通文件")},
+         },
+         QStringLiteral("不是普通文件")},
         {"not opened by the office", [](GuardedRig& rig) { rig.engine.failCall(QStringLiteral("openDocument")); },
          QStringLiteral("openDocument failed as the test asked")},
     };
@@ -139,7 +143,8 @@ TEST_F(GuardTest, ATemplateWithoutPlaceholdersAsksOnce)
     prepare(kFour);
     folder.writeBytes(QStringLiteral("t.doc"), QByteArrayLiteral("荣誉证书 |12| ｜3| 2|"));
     printRecords(1, 4);
-    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("模板中没有任何占位符（如 |2|），4 张证书将完全相同。\n仍要打印吗？")});
+    EXPECT_EQ(dialogs.questions,
+              QStringList{QStringLiteral("模板中没有任何占位符（如 |2|），4 张证书将完全相同。\n仍要打印吗？")});
     EXPECT_TRUE(printers.jobs.isEmpty()) << "No prints nothing";
 
     dialogs.answers = {true};
@@ -170,22 +175,34 @@ TEST_F(GuardTest, ThePrintersQueueIsLookedAtBeforeTheRun)
         QString refusal;   // empty: none
     };
     const Case cases[] = {
-        {"paused", [&](CommandsRig& rig) { rig.printers.stopped = {cert}; },
-         QStringLiteral("打印机 证书打印机 已暂停，仍要发送吗？"), {}},
-        {"refusing jobs", [&](CommandsRig& rig) { rig.printers.rejecting = {cert}; },
-         QStringLiteral("打印机 证书打印机 现在不接受打印任务，仍要发送吗？"), {}},
-        {"removed while the program ran", [&](CommandsRig& rig) { rig.printers.removed = {cert}; },
-         {}, QStringLiteral("打印机“证书打印机”已不存在（可能已被删除或改名）。\n请在打印机列表中另选一台打印机。")},
-        {"bound printer gone at start-up", [&](CommandsRig& rig) {
+        {"paused",
+         [&](CommandsRig& rig) { rig.printers.stopped = {cert}; },
+         QStringLiteral("打印机 证书打印机 已暂停，仍要发送吗？"),
+         {}},
+        {"refusing jobs",
+         [&](CommandsRig& rig) { rig.printers.rejecting = {cert}; },
+         QStringLiteral("打印机 证书打印机 现在不接受打印任务，仍要发送吗？"),
+         {}},
+        {"removed while the program ran",
+         [&](CommandsRig& rig) { rig.printers.removed = {cert}; },
+         {},
+         QStringLiteral("打印机“证书打印机”已不存在（可能已被删除或改名）。\n请在打印机列表中另选一台打印机。")},
+        {"bound printer gone at start-up",
+         [&](CommandsRig& rig) {
              rig.printers.installed.removeOne(cert);
              rig.binding.loadTemplateBinding();
-         }, QStringLiteral("模板的打印机“证书打印机”已不存在，要改在默认打印机“办公室”上打印吗？"), {}},
-        {"gone, and no default either", [&](CommandsRig& rig) {
+         },
+         QStringLiteral("模板的打印机“证书打印机”已不存在，要改在默认打印机“办公室”上打印吗？"),
+         {}},
+        {"gone, and no default either",
+         [&](CommandsRig& rig) {
              rig.printers.installed.removeOne(cert);
              rig.printers.current.clear();
              rig.binding.readStartupDefaultPrinter();
              rig.binding.loadTemplateBinding();
-         }, {}, QStringLiteral("模板的打印机“证书打印机”已不存在，系统也没有默认打印机。\n请在打印机列表中另选一台打印机。")},
+         },
+         {},
+         QStringLiteral("模板的打印机“证书打印机”已不存在，系统也没有默认打印机。\n请在打印机列表中另选一台打印机。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,5 +233,6 @@ TEST_F(GuardTest, JobsAPausedPrinterHoldsAreNamedAfterTheRun)
     printRecords(1, 3);
     EXPECT_EQ(printers.jobs.size(), 3);
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages.front(), QStringLiteral("打印机 证书打印机 已暂停：本次发送的任务中有 3 个还在队列里，没有打印：\n甲.doc\n乙.doc\n丙.doc"));
+    EXPECT_EQ(dialogs.messages.front(),
+              QStringLiteral("打印机 证书打印机 已暂停：本次发送的任务中有 3 个还在队列里，没有打印：\n甲.doc\n乙.doc\n丙.doc"));
 }

@@ -15,12 +15,8 @@ TEST(FailedRecordsMessage, ListsTheFirstFailuresAndCountsExactlyTheRest)
         int maxLines;
         const char16_t* tail;  // nullptr: the last line is the last failure
     } cases[] = {
-        {1, 15, nullptr},
-        {15, 15, nullptr},
-        {16, 15, u"……另有 1 条"},
-        {40, 15, u"……另有 25 条"},
-        {4, 3, u"……另有 1 条"},
-        {3, 3, nullptr},
+        {1, 15, nullptr},          {15, 15, nullptr},      {16, 15, u"……另有 1 条"},
+        {40, 15, u"……另有 25 条"}, {4, 3, u"……另有 1 条"}, {3, 3, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.failed << " failed, " << c.maxLines << " listed at most");
@@ -37,13 +33,9 @@ TEST(FailedRecordsMessage, ListsTheFirstFailuresAndCountsExactlyTheRest)
     EXPECT_EQ(failedRecordsMessage({}, 8), QString());
 }
 
-
 namespace {
 
-RunRecord record(int row, const char16_t* name)
-{
-    return {row, QString::fromUtf16(name), {}};
-}
+RunRecord record(int row, const char16_t* name) { return {row, QString::fromUtf16(name), {}}; }
 
 }  // namespace
 

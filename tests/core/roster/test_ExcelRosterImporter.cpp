@@ -74,9 +74,7 @@ TEST_F(ImportFixture, SheetsBecomeRostersByTheStopRules)
         SheetTexts sheet;
         QList<QStringList> grid;
     } cases[] = {
-        {"empty A1 gives only the header 序号",
-         {texts({u"", u"姓名"}), texts({u"一班", u"张三"})},
-         {texts({u"序号"})}},
+        {"empty A1 gives only the header 序号", {texts({u"", u"姓名"}), texts({u"一班", u"张三"})}, {texts({u"序号"})}},
         {"an empty sheet likewise", {}, {texts({u"序号"})}},
         {"the header ends at its first empty cell",
          {texts({u"班级", u"姓名", u"", u"备注"}), texts({u"一班", u"张三", u"", u"不算"})},
@@ -92,13 +90,12 @@ TEST_F(ImportFixture, SheetsBecomeRostersByTheStopRules)
          {texts({u"序号", u"班级|1|", u"姓名|2|"}), texts({u"1", u"一班", u"张三"})}},
         {"empty cells inside a record stay empty",
          {texts({u"班级", u"姓名", u"名次"}), texts({u"", u"张三", u""}), texts({u"二班", u"", u""})},
-         {texts({u"序号", u"班级|1|", u"姓名|2|", u"名次|3|"}), texts({u"1", u"", u"张三", u""}), texts({u"2", u"二班", u"", u""})}},
+         {texts({u"序号", u"班级|1|", u"姓名|2|", u"名次|3|"}), texts({u"1", u"", u"张三", u""}),
+          texts({u"2", u"二班", u"", u""})}},
         {"a 序号 column of the sheet is record column 1",
          {texts({u"序号", u"姓名"}), texts({u"7", u"张三"}), texts({u"9", u"李四"})},
          {texts({u"序号", u"序号|1|", u"姓名|2|"}), texts({u"1", u"7", u"张三"}), texts({u"2", u"9", u"李四"})}},
-        {"only the header row",
-         {texts({u"班级", u"姓名"})},
-         {texts({u"序号", u"班级|1|", u"姓名|2|"})}},
+        {"only the header row", {texts({u"班级", u"姓名"})}, {texts({u"序号", u"班级|1|", u"姓名|2|"})}},
         {"rows shorter than the header",
          {texts({u"班级", u"姓名", u"名次"}), texts({u"一班"})},
          {texts({u"序号", u"班级|1|", u"姓名|2|", u"名次|3|"}), texts({u"1", u"一班", u"", u""})}},
@@ -140,12 +137,12 @@ TEST_F(ImportFixture, ImportReplacesTheRosterFitsColumnsAndKeepsItForTheNextStar
     pasteOldRoster();
     const QString longName = QStringLiteral("欧阳明月清风徐来水波不兴");  // 24 bytes in GBK
     importSheet({texts({u"班级", u"姓名", u"学年", u"学期", u"活动名", u"组别", u"荣誉"}),
-                 {QStringLiteral("一班"), longName, QStringLiteral("2025-2026"), QStringLiteral("一"),
-                  QStringLiteral("运动会"), QStringLiteral("男子组"), QStringLiteral("一等奖")}});
+                 {QStringLiteral("一班"), longName, QStringLiteral("2025-2026"), QStringLiteral("一"), QStringLiteral("运动会"),
+                  QStringLiteral("男子组"), QStringLiteral("一等奖")}});
 
-    EXPECT_EQ(reader.calls, QStringList({QStringLiteral("start"), QStringLiteral("openWorkbook ") + kBook,
-                                         QStringLiteral("selectWorksheet 1"), QStringLiteral("readUsedArea"),
-                                         QStringLiteral("closeWorkbook"), QStringLiteral("quit")}));
+    EXPECT_EQ(reader.calls,
+              QStringList({QStringLiteral("start"), QStringLiteral("openWorkbook ") + kBook, QStringLiteral("selectWorksheet 1"),
+                           QStringLiteral("readUsedArea"), QStringLiteral("closeWorkbook"), QStringLiteral("quit")}));
     ASSERT_EQ(model.columnCount(), 8) << "the sheet's columns";
     EXPECT_EQ(model.cell(0, 7), QStringLiteral("荣誉|7|")) << "every header shows its placeholder";
     EXPECT_EQ(model.recordCount(), 1);
@@ -218,7 +215,8 @@ TEST_F(ImportFixture, CellsReadAsAChineseExcelShowsThem)
 {
     using platform::NumberFormat;
     using platform::SheetCell;
-    platform::SheetCells sheet = FakeWorkbookReader::textCells({texts({u"学号", u"姓名", u"平均分", u"生日"}), texts({u"007", u"张三"})});
+    platform::SheetCells sheet =
+        FakeWorkbookReader::textCells({texts({u"学号", u"姓名", u"平均分", u"生日"}), texts({u"007", u"张三"})});
     SheetCell average;
     average.kind = SheetCell::Kind::Number;
     average.number = 85.3333333333333;
@@ -287,10 +285,12 @@ TEST_F(ImportGuardTest, AFileThatIsEmptyOrNoFileNeverReachesTheOffice)
     };
     const Case cases[] = {
         {"empty", [&] { folder.writeBytes(QStringLiteral("名册.xls"), {}); }, QStringLiteral("文件是空的（0 字节）")},
-        {"a pipe", [&] {
+        {"a pipe",
+         [&] {
              QFile::remove(book);
              ::mkfifo(QFile::encodeName(book).constData(), 0600);
-         }, QStringLiteral("不是普通文件")},
+         },
+         QStringLiteral("不是普通文件")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -385,8 +385,9 @@ TEST_F(ImportFixture, TheCommandLineSaysTheRowItTookOrTakesTheOneGiven)
         {texts({u"获奖名单"}), texts({u"班级", u"姓名"}), texts({u"一班", u"张三"}), texts({u"二班", u"李四"})})};
     ASSERT_TRUE(importer.importFile(kBook, ImportOptions{.keepForNextStart = false, .commandLine = true}));
     EXPECT_TRUE(dialogs.questions.isEmpty()) << "a terminal is told, not asked";
-    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("名册的列名在第 2 行：班级、姓名\n"
-                                                           "Column names taken from row 2 of the roster (--header-row N takes another row)")});
+    EXPECT_EQ(dialogs.messages,
+              QStringList{QStringLiteral("名册的列名在第 2 行：班级、姓名\n"
+                                         "Column names taken from row 2 of the roster (--header-row N takes another row)")});
     EXPECT_EQ(model.recordCount(), 2);
     EXPECT_EQ(model.cell(1, 2), QStringLiteral("张三"));
 

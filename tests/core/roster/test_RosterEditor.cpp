@@ -37,15 +37,24 @@ TEST_F(EditorTest, EachStepIsUndoneAndRedoneInTurnAndRecordKStaysRowK)
         std::function<bool(RosterEditor&)> step;
         QStringList after;
     } steps[] = {
-        {"edit a name", [](RosterEditor& e) { return e.setCell(2, 2, QStringLiteral("李思")); },
+        {"edit a name",
+         [](RosterEditor& e) { return e.setCell(2, 2, QStringLiteral("李思")); },
          {QStringLiteral("1:一班:张三"), QStringLiteral("2:二班:李思"), QStringLiteral("3:三班:王五")}},
-        {"insert above record 2", [](RosterEditor& e) { return e.insertRow(2); },
+        {"insert above record 2",
+         [](RosterEditor& e) { return e.insertRow(2); },
          {QStringLiteral("1:一班:张三"), QStringLiteral("2::"), QStringLiteral("3:二班:李思"), QStringLiteral("4:三班:王五")}},
-        {"type into the new record", [](RosterEditor& e) { return e.setCell(2, 2, QStringLiteral("新生")); },
-         {QStringLiteral("1:一班:张三"), QStringLiteral("2::新生"), QStringLiteral("3:二班:李思"), QStringLiteral("4:三班:王五")}},
-        {"append at the end", [](RosterEditor& e) { return e.insertRow(5); },
-         {QStringLiteral("1:一班:张三"), QStringLiteral("2::新生"), QStringLiteral("3:二班:李思"), QStringLiteral("4:三班:王五"), QStringLiteral("5::")}},
-        {"delete records 1, 3 and 5 chosen out of order", [](RosterEditor& e) { return e.deleteRows({5, 1, 3, 3}); },
+        {"type into the new record",
+         [](RosterEditor& e) { return e.setCell(2, 2, QStringLiteral("新生")); },
+         {QStringLiteral("1:一班:张三"), QStringLiteral("2::新生"), QStringLiteral("3:二班:李思"),
+          QStringLiteral("4:三班:王五")}},
+        {"append at the end",
+         [](RosterEditor& e) { return e.insertRow(5); },
+         {QStringLiteral("1:一班:张三"), QStringLiteral("2::新生"), QStringLiteral("3:二班:李思"), QStringLiteral("4:三班:王五"),
+          QStringLiteral("5::")}},
+        {"delete records 1, 3 and 5 chosen out of order",
+         [](RosterEditor& e) {
+             return e.deleteRows({5, 1, 3, 3});
+         },
          {QStringLiteral("1::新生"), QStringLiteral("2:三班:王五")}},
     };
     QList<QStringList> states = {start};

@@ -21,10 +21,17 @@ using namespace vorvel::test;
 TEST_F(GridFixture, DefaultHeaderShowsEachColumnsPlaceholder)
 {
     grid.writeDefaultHeader();
-    const QStringList expected = {
-        QStringLiteral("序号"), QStringLiteral("班级|1|"), QStringLiteral("姓名|2|"), QStringLiteral("学年|3|"),
-        QStringLiteral("学期|4|"), QStringLiteral("活动名|5|"), QStringLiteral("组别|6|"), QStringLiteral("项目|7|"),
-        QStringLiteral("名次|8|"), QString(), QString()};
+    const QStringList expected = {QStringLiteral("序号"),
+                                  QStringLiteral("班级|1|"),
+                                  QStringLiteral("姓名|2|"),
+                                  QStringLiteral("学年|3|"),
+                                  QStringLiteral("学期|4|"),
+                                  QStringLiteral("活动名|5|"),
+                                  QStringLiteral("组别|6|"),
+                                  QStringLiteral("项目|7|"),
+                                  QStringLiteral("名次|8|"),
+                                  QString(),
+                                  QString()};
     for (int c = 0; c < model.columnCount(); ++c)
         EXPECT_EQ(model.cell(0, c), expected.at(c)) << c;
     EXPECT_EQ(model.columnCount(), 11);
@@ -280,8 +287,8 @@ TEST_F(GridFixture, APasteWithoutHeaderKeepsTheColumnsItFinds)
     now = now.addSecs(1);
     clipboard.content = QStringLiteral("二班\t二等奖\r\n三班\t三等奖\r\n");
     grid.pasteFromClipboard();
-    EXPECT_EQ(rosterCells(model), (QList<QStringList>{texts({u"序号", u"班级|1|", u"荣誉|2|"}),
-                                                      texts({u"1", u"二班", u"二等奖"}), texts({u"2", u"三班", u"三等奖"})}));
+    EXPECT_EQ(rosterCells(model), (QList<QStringList>{texts({u"序号", u"班级|1|", u"荣誉|2|"}), texts({u"1", u"二班", u"二等奖"}),
+                                                      texts({u"2", u"三班", u"三等奖"})}));
     EXPECT_EQ(rosterColumns::readNames(lastDataFile()), QStringList({QStringLiteral("班级"), QStringLiteral("荣誉")}));
 }
 
@@ -306,9 +313,13 @@ TEST_F(GridFixture, ASideFileOfColumnNamesNeverHidesColumnsNorShowsGarbage)
         {"more names than columns, within a roster's limit, are kept", "甲\n乙\n丙\n丁\n戊\n",
          texts({u"序号", u"甲|1|", u"乙|2|", u"丙|3|", u"丁|4|", u"戊|5|"}), false},
         {"a thousand empty names are ignored", thousand,
-         texts({u"序号", u"班级|1|", u"姓名|2|", u"学年|3|", u"学期|4|", u"活动名|5|", u"组别|6|", u"项目|7|", u"名次|8|", u"", u""}), true},
+         texts({u"序号", u"班级|1|", u"姓名|2|", u"学年|3|", u"学期|4|", u"活动名|5|", u"组别|6|", u"项目|7|", u"名次|8|", u"",
+                u""}),
+         true},
         {"bytes that are no text are ignored", QByteArray("\xff\xfe\x00\x01garbage\n", 13),
-         texts({u"序号", u"班级|1|", u"姓名|2|", u"学年|3|", u"学期|4|", u"活动名|5|", u"组别|6|", u"项目|7|", u"名次|8|", u"", u""}), true},
+         texts({u"序号", u"班级|1|", u"姓名|2|", u"学年|3|", u"学期|4|", u"活动名|5|", u"组别|6|", u"项目|7|", u"名次|8|", u"",
+                u""}),
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,7 +332,8 @@ TEST_F(GridFixture, ASideFileOfColumnNamesNeverHidesColumnsNorShowsGarbage)
         again.writeDefaultHeader();
         again.reloadLast();
         EXPECT_EQ(rosterCells(restarted).value(0), c.header);
-        EXPECT_EQ(rosterCells(restarted).value(1).mid(1, 4), texts({u"一班", u"张三", u"2025", u"一等奖"})) << "every column shows";
+        EXPECT_EQ(rosterCells(restarted).value(1).mid(1, 4), texts({u"一班", u"张三", u"2025", u"一等奖"}))
+            << "every column shows";
         const QString log = QString::fromUtf8(folder.readBytes(QStringLiteral("vorvel.log")));
         EXPECT_EQ(log.contains(QStringLiteral("data.txt.列名")), c.logged) << log.toStdString();
     }

@@ -38,7 +38,8 @@ TEST_F(GridFixture, EditsGoIntoOneSnapshotOfTheirOwnAndThePasteStaysAsItWas)
     grid.store().flush();
     const QString edited = lastDataFile();
     EXPECT_NE(edited, pasted);
-    EXPECT_EQ(folder.readBytes(QDir(folder.path()).relativeFilePath(edited)), ansi::encode(QStringLiteral("一班\t张三\r\n二班\t李思\r\n")));
+    EXPECT_EQ(folder.readBytes(QDir(folder.path()).relativeFilePath(edited)),
+              ansi::encode(QStringLiteral("一班\t张三\r\n二班\t李思\r\n")));
 
     now = now.addSecs(30);
     grid.editor().insertRow(3);

@@ -25,9 +25,15 @@ TEST(RosterText, FillsOneRecordRowPerLine)
         QString text;
         QStringList rows;  // "number|column 1|column 2" per record row
     } cases[] = {
-        {"CR LF after every line", QStringLiteral("一班\t张三\r\n二班\t李四\r\n"), {QStringLiteral("1|一班|张三"), QStringLiteral("2|二班|李四")}},
-        {"no break after the last line", QStringLiteral("一班\t张三\r\n二班\t李四"), {QStringLiteral("1|一班|张三"), QStringLiteral("2|二班|李四")}},
-        {"empty line between records", QStringLiteral("a\tb\r\n\r\nc\td\r\n"), {QStringLiteral("1|a|b"), QStringLiteral("2||"), QStringLiteral("3|c|d")}},
+        {"CR LF after every line",
+         QStringLiteral("一班\t张三\r\n二班\t李四\r\n"),
+         {QStringLiteral("1|一班|张三"), QStringLiteral("2|二班|李四")}},
+        {"no break after the last line",
+         QStringLiteral("一班\t张三\r\n二班\t李四"),
+         {QStringLiteral("1|一班|张三"), QStringLiteral("2|二班|李四")}},
+        {"empty line between records",
+         QStringLiteral("a\tb\r\n\r\nc\td\r\n"),
+         {QStringLiteral("1|a|b"), QStringLiteral("2||"), QStringLiteral("3|c|d")}},
         {"LF-only lines of other desktops", QStringLiteral("a\tb\nc\td\n"), {QStringLiteral("1|a|b"), QStringLiteral("2|c|d")}},
         {"line without TAB is one piece", QStringLiteral("张三\r\n"), {QStringLiteral("1|张三|")}},
         {"empty cells kept in place", QStringLiteral("\t李四\r\n"), {QStringLiteral("1||李四")}},

@@ -34,7 +34,7 @@ struct Spoiler {
     const char* name;
     FileReadError::Kind kind;
     std::function<QString(const TempProgramFolder&, qint64 limit)> make;  // the path
-    QString told;  // what the message says
+    QString told;                                                         // what the message says
 };
 
 QList<Spoiler> spoilers()
@@ -85,7 +85,8 @@ TEST(StartupFiles, OnlyARegularFileUnderTheLimitIsRead)
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().kind, FileReadError::Kind::Missing);
     folder.writeBytes(QStringLiteral("ok"), QByteArray(1024, 'x'));
-    EXPECT_EQ(readRegularFile(folder.file(QStringLiteral("ok")), 1024).value_or(QByteArray()).size(), 1024) << "the limit itself is allowed";
+    EXPECT_EQ(readRegularFile(folder.file(QStringLiteral("ok")), 1024).value_or(QByteArray()).size(), 1024)
+        << "the limit itself is allowed";
     EXPECT_TRUE(readRegularFile(folder.file(QStringLiteral("huge")), 1024).error().message.contains(QStringLiteral("1 KB")))
         << "the message names the limit";
 }
@@ -125,7 +126,8 @@ TEST(StartupFiles, ASetIniThatIsNoFileIsNamedAndNeverWrittenOver)
             QFile::rename(made, ini);
         SettingsFile settings(folder.path());
         withinSeconds([&] {
-            EXPECT_EQ(settings.read(QStringLiteral("模板"), QStringLiteral("路径"), QStringLiteral("默认")), QStringLiteral("默认"));
+            EXPECT_EQ(settings.read(QStringLiteral("模板"), QStringLiteral("路径"), QStringLiteral("默认")),
+                      QStringLiteral("默认"));
             const std::optional<QString> problem = settings.startupProblem();
             ASSERT_TRUE(problem);
             EXPECT_TRUE(problem->contains(spoiler.told)) << problem->toStdString();

@@ -8,15 +8,9 @@ using namespace vorvel;
 
 namespace {
 
-QString character(char32_t codePoint)
-{
-    return QString::fromUcs4(&codePoint, 1);
-}
+QString character(char32_t codePoint) { return QString::fromUcs4(&codePoint, 1); }
 
-QString hex(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toHex(' '));
-}
+QString hex(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex(' ')); }
 
 }  // namespace
 
@@ -55,7 +49,8 @@ TEST(AnsiText, EachBadByteReadsAsOneReplacementCharacter)
     const Case cases[] = {
         {"lone lead byte at the end", QByteArray("ab\xD5"), QStringLiteral("ab") + bad},
         {"lead byte before a blank", QByteArray("\xD5 a\xD5\xC5"), QString(bad) + QStringLiteral(" a张")},
-        {"lead byte before DEL", QByteArray("\xD5\xC5\xD5\x7F\xC8\xFD"), QStringLiteral("张") + bad + QChar(0x7F) + QStringLiteral("三")},
+        {"lead byte before DEL", QByteArray("\xD5\xC5\xD5\x7F\xC8\xFD"),
+         QStringLiteral("张") + bad + QChar(0x7F) + QStringLiteral("三")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ansi::decode(c.bytes), c.expected) << c.name;
@@ -71,13 +66,14 @@ TEST(AnsiText, EveryCharacterReadsBackAsItWasWritten)
             continue;
         const QString text = character(u);
         const QByteArray bytes = ansi::encode(text);
-        if (ansi::decode(bytes) != text || ansi::decode(QByteArray("\xD5\xC5") + bytes + "a") != QStringLiteral("张") + text + u'a')
+        if (ansi::decode(bytes) != text ||
+            ansi::decode(QByteArray("\xD5\xC5") + bytes + "a") != QStringLiteral("张") + text + u'a')
             failures.append(QStringLiteral("U+%1 -> %2").arg(quint32(u), 4, 16, QLatin1Char('0')).arg(hex(bytes)));
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " characters change: " << failures.mid(0, 20).join(u", ").toStdString();
 
-    const QString astral = QStringLiteral("刘") + character(U'\U0002C317') + character(U'\U0001F600') + character(U'\U00020000')
-        + character(U'\U0010FFFD') + QStringLiteral("䶮");
+    const QString astral = QStringLiteral("刘") + character(U'\U0002C317') + character(U'\U0001F600') + character(U'\U00020000') +
+                           character(U'\U0010FFFD') + QStringLiteral("䶮");
     EXPECT_EQ(ansi::decode(ansi::encode(astral)), astral);
 }
 

@@ -8,14 +8,13 @@ using namespace vorvel;
 
 namespace {
 
-QByteArray gbk(const char16_t* text)
-{
-    return ansi::encode(QString::fromUtf16(text));
-}
+QByteArray gbk(const char16_t* text) { return ansi::encode(QString::fromUtf16(text)); }
 
 QString valueOf(const QByteArray& file, const char16_t* section, const char16_t* key)
 {
-    return ProfileText::parse(file).value(QString::fromUtf16(section), QString::fromUtf16(key)).value_or(QStringLiteral("<absent>"));
+    return ProfileText::parse(file)
+        .value(QString::fromUtf16(section), QString::fromUtf16(key))
+        .value_or(QStringLiteral("<absent>"));
 }
 
 }  // namespace
@@ -36,7 +35,8 @@ TEST(ProfileText, ReadsAsWindowsProfileFunctionsDo)
         {"first duplicate key wins", gbk(u"[记录]\r\nk=1\r\nk=2\r\n"), u"记录", u"k", u"1"},
         {"first duplicate section wins", gbk(u"[s]\r\nk=1\r\n[s]\r\nk=2\r\nj=3\r\n"), u"s", u"j", u"<absent>"},
         {"quotes removed", gbk(u"[s]\r\nk=\"a b\"\r\n"), u"s", u"k", u"a b"},
-        {"UTF-8 with BOM", QByteArray("\xEF\xBB\xBF") + QString::fromUtf16(u"[模板]\r\n路径=甲\r\n").toUtf8(), u"模板", u"路径", u"甲"},
+        {"UTF-8 with BOM", QByteArray("\xEF\xBB\xBF") + QString::fromUtf16(u"[模板]\r\n路径=甲\r\n").toUtf8(), u"模板", u"路径",
+         u"甲"},
         {"key of another section", gbk(u"[a]\r\nk=1\r\n[b]\r\n"), u"b", u"k", u"<absent>"},
         {"empty value", gbk(u"[s]\r\nk=\r\n"), u"s", u"k", u""},
         {"value holding =", gbk(u"[s]\r\nk=a=b\r\n"), u"s", u"k", u"a=b"},

@@ -17,10 +17,7 @@ struct ProgramFolderTest : ::testing::Test {
     QTemporaryDir home;
     QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
 
-    ProgramFolderTest()
-    {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
-    }
+    ProgramFolderTest() { qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data")))); }
     ~ProgramFolderTest() override
     {
         if (savedDataHome.isNull())

@@ -8,7 +8,6 @@
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
-
 using namespace vorvel;
 using vorvel::test::FileSizeLimit;
 using vorvel::test::TempProgramFolder;
@@ -22,20 +21,22 @@ TEST(SettingsFile, AbsentFileGivesDefaultsAndFirstWriteCreatesIt)
     EXPECT_EQ(settings.read(QStringLiteral("模板"), QStringLiteral("路径")), QString());
 
     ASSERT_TRUE(settings.write(QStringLiteral("模板"), QStringLiteral("路径"), QStringLiteral("/home/老师/奖状.doc")));
-    EXPECT_EQ(folder.readBytes(QStringLiteral("set.ini")), ansi::encode(QStringLiteral("[模板]\r\n路径=/home/老师/奖状.doc\r\n")));
+    EXPECT_EQ(folder.readBytes(QStringLiteral("set.ini")),
+              ansi::encode(QStringLiteral("[模板]\r\n路径=/home/老师/奖状.doc\r\n")));
     EXPECT_EQ(settings.read(QStringLiteral("模板"), QStringLiteral("路径")), QStringLiteral("/home/老师/奖状.doc"));
 }
 
 TEST(SettingsFile, FileOfTheWindowsProgramKeepsEveryOtherByte)
 {
     TempProgramFolder folder;
-    const QByteArray windowsFile = ansi::encode(QStringLiteral(
-        "[模板]\r\n路径=D:\\奖状\\三好学生.doc\r\n[模板所用打印机]\r\n"
-        "0123456789ABCDEF0123456789ABCDEF=证书打印机\r\n[记录]\r\n最后数据文件=D:\\历史数据\\1数据.dat\r\n"
-        "最后打铃条目=12\r\n"));
+    const QByteArray windowsFile = ansi::encode(
+        QStringLiteral("[模板]\r\n路径=D:\\奖状\\三好学生.doc\r\n[模板所用打印机]\r\n"
+                       "0123456789ABCDEF0123456789ABCDEF=证书打印机\r\n[记录]\r\n最后数据文件=D:\\历史数据\\1数据.dat\r\n"
+                       "最后打铃条目=12\r\n"));
     folder.writeBytes(QStringLiteral("set.ini"), windowsFile);
     SettingsFile settings(folder.path());
-    EXPECT_EQ(settings.read(QStringLiteral("模板所用打印机"), QStringLiteral("0123456789abcdef0123456789abcdef")), QStringLiteral("证书打印机"));
+    EXPECT_EQ(settings.read(QStringLiteral("模板所用打印机"), QStringLiteral("0123456789abcdef0123456789abcdef")),
+              QStringLiteral("证书打印机"));
 
     ASSERT_TRUE(settings.write(QStringLiteral("记录"), QStringLiteral("最后打铃条目"), QStringLiteral("13")));
     QByteArray expected = windowsFile;
@@ -74,7 +75,8 @@ TEST(SettingsFile, ValueWithALineBreakIsRefusedRatherThanSplitIntoEntries)
 {
     TempProgramFolder folder;
     SettingsFile settings(folder.path());
-    EXPECT_FALSE(settings.write(QStringLiteral("模板"), QStringLiteral("路径"), QStringLiteral("a\r\n[记录]\r\n最后打铃条目=99")));
+    EXPECT_FALSE(
+        settings.write(QStringLiteral("模板"), QStringLiteral("路径"), QStringLiteral("a\r\n[记录]\r\n最后打铃条目=99")));
     EXPECT_EQ(settings.read(QStringLiteral("记录"), QStringLiteral("最后打铃条目")), QString());
 }
 
@@ -108,11 +110,14 @@ TEST(SettingsFile, NotepadUnicodeFileKeepsEverySettingAndStaysUnicode)
     const QString text = QStringLiteral(
         "[模板]\r\n路径=D:\\奖状\\刘䶮.doc\r\n[模板所用打印机]\r\n0123456789abcdef0123456789abcdef=证书打印机\r\n"
         "[记录]\r\n最后数据文件=D:\\历史数据\\1数据.dat\r\n[照片设置]\r\n添加照片=真\r\n照片目录=D:\\照片\r\n");
-    const auto unicode = [](const QString& content) { return QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE).encode(content); };
+    const auto unicode = [](const QString& content) {
+        return QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE).encode(content);
+    };
     folder.writeBytes(QStringLiteral("set.ini"), unicode(text));
     SettingsFile settings(folder.path());
     EXPECT_EQ(settings.read(QStringLiteral("模板"), QStringLiteral("路径")), QStringLiteral("D:\\奖状\\刘䶮.doc"));
-    EXPECT_EQ(settings.read(QStringLiteral("模板所用打印机"), QStringLiteral("0123456789abcdef0123456789abcdef")), QStringLiteral("证书打印机"));
+    EXPECT_EQ(settings.read(QStringLiteral("模板所用打印机"), QStringLiteral("0123456789abcdef0123456789abcdef")),
+              QStringLiteral("证书打印机"));
     EXPECT_EQ(settings.read(QStringLiteral("记录"), QStringLiteral("最后数据文件")), QStringLiteral("D:\\历史数据\\1数据.dat"));
     EXPECT_EQ(settings.read(QStringLiteral("照片设置"), QStringLiteral("添加照片")), QStringLiteral("真"));
 

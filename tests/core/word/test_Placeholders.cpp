@@ -6,8 +6,10 @@ using namespace vorvel;
 
 TEST(Placeholders, FourSpellingsInTheirOrder)
 {
-    EXPECT_EQ(placeholderForms(2), (QStringList{QStringLiteral("|2|"), QStringLiteral("｜2｜"), QStringLiteral("|２|"), QStringLiteral("｜２｜")}));
-    EXPECT_EQ(placeholderForms(12), (QStringList{QStringLiteral("|12|"), QStringLiteral("｜12｜"), QStringLiteral("|１２|"), QStringLiteral("｜１２｜")}));
+    EXPECT_EQ(placeholderForms(2),
+              (QStringList{QStringLiteral("|2|"), QStringLiteral("｜2｜"), QStringLiteral("|２|"), QStringLiteral("｜２｜")}));
+    EXPECT_EQ(placeholderForms(12), (QStringList{QStringLiteral("|12|"), QStringLiteral("｜12｜"), QStringLiteral("|１２|"),
+                                                 QStringLiteral("｜１２｜")}));
 }
 
 TEST(Placeholders, PlanGoesColumnByColumnWithEachColumnsValue)

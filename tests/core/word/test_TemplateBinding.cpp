@@ -53,11 +53,15 @@ TEST_F(TemplateBindingTest, StartUpSelectsTheBoundPrinterOnlyWhenItMatchesExactl
     };
     const Case cases[] = {
         {"no set.ini", QString(), QString(), -1},
-        {"bound printer installed", QStringLiteral("[模板]\r\n路径=%1\r\n").arg(kPathA) + bindingLine(kPathA, kSecond), kPathA, 1},
+        {"bound printer installed", QStringLiteral("[模板]\r\n路径=%1\r\n").arg(kPathA) + bindingLine(kPathA, kSecond), kPathA,
+         1},
         {"Chinese printer name", QStringLiteral("[模板]\r\n路径=%1\r\n").arg(kPathB) + bindingLine(kPathB, kCert), kPathB, 0},
-        {"letter case differs", QStringLiteral("[模板]\r\n路径=%1\r\n").arg(kPathA) + bindingLine(kPathA, QStringLiteral("VORVEL-PDF-2")), kPathA, -1},
-        {"printer gone", QStringLiteral("[模板]\r\n路径=%1\r\n").arg(kPathA) + bindingLine(kPathA, QStringLiteral("旧打印机")), kPathA, -1},
-        {"binding of another path", QStringLiteral("[模板]\r\n路径=%1\r\n").arg(kPathA) + bindingLine(kPathB, kSecond), kPathA, -1},
+        {"letter case differs",
+         QStringLiteral("[模板]\r\n路径=%1\r\n").arg(kPathA) + bindingLine(kPathA, QStringLiteral("VORVEL-PDF-2")), kPathA, -1},
+        {"printer gone", QStringLiteral("[模板]\r\n路径=%1\r\n").arg(kPathA) + bindingLine(kPathA, QStringLiteral("旧打印机")),
+         kPathA, -1},
+        {"binding of another path", QStringLiteral("[模板]\r\n路径=%1\r\n").arg(kPathA) + bindingLine(kPathB, kSecond), kPathA,
+         -1},
         {"no template, empty path bound", bindingLine(QString(), kSecond), QString(), 1},
     };
     for (const Case& c : cases) {
@@ -67,8 +71,9 @@ TEST_F(TemplateBindingTest, StartUpSelectsTheBoundPrinterOnlyWhenItMatchesExactl
             writeSettings(c.file);
         const QByteArray before = settingsBytes();
         QStringList listed;
-        QObject::connect(&binding, &TemplateBinding::printerListChanged, &binding,
-                         [&listed](const QStringList& names) { listed = names; }, Qt::SingleShotConnection);
+        QObject::connect(
+            &binding, &TemplateBinding::printerListChanged, &binding, [&listed](const QStringList& names) { listed = names; },
+            Qt::SingleShotConnection);
         shownSelections.clear();
 
         startUp();
@@ -96,7 +101,8 @@ TEST_F(TemplateBindingTest, PickingWritesOneKeyPerTemplateAndOverwritesIt)
     EXPECT_EQ(binding.selectedPrinter(), 2);
     const QList<Entry> entries = entriesOf(settingsBytes(), kBindings);
     ASSERT_EQ(entries.size(), 1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(entries[0].key).hasMatch()) << entries[0].key.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(entries[0].key).hasMatch())
+        << entries[0].key.toStdString();
     EXPECT_EQ(entries[0].key, templateKey(kPathA));
     EXPECT_EQ(entries[0].value, kOffice);
     EXPECT_EQ(settings.read(QStringLiteral("模板"), QStringLiteral("路径")), kPathA);
@@ -253,8 +259,8 @@ TEST_F(TemplateBindingTest, EditTemplateWarnsThenOpensWithoutWaiting)
 
 TEST_F(TemplateBindingTest, ARunWithoutAWindowChoosesTemplateAndPrinterWithoutStoringThem)
 {
-    writeSettings(QStringLiteral("[模板]\r\n路径=%1\r\n").arg(kPathA) + bindingLine(kPathA, kSecond)
-                  + QStringLiteral("%1=%2\r\n").arg(templateKey(kPathB), kCert));
+    writeSettings(QStringLiteral("[模板]\r\n路径=%1\r\n").arg(kPathA) + bindingLine(kPathA, kSecond) +
+                  QStringLiteral("%1=%2\r\n").arg(templateKey(kPathB), kCert));
     startUp();
     const QByteArray before = settingsBytes();
     binding.useTemplate(kPathB);

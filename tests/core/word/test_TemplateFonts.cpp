@@ -15,8 +15,13 @@ TEST(TemplateFonts, NamesEachMissingFontOnceWithWhatPrintsInstead)
     fonts.printsAs = {{QStringLiteral("华文行楷"), QStringLiteral("霞鹜文楷")},
                       {QStringLiteral("宋体"), QStringLiteral("Noto Serif CJK SC")},
                       {QStringLiteral("SimHei"), QStringLiteral("Noto Sans CJK SC")}};
-    const QStringList used = {QStringLiteral("华文行楷"), QStringLiteral("Times New Roman"), QStringLiteral("宋体"),
-                              QStringLiteral(" 华文行楷 "), QStringLiteral("simhei"), QStringLiteral("SimHei"), QString()};
+    const QStringList used = {QStringLiteral("华文行楷"),
+                              QStringLiteral("Times New Roman"),
+                              QStringLiteral("宋体"),
+                              QStringLiteral(" 华文行楷 "),
+                              QStringLiteral("simhei"),
+                              QStringLiteral("SimHei"),
+                              QString()};
     EXPECT_EQ(fontSubstitutionLine(used, fonts),
               QStringLiteral("模板字体替换：华文行楷 → 霞鹜文楷，宋体 → Noto Serif CJK SC，simhei → 系统默认字体"))
         << "in the order the template uses them, names differing in case or spaces once";
@@ -41,8 +46,7 @@ TEST(TemplateFonts, ALongListStaysOneLine)
         fonts.printsAs.insert(used.back(), QStringLiteral("替代%1").arg(i));
     }
     const QString line = fontSubstitutionLine(used, fonts);
-    EXPECT_EQ(line,
-              QStringLiteral("模板字体替换：字体1 → 替代1，字体2 → 替代2，字体3 → 替代3，字体4 → 替代4，字体5 → 替代5，"
-                             "字体6 → 替代6 等 9 种字体"));
+    EXPECT_EQ(line, QStringLiteral("模板字体替换：字体1 → 替代1，字体2 → 替代2，字体3 → 替代3，字体4 → 替代4，字体5 → 替代5，"
+                                   "字体6 → 替代6 等 9 种字体"));
     EXPECT_FALSE(line.contains(u'\n'));
 }

@@ -151,7 +151,10 @@ TEST(WordSession, FailedCallGivesTheReasonAndTheEngineWords)
         {"replaceText", [&] { return failureOf(session.replaceText(*document, QStringLiteral("|1|"), QStringLiteral("x"))); }},
         {"saveActiveDocument", [&] { return failureOf(session.saveActiveDocument()); }},
         {"exportPdf", [&] { return failureOf(session.exportPdf(folder.file(QStringLiteral("a.pdf")))); }},
-        {"addPictureShape", [&] { return failureOf(session.addPictureShape({1, 0, 0, 1, 1, folder.file(QStringLiteral("a.doc"))})); }},
+        {"addPictureShape",
+         [&] {
+             return failureOf(session.addPictureShape({1, 0, 0, 1, 1, folder.file(QStringLiteral("a.doc"))}));
+         }},
         {"renderFirstPage", [&] { return failureOf(session.renderFirstPage(folder.file(QStringLiteral("p.png")), 10)); }},
         {"closeDocument", [&] { return failureOf(session.closeDocument(*document)); }},
     };

@@ -11,10 +11,7 @@ namespace vorvel::office {
 
 namespace {
 
-QString processName(qint64 pid)
-{
-    return QStringLiteral("%1-%2").arg(pid).arg(process::startTime(pid));
-}
+QString processName(qint64 pid) { return QStringLiteral("%1-%2").arg(pid).arg(process::startTime(pid)); }
 
 // One program may hold several connections; each claims its own documents.
 QString ownName()

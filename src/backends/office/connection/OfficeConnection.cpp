@@ -84,10 +84,7 @@ void OfficeConnection::drop()
     m_clients.clear();
 }
 
-qint64 OfficeConnection::officeResidentBytes() const
-{
-    return process::residentBytes(m_pid);
-}
+qint64 OfficeConnection::officeResidentBytes() const { return process::residentBytes(m_pid); }
 
 OfficeDiagnostics OfficeConnection::diagnostics() const
 {
@@ -128,10 +125,7 @@ bool OfficeConnection::connectSafely()
     return connectOnce(&socketTaken) || (socketTaken && connectOnce(&socketTaken));
 }
 
-QString OfficeConnection::takeNotice()
-{
-    return std::exchange(m_notice, QString());
-}
+QString OfficeConnection::takeNotice() { return std::exchange(m_notice, QString()); }
 
 bool OfficeConnection::connectOnce(bool* socketTaken)
 {
@@ -149,9 +143,10 @@ bool OfficeConnection::connectOnce(bool* socketTaken)
         return false;
     }
     if (!started && !opensChinesePaths()) {
-        qWarning("Vorvel: the office on pipe %s cannot open files whose path holds Chinese "
-                 "(started in a locale without UTF-8); replacing it",
-                 qPrintable(m_settings.pipeName));
+        qWarning(
+            "Vorvel: the office on pipe %s cannot open files whose path holds Chinese "
+            "(started in a locale without UTF-8); replacing it",
+            qPrintable(m_settings.pipeName));
         terminateOffice();
         if (!startAndResolve())
             return false;
@@ -175,8 +170,8 @@ void OfficeConnection::choosePipe()
     if (!m_settings.pipeNameFile.isEmpty()) {
         const QString kept = pipe::readPipeName(m_settings.pipeNameFile);
         const pipe::SocketState state = pipe::checkSocket(kept).state;
-        if (!kept.isEmpty() && kept != m_settings.pipeName
-            && (state == pipe::SocketState::Absent || state == pipe::SocketState::Safe)) {
+        if (!kept.isEmpty() && kept != m_settings.pipeName &&
+            (state == pipe::SocketState::Absent || state == pipe::SocketState::Safe)) {
             usePipe(kept);
             return;
         }
@@ -208,17 +203,17 @@ bool OfficeConnection::reachedOwnSocket(bool started)
 {
     const pipe::SocketCheck check = pipe::checkSocket(m_settings.pipeName);
     switch (check.state) {
-    case pipe::SocketState::Safe:
-        return true;
-    case pipe::SocketState::Absent:
-        // Not where the office library puts it on this system: nothing to check.
-        return true;
-    case pipe::SocketState::Unsafe:
-        if (started && pipe::tightenSocket(m_settings.pipeName))
+        case pipe::SocketState::Safe:
             return true;
-        break;
-    case pipe::SocketState::Foreign:
-        break;
+        case pipe::SocketState::Absent:
+            // Not where the office library puts it on this system: nothing to check.
+            return true;
+        case pipe::SocketState::Unsafe:
+            if (started && pipe::tightenSocket(m_settings.pipeName))
+                return true;
+            break;
+        case pipe::SocketState::Foreign:
+            break;
     }
     drop();
     moveAwayFrom(check);

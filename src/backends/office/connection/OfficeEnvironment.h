@@ -17,8 +17,7 @@ bool localeExists(const QString& name);
 // The locale the office runs with: the language and territory of the
 // environment's character locale (LC_ALL, else LC_CTYPE, else LANG) with
 // UTF-8 where that is installed, otherwise C.UTF-8.
-QString officeLocale(const QProcessEnvironment& environment,
-                     const std::function<bool(const QString&)>& exists = localeExists);
+QString officeLocale(const QProcessEnvironment& environment, const std::function<bool(const QString&)>& exists = localeExists);
 
 // The program's environment with the office's locale in force for every
 // category, the typeface map of fontsConfiguration (when given) read by

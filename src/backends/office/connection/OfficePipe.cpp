@@ -107,20 +107,23 @@ bool keepPipeName(const QString& file, const QString& name)
 QString movedNotice(const SocketCheck& check)
 {
     if (check.state == SocketState::Foreign) {
-        return QStringLiteral("临时文件夹中的文件 %1 属于另一个帐户（%2），不是本程序的。为保护您的名单和证书，"
-                              "Vorvel 没有使用它，已换用自己的 LibreOffice。请把这件事告诉管理这台电脑的人。")
+        return QStringLiteral(
+                   "临时文件夹中的文件 %1 属于另一个帐户（%2），不是本程序的。为保护您的名单和证书，"
+                   "Vorvel 没有使用它，已换用自己的 LibreOffice。请把这件事告诉管理这台电脑的人。")
             .arg(check.path, nameOfAccount(check.owner));
     }
-    return QStringLiteral("临时文件夹中的文件 %1 其他帐户也能写入，不安全。为保护您的名单和证书，"
-                          "Vorvel 没有使用它，已换用自己的 LibreOffice。")
+    return QStringLiteral(
+               "临时文件夹中的文件 %1 其他帐户也能写入，不安全。为保护您的名单和证书，"
+               "Vorvel 没有使用它，已换用自己的 LibreOffice。")
         .arg(check.path);
 }
 
 QString takenStartNotice(const SocketCheck& check)
 {
-    return QStringLiteral("LibreOffice 启动时要用的文件 %1 已被另一个帐户（%2）占用，LibreOffice 在那里无法启动。"
-                          "为保护您的名单和证书，Vorvel 没有使用它，已让 LibreOffice 换一个名称启动。"
-                          "请把这件事告诉管理这台电脑的人。")
+    return QStringLiteral(
+               "LibreOffice 启动时要用的文件 %1 已被另一个帐户（%2）占用，LibreOffice 在那里无法启动。"
+               "为保护您的名单和证书，Vorvel 没有使用它，已让 LibreOffice 换一个名称启动。"
+               "请把这件事告诉管理这台电脑的人。")
         .arg(check.path, nameOfAccount(check.owner));
 }
 

@@ -14,10 +14,10 @@ namespace vorvel::office::pipe {
 QString socketPath(const QString& pipeName);
 
 enum class SocketState {
-    Absent,  // no file: no office listens there
-    Safe,    // a socket of this user that no other account may write to
-    Foreign, // a file of another account
-    Unsafe,  // this user's, but not a socket or writable by others
+    Absent,   // no file: no office listens there
+    Safe,     // a socket of this user that no other account may write to
+    Foreign,  // a file of another account
+    Unsafe,   // this user's, but not a socket or writable by others
 };
 
 struct SocketCheck {

@@ -37,8 +37,9 @@ bool startOffice(const OfficeSettings& settings, QString* error, QString* notice
         *notice = chosen.notice;
     if (chosen.folder.isEmpty()) {
         if (error)
-            *error = QStringLiteral("LibreOffice 无法启动：临时文件夹中它要用的文件都已存在，可能被另一个帐户占用。"
-                                    "请把这件事告诉管理这台电脑的人。");
+            *error = QStringLiteral(
+                "LibreOffice 无法启动：临时文件夹中它要用的文件都已存在，可能被另一个帐户占用。"
+                "请把这件事告诉管理这台电脑的人。");
         return false;
     }
     const QString& installation = chosen.folder;
@@ -65,8 +66,8 @@ bool startOffice(const OfficeSettings& settings, QString* error, QString* notice
     office.setStandardOutputFile(QProcess::nullDevice());
     office.setStandardErrorFile(QProcess::nullDevice());
     office.setWorkingDirectory(QDir::rootPath());
-    QProcessEnvironment environment = officeEnvironment(QProcessEnvironment::systemEnvironment(),
-                                                        fonts::writeConfiguration(settings.profileFolder));
+    QProcessEnvironment environment =
+        officeEnvironment(QProcessEnvironment::systemEnvironment(), fonts::writeConfiguration(settings.profileFolder));
     environment.insert(QStringLiteral("TMPDIR"), temporary);
     office.setProcessEnvironment(environment);
     if (office.startDetached())

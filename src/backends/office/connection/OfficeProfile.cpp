@@ -58,16 +58,17 @@ Installation installationForStart(const QString& profileFolder, const std::funct
         if (check.state == pipe::SocketState::Absent) {
             chosen.folder = fresh;
         } else if (check.state == pipe::SocketState::Foreign) {
-            qWarning("Vorvel: the office's single-instance socket %s belongs to another account; "
-                     "starting the office under another profile name",
-                     qPrintable(check.path));
+            qWarning(
+                "Vorvel: the office's single-instance socket %s belongs to another account; "
+                "starting the office under another profile name",
+                qPrintable(check.path));
             chosen.notice = pipe::takenStartNotice(check);
         }
     }
     if (chosen.folder.isEmpty())
         return chosen;
-    const QStringList earlier = QDir(folder).entryList({QStringLiteral("installation-*")},
-                                                       QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    const QStringList earlier =
+        QDir(folder).entryList({QStringLiteral("installation-*")}, QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot);
     if (!earlier.isEmpty() && QDir(folder).rename(earlier.first(), chosen.folder))
         return chosen;
     QDir().mkdir(chosen.folder);
@@ -81,16 +82,20 @@ void prepareProfile(const OfficeSettings& settings, const QString& installation)
     const QString version = installedVersion(settings.programFolder);
     if (!version.isEmpty())
         wanted.append(item(QStringLiteral("/org.openoffice.Setup/Product"), QStringLiteral("ooSetupLastVersion"), version));
-    wanted.append(item(QStringLiteral("/org.openoffice.Office.Common/Misc"), QStringLiteral("UseDocumentOOoLockFile"), QStringLiteral("false")));
-    wanted.append(item(QStringLiteral("/org.openoffice.Office.Common/Misc"), QStringLiteral("UseDocumentSystemFileLocking"), QStringLiteral("false")));
+    wanted.append(item(QStringLiteral("/org.openoffice.Office.Common/Misc"), QStringLiteral("UseDocumentOOoLockFile"),
+                       QStringLiteral("false")));
+    wanted.append(item(QStringLiteral("/org.openoffice.Office.Common/Misc"), QStringLiteral("UseDocumentSystemFileLocking"),
+                       QStringLiteral("false")));
     // Asian text whose language a template does not mark is Chinese (PRC):
     // it takes the simplified forms of the CJK fonts, not the Japanese ones.
-    wanted.append(item(QStringLiteral("/org.openoffice.Office.Linguistic/General"), QStringLiteral("DefaultLocale_CJK"), QStringLiteral("zh-CN")));
+    wanted.append(item(QStringLiteral("/org.openoffice.Office.Linguistic/General"), QStringLiteral("DefaultLocale_CJK"),
+                       QStringLiteral("zh-CN")));
     // Workbooks read as a Chinese Excel shows them, whatever the machine's
     // locale: the Chinese built-in date formats that such files give by
     // number only (e.g. 31, 2000年1月1日) and Chinese numerals need the
     // office's own locale setting to be Chinese.
-    wanted.append(item(QStringLiteral("/org.openoffice.Setup/L10N"), QStringLiteral("ooSetupSystemLocale"), QStringLiteral("zh-CN")));
+    wanted.append(
+        item(QStringLiteral("/org.openoffice.Setup/L10N"), QStringLiteral("ooSetupSystemLocale"), QStringLiteral("zh-CN")));
     // A picture a template links to on the network is never fetched (a
     // pupil list's privacy, and a hang when offline): the office draws what
     // the file holds of it, or an empty frame.
@@ -106,11 +111,12 @@ void prepareProfile(const OfficeSettings& settings, const QString& installation)
     current.close();
     const QString end = QStringLiteral("</oor:items>");
     if (!text.contains(end)) {
-        text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                              "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
-                              "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
-                              "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n")
-            + end + QLatin1Char('\n');
+        text = QStringLiteral(
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+                   "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                   "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n") +
+               end + QLatin1Char('\n');
     }
     bool changed = false;
     for (const QString& line : wanted) {

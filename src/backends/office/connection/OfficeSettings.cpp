@@ -25,24 +25,15 @@ OfficeSettings OfficeSettings::forCurrentUser()
     return settings;
 }
 
-QString OfficeSettings::sofficePath() const
-{
-    return programFolder + QStringLiteral("/soffice");
-}
+QString OfficeSettings::sofficePath() const { return programFolder + QStringLiteral("/soffice"); }
 
-QString OfficeSettings::profileUrl() const
-{
-    return QUrl::fromLocalFile(profileFolder).toString(QUrl::FullyEncoded);
-}
+QString OfficeSettings::profileUrl() const { return QUrl::fromLocalFile(profileFolder).toString(QUrl::FullyEncoded); }
 
 QString OfficeSettings::acceptString() const
 {
     return QStringLiteral("pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipeName);
 }
 
-QString OfficeSettings::connectUrl() const
-{
-    return QStringLiteral("uno:") + acceptString();
-}
+QString OfficeSettings::connectUrl() const { return QStringLiteral("uno:") + acceptString(); }
 
 }  // namespace vorvel::office

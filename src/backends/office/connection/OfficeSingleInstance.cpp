@@ -5,10 +5,7 @@
 
 namespace vorvel::office {
 
-QString installationUrl(const QString& installation)
-{
-    return QUrl::fromLocalFile(installation).toString(QUrl::FullyEncoded);
-}
+QString installationUrl(const QString& installation) { return QUrl::fromLocalFile(installation).toString(QUrl::FullyEncoded); }
 
 QString singleInstancePipeName(const QString& installation)
 {

@@ -30,10 +30,7 @@ inline QString toQString(const rtl::OUString& text)
     return QString(reinterpret_cast<const QChar*>(text.getStr()), text.getLength());
 }
 
-inline rtl::OUString ascii(const char* text)
-{
-    return rtl::OUString::createFromAscii(text);
-}
+inline rtl::OUString ascii(const char* text) { return rtl::OUString::createFromAscii(text); }
 
 inline css::beans::PropertyValue property(const char* name, const css::uno::Any& value)
 {
@@ -64,9 +61,6 @@ inline QString localPath(const rtl::OUString& url)
     return parsed.isLocalFile() ? parsed.toLocalFile() : QString();
 }
 
-inline QString message(const css::uno::Exception& e)
-{
-    return toQString(e.Message);
-}
+inline QString message(const css::uno::Exception& e) { return toQString(e.Message); }
 
 }  // namespace vorvel::office

@@ -22,7 +22,6 @@ css::uno::Reference<css::frame::XModel> loadClaimed(OfficeConnection& connection
 // Gives up a load the caller does not accept: closes the model, if any, and
 // drops the claim. True when nothing was loaded because the file asks for a
 // password.
-bool rejectLoad(OfficeConnection& connection, const QString& absolutePath,
-                const css::uno::Reference<css::frame::XModel>& model);
+bool rejectLoad(OfficeConnection& connection, const QString& absolutePath, const css::uno::Reference<css::frame::XModel>& model);
 
 }  // namespace vorvel::office

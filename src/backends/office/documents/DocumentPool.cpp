@@ -43,9 +43,8 @@ std::unique_ptr<OfficeDocument> DocumentPool::take(const QByteArray& contentKey)
 {
     if (contentKey.isEmpty() || m_notReusable.contains(contentKey))
         return nullptr;
-    const auto match = std::find_if(m_parked.begin(), m_parked.end(), [&](const auto& document) {
-        return document->contentKey == contentKey;
-    });
+    const auto match =
+        std::find_if(m_parked.begin(), m_parked.end(), [&](const auto& document) { return document->contentKey == contentKey; });
     if (match == m_parked.end())
         return nullptr;
     std::unique_ptr<OfficeDocument> document = std::move(*match);

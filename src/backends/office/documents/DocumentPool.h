@@ -51,7 +51,7 @@ private:
 
     OfficeConnection& m_connection;
     std::deque<std::unique_ptr<OfficeDocument>> m_parked;  // newest first
-    QSet<QByteArray> m_notReusable;  // templates whose documents did not come back as loaded
+    QSet<QByteArray> m_notReusable;                        // templates whose documents did not come back as loaded
     int m_loads = 0;
     int m_reuses = 0;
     bool m_failUndoChecks = false;

@@ -142,11 +142,13 @@ std::vector<PlacedText> writerTexts(const Reference<frame::XModel>& model)
         }
     }
 
-    const Reference<container::XNameAccess> frames = Reference<text::XTextFramesSupplier>(model, UNO_QUERY_THROW)->getTextFrames();
+    const Reference<container::XNameAccess> frames =
+        Reference<text::XTextFramesSupplier>(model, UNO_QUERY_THROW)->getTextFrames();
     for (const rtl::OUString& name : frames->getElementNames())
         append("frame", frames->getByName(name));
 
-    const Reference<container::XIndexAccess> footnotes = Reference<text::XFootnotesSupplier>(model, UNO_QUERY_THROW)->getFootnotes();
+    const Reference<container::XIndexAccess> footnotes =
+        Reference<text::XFootnotesSupplier>(model, UNO_QUERY_THROW)->getFootnotes();
     for (sal_Int32 i = 0; i < footnotes->getCount(); ++i)
         append("footnote", footnotes->getByIndex(i));
     const Reference<container::XIndexAccess> endnotes = Reference<text::XEndnotesSupplier>(model, UNO_QUERY_THROW)->getEndnotes();

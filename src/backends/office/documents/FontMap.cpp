@@ -17,15 +17,9 @@ const QString kSongFallback = QStringLiteral("AR PL UMing CN");
 const QString kHeiFallback = QStringLiteral("WenQuanYi Zen Hei");
 const QString kKaiFallback = QStringLiteral("AR PL UKai CN");
 
-QString escaped(const QString& text)
-{
-    return text.toHtmlEscaped();
-}
+QString escaped(const QString& text) { return text.toHtmlEscaped(); }
 
-QString weightName(Weight weight)
-{
-    return weight == Weight::Bold ? QStringLiteral("bold") : QStringLiteral("light");
-}
+QString weightName(Weight weight) { return weight == Weight::Bold ? QStringLiteral("bold") : QStringLiteral("light"); }
 
 }  // namespace
 
@@ -34,17 +28,19 @@ const QList<Mapping>& fontMap()
     static const QList<Mapping> map = {
         // Song (Ming) serif faces.
         {{QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("新宋体"), QStringLiteral("NSimSun"),
-          QStringLiteral("宋体-方正超大字符集"), QStringLiteral("SimSun-ExtB"), QStringLiteral("华文宋体"), QStringLiteral("STSong")},
+          QStringLiteral("宋体-方正超大字符集"), QStringLiteral("SimSun-ExtB"), QStringLiteral("华文宋体"),
+          QStringLiteral("STSong")},
          {kSong, kSongFallback}},
         // Heavy Song faces of titles.
-        {{QStringLiteral("华文中宋"), QStringLiteral("STZhongsong"), QStringLiteral("方正小标宋简体"), QStringLiteral("方正小标宋_GBK"),
-          QStringLiteral("FZXiaoBiaoSong-B05S")},
-         {kSong, kSongFallback}, Weight::Bold},
+        {{QStringLiteral("华文中宋"), QStringLiteral("STZhongsong"), QStringLiteral("方正小标宋简体"),
+          QStringLiteral("方正小标宋_GBK"), QStringLiteral("FZXiaoBiaoSong-B05S")},
+         {kSong, kSongFallback},
+         Weight::Bold},
         // SimHei is a heavy face; the Hei of Office and Mac is not.
         {{QStringLiteral("黑体"), QStringLiteral("SimHei")}, {kHei, kHeiFallback}, Weight::Bold},
-        {{QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"), QStringLiteral("Microsoft YaHei UI"), QStringLiteral("等线"),
-          QStringLiteral("DengXian"), QStringLiteral("华文黑体"), QStringLiteral("STHeiti"), QStringLiteral("华文细黑"),
-          QStringLiteral("STXihei")},
+        {{QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"), QStringLiteral("Microsoft YaHei UI"),
+          QStringLiteral("等线"), QStringLiteral("DengXian"), QStringLiteral("华文黑体"), QStringLiteral("STHeiti"),
+          QStringLiteral("华文细黑"), QStringLiteral("STXihei")},
          {kHei, kHeiFallback}},
         // Kai faces.
         {{QStringLiteral("楷体"), QStringLiteral("KaiTi"), QStringLiteral("楷体_GB2312"), QStringLiteral("KaiTi_GB2312"),
@@ -53,19 +49,24 @@ const QList<Mapping>& fontMap()
         // No FangSong Debian ships covers simplified Chinese: the light Kai
         // comes closest to its thin strokes.
         {{QStringLiteral("仿宋"), QStringLiteral("FangSong"), QStringLiteral("仿宋_GB2312"), QStringLiteral("FangSong_GB2312"),
-          QStringLiteral("华文仿宋"), QStringLiteral("STFangsong"), QStringLiteral("方正仿宋简体"), QStringLiteral("方正仿宋_GBK")},
-         {kKai, kKaiFallback}, Weight::Light},
+          QStringLiteral("华文仿宋"), QStringLiteral("STFangsong"), QStringLiteral("方正仿宋简体"),
+          QStringLiteral("方正仿宋_GBK")},
+         {kKai, kKaiFallback},
+         Weight::Light},
         // Display faces: brush and handwriting styles take the Kai.
         {{QStringLiteral("华文行楷"), QStringLiteral("STXingkai"), QStringLiteral("华文新魏"), QStringLiteral("STXinwei"),
           QStringLiteral("方正舒体"), QStringLiteral("FZShuTi")},
          {kKai, kKaiFallback}},
         // Clerical script: broad strokes, closest to a heavy Song.
         {{QStringLiteral("隶书"), QStringLiteral("LiSu"), QStringLiteral("华文隶书"), QStringLiteral("STLiti")},
-         {kSong, kSongFallback}, Weight::Bold},
+         {kSong, kSongFallback},
+         Weight::Bold},
         // Rounded and decorative sans faces.
-        {{QStringLiteral("幼圆"), QStringLiteral("YouYuan"), QStringLiteral("方正姚体"), QStringLiteral("FZYaoTi")}, {kHei, kHeiFallback}},
+        {{QStringLiteral("幼圆"), QStringLiteral("YouYuan"), QStringLiteral("方正姚体"), QStringLiteral("FZYaoTi")},
+         {kHei, kHeiFallback}},
         {{QStringLiteral("华文琥珀"), QStringLiteral("STHupo"), QStringLiteral("华文彩云"), QStringLiteral("STCaiyun")},
-         {kHei, kHeiFallback}, Weight::Bold},
+         {kHei, kHeiFallback},
+         Weight::Bold},
     };
     return map;
 }
@@ -100,7 +101,8 @@ QString configurationText(const QString& defaultConfiguration)
 QString writeConfiguration(const QString& profileFolder)
 {
     FcChar8* found = FcConfigFilename(nullptr);
-    const QString system = found ? QString::fromLocal8Bit(reinterpret_cast<const char*>(found)) : QStringLiteral("/etc/fonts/fonts.conf");
+    const QString system =
+        found ? QString::fromLocal8Bit(reinterpret_cast<const char*>(found)) : QStringLiteral("/etc/fonts/fonts.conf");
     FcStrFree(found);
     const QByteArray wanted = configurationText(system).toUtf8();
     const QString path = profileFolder + QStringLiteral("/vorvel-fonts.conf");
@@ -115,9 +117,6 @@ QString writeConfiguration(const QString& profileFolder)
     return path;
 }
 
-QString defaultFontLanguage()
-{
-    return QStringLiteral("zh-cn");
-}
+QString defaultFontLanguage() { return QStringLiteral("zh-cn"); }
 
 }  // namespace vorvel::office::fonts

@@ -68,13 +68,12 @@ bool asksForPassword(const Reference<frame::XComponentLoader>& loader, const rtl
     PasswordNoticer* noticer = new PasswordNoticer;
     const Reference<task::XInteractionHandler> handler(noticer);
     try {
-        const Reference<frame::XModel> model(
-            loader->loadComponentFromURL(url, ascii("_blank"), 0,
-                                         loadArguments({
-                                             property("ReadOnly", Any(true)),
-                                             property("InteractionHandler", Any(handler)),
-                                         })),
-            UNO_QUERY);
+        const Reference<frame::XModel> model(loader->loadComponentFromURL(url, ascii("_blank"), 0,
+                                                                          loadArguments({
+                                                                              property("ReadOnly", Any(true)),
+                                                                              property("InteractionHandler", Any(handler)),
+                                                                          })),
+                                             UNO_QUERY);
         if (model.is())
             closeModel(model);
     } catch (const uno::Exception&) {

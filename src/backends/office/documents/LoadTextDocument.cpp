@@ -11,8 +11,8 @@ using css::uno::UNO_QUERY;
 
 namespace vorvel::office {
 
-Reference<frame::XModel> loadTextDocument(OfficeConnection& connection, const QString& absolutePath,
-                                          const QString& shownPath, QString* error)
+Reference<frame::XModel> loadTextDocument(OfficeConnection& connection, const QString& absolutePath, const QString& shownPath,
+                                          QString* error)
 {
     const Reference<frame::XModel> model = loadClaimed(connection, absolutePath);
     // What the office cannot recognise it reads as plain text; a damaged

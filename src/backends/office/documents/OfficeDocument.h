@@ -31,13 +31,13 @@ struct OfficeDocument {
     std::unique_ptr<ShapeTextReplacer> shapes;
     WriterTextCopy text;
     bool textReady = false;  // text and shapes set up for this copy
-    QString replacement;  // what the descriptor replaces with now
-    QByteArray contentKey;  // digest of the file's bytes when opened
+    QString replacement;     // what the descriptor replaces with now
+    QByteArray contentKey;   // digest of the file's bytes when opened
     std::unique_ptr<DocumentTextProbe> probe;
-    QStringList loadedText;  // the probe's reading right after loading
-    bool reusable = false;  // this copy's changes are one undo step away
-    bool locked = false;    // controllers locked while replacing
-    int uses = 1;           // copies served
+    QStringList loadedText;     // the probe's reading right after loading
+    bool reusable = false;      // this copy's changes are one undo step away
+    bool locked = false;        // controllers locked while replacing
+    int uses = 1;               // copies served
     qint64 usedSinceMs = 0;     // when this copy began
     qint64 clockStartedMs = 0;  // when the office last restarted its editing clock
 

@@ -172,7 +172,7 @@ bool OfficeDocumentEngine::activateDocument(platform::DocumentRef ref)
 }
 
 std::optional<bool> OfficeDocumentEngine::replaceText(platform::DocumentRef ref, const QString& findText,
-                                                     const QString& replacement)
+                                                      const QString& replacement)
 {
     d->lastError.clear();
     OfficeDocument* document = d->find(ref);
@@ -293,10 +293,7 @@ QStringList OfficeDocumentEngine::documentFontNames(platform::DocumentRef ref)
     return names;
 }
 
-QString OfficeDocumentEngine::lastError() const
-{
-    return d->lastError;
-}
+QString OfficeDocumentEngine::lastError() const { return d->lastError; }
 
 void OfficeDocumentEngine::abort()
 {
@@ -305,10 +302,7 @@ void OfficeDocumentEngine::abort()
     d->connection.abort();
 }
 
-QString OfficeDocumentEngine::takeNotice()
-{
-    return d->connection.takeNotice();
-}
+QString OfficeDocumentEngine::takeNotice() { return d->connection.takeNotice(); }
 
 QList<TextPart> OfficeDocumentEngine::documentText(platform::DocumentRef ref)
 {
@@ -346,9 +340,6 @@ OfficeDocumentEngine::Diagnostics OfficeDocumentEngine::diagnostics() const
             .office = d->connection.diagnostics()};
 }
 
-void OfficeDocumentEngine::failUndoChecksForTests()
-{
-    d->pool.failUndoChecks();
-}
+void OfficeDocumentEngine::failUndoChecksForTests() { d->pool.failUndoChecks(); }
 
 }  // namespace vorvel::office

@@ -49,8 +49,7 @@ public:
     bool connect() override;
     platform::DocumentRef openDocument(const QString& path) override;
     bool activateDocument(platform::DocumentRef document) override;
-    std::optional<bool> replaceText(platform::DocumentRef document, const QString& findText,
-                                    const QString& replacement) override;
+    std::optional<bool> replaceText(platform::DocumentRef document, const QString& findText, const QString& replacement) override;
     std::optional<QString> readText(platform::DocumentRef document) override;
     bool saveActiveDocument() override;
     bool exportPdf(const QString& pdfPath) override;

@@ -21,8 +21,8 @@ QString familyOf(FcPattern* font)
         if (first.isEmpty())
             first = name;
         FcChar8* language = nullptr;
-        if (FcPatternGetString(font, FC_FAMILYLANG, i, &language) == FcResultMatch
-            && QString::fromUtf8(reinterpret_cast<const char*>(language)).startsWith(QStringLiteral("zh")))
+        if (FcPatternGetString(font, FC_FAMILYLANG, i, &language) == FcResultMatch &&
+            QString::fromUtf8(reinterpret_cast<const char*>(language)).startsWith(QStringLiteral("zh")))
             return name;
     }
     return first;
@@ -86,7 +86,8 @@ platform::FontMatch OfficeFontResolver::resolve(const QString& fontName)
     }
 
     const Pattern pattern = familyPattern(fontName.trimmed());
-    FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(fonts::defaultFontLanguage().toUtf8().constData()));
+    FcPatternAddString(pattern.get(), FC_LANG,
+                       reinterpret_cast<const FcChar8*>(fonts::defaultFontLanguage().toUtf8().constData()));
     FcConfigSubstitute(d->config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;

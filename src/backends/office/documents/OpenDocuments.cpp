@@ -26,8 +26,8 @@ OfficeDocument* OpenDocuments::find(platform::DocumentRef ref) const
 
 std::unique_ptr<OfficeDocument> OpenDocuments::remove(platform::DocumentRef ref)
 {
-    const auto open = std::find_if(m_documents.begin(), m_documents.end(),
-                                   [&](const auto& document) { return document->id == ref.id(); });
+    const auto open =
+        std::find_if(m_documents.begin(), m_documents.end(), [&](const auto& document) { return document->id == ref.id(); });
     if (ref.isEmpty() || open == m_documents.end())
         return nullptr;
     std::unique_ptr<OfficeDocument> document = std::move(*open);

@@ -43,10 +43,7 @@ namespace vorvel::office {
 namespace {
 
 // Points to the office's 1/100 mm.
-sal_Int32 hundredthMm(double points)
-{
-    return sal_Int32(std::lround(points * 2540.0 / 72.0));
-}
+sal_Int32 hundredthMm(double points) { return sal_Int32(std::lround(points * 2540.0 / 72.0)); }
 
 Reference<graphic::XGraphic> loadPicture(const Reference<uno::XComponentContext>& context, const QString& path)
 {
@@ -93,8 +90,7 @@ awt::Size pictureSize(const Reference<graphic::XGraphic>& picture)
 {
     awt::Size size;
     const Reference<beans::XPropertySet> properties(picture, UNO_QUERY);
-    if (!properties.is() || !(properties->getPropertyValue(ascii("SizePixel")) >>= size) || size.Width <= 0
-        || size.Height <= 0)
+    if (!properties.is() || !(properties->getPropertyValue(ascii("SizePixel")) >>= size) || size.Width <= 0 || size.Height <= 0)
         return {};
     return size;
 }
@@ -105,8 +101,7 @@ awt::Size pictureSize(const Reference<graphic::XGraphic>& picture)
 void fillCovering(const Reference<beans::XPropertySet>& shape, const awt::Size& shapeSize, const awt::Size& picture)
 {
     const bool unknown = picture.Width <= 0 || picture.Height <= 0;
-    if (unknown
-        || std::abs(double(picture.Width) * shapeSize.Height / (double(picture.Height) * shapeSize.Width) - 1.0) < 0.01) {
+    if (unknown || std::abs(double(picture.Width) * shapeSize.Height / (double(picture.Height) * shapeSize.Width) - 1.0) < 0.01) {
         shape->setPropertyValue(ascii("FillBitmapMode"), Any(drawing::BitmapMode_STRETCH));
         return;
     }
@@ -160,7 +155,8 @@ bool insertPictureShape(const Reference<uno::XComponentContext>& context, const 
     // A fill picture is named in the document's bitmap table; Writer ignores
     // pictures set on the shape directly.
     const Reference<lang::XMultiServiceFactory> factory(model, UNO_QUERY_THROW);
-    const Reference<container::XNameContainer> bitmaps(factory->createInstance(ascii("com.sun.star.drawing.BitmapTable")), UNO_QUERY_THROW);
+    const Reference<container::XNameContainer> bitmaps(factory->createInstance(ascii("com.sun.star.drawing.BitmapTable")),
+                                                       UNO_QUERY_THROW);
     rtl::OUString name;
     for (int n = 1;; ++n) {
         name = toOUString(QStringLiteral("vorvel-photo-%1").arg(n));
@@ -172,7 +168,8 @@ bool insertPictureShape(const Reference<uno::XComponentContext>& context, const 
     const Reference<drawing::XShape> shape(factory->createInstance(ascii("com.sun.star.drawing.CustomShape")), UNO_QUERY_THROW);
     const Reference<beans::XPropertySet> shapeProperties(shape, UNO_QUERY_THROW);
     placeOnPage(shapeProperties, photo);
-    const Reference<drawing::XShapes> page(Reference<drawing::XDrawPageSupplier>(model, UNO_QUERY_THROW)->getDrawPage(), UNO_QUERY_THROW);
+    const Reference<drawing::XShapes> page(Reference<drawing::XDrawPageSupplier>(model, UNO_QUERY_THROW)->getDrawPage(),
+                                           UNO_QUERY_THROW);
     page->add(shape);
     try {
         Reference<drawing::XEnhancedCustomShapeDefaulter>(shape, UNO_QUERY_THROW)

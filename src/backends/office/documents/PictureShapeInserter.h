@@ -12,7 +12,7 @@ namespace vorvel::office {
 // filled with the picture stretched to the shape. Throws the office's
 // exceptions; a picture that cannot be read adds no shape and gives false.
 bool insertPictureShape(const css::uno::Reference<css::uno::XComponentContext>& context,
-                        const css::uno::Reference<css::frame::XModel>& model,
-                        const platform::PictureShape& shape, QString* error);
+                        const css::uno::Reference<css::frame::XModel>& model, const platform::PictureShape& shape,
+                        QString* error);
 
 }  // namespace vorvel::office

@@ -28,20 +28,20 @@ QString shapePreset(int autoShapeType)
         {21, QStringLiteral("heart")},
         {23, QStringLiteral("sun")},
         {24, QStringLiteral("moon")},
-        {25, QStringLiteral("mso-spt19")},   // arc
-        {28, QStringLiteral("mso-spt21")},   // plaque
+        {25, QStringLiteral("mso-spt19")},  // arc
+        {28, QStringLiteral("mso-spt21")},  // plaque
         {52, QStringLiteral("chevron")},
-        {89, QStringLiteral("bang")},        // explosion
+        {89, QStringLiteral("bang")},  // explosion
         {92, QStringLiteral("star5")},
         {93, QStringLiteral("star8")},
-        {97, QStringLiteral("mso-spt54")},   // ribbon, middle raised
-        {99, QStringLiteral("mso-spt108")},  // curved ribbon, bent up
-        {100, QStringLiteral("mso-spt107")}, // curved ribbon, bent down
+        {97, QStringLiteral("mso-spt54")},    // ribbon, middle raised
+        {99, QStringLiteral("mso-spt108")},   // curved ribbon, bent up
+        {100, QStringLiteral("mso-spt107")},  // curved ribbon, bent down
         {101, QStringLiteral("vertical-scroll")},
         {102, QStringLiteral("horizontal-scroll")},
-        {103, QStringLiteral("mso-spt64")},  // wave
-        {104, QStringLiteral("mso-spt188")}, // double wave
-        {137, QStringLiteral("mso-spt17")},  // balloon
+        {103, QStringLiteral("mso-spt64")},   // wave
+        {104, QStringLiteral("mso-spt188")},  // double wave
+        {137, QStringLiteral("mso-spt17")},   // balloon
     };
     return presets.value(autoShapeType, QStringLiteral("rectangle"));
 }

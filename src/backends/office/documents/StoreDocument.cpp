@@ -24,8 +24,7 @@ void storeTo(const Reference<frame::XModel>& model, const QString& path, const Q
         property("Overwrite", Any(true)),
     };
     arguments.insert(arguments.end(), extra.begin(), extra.end());
-    Reference<frame::XStorable>(model, UNO_QUERY_THROW)
-        ->storeToURL(fileUrl(path), properties(arguments));
+    Reference<frame::XStorable>(model, UNO_QUERY_THROW)->storeToURL(fileUrl(path), properties(arguments));
 }
 
 void storeCopy(const Reference<frame::XModel>& model, const QString& path)
@@ -42,7 +41,8 @@ void storeFirstPagePng(const Reference<frame::XModel>& model, const QString& png
 {
     const Reference<text::XText> body = Reference<text::XTextDocument>(model, UNO_QUERY_THROW)->getText();
     rtl::OUString styleName;
-    Reference<beans::XPropertySet>(body->createTextCursor(), UNO_QUERY_THROW)->getPropertyValue(ascii("PageStyleName")) >>= styleName;
+    Reference<beans::XPropertySet>(body->createTextCursor(), UNO_QUERY_THROW)->getPropertyValue(ascii("PageStyleName")) >>=
+        styleName;
     const Reference<container::XNameAccess> pageStyles(
         Reference<style::XStyleFamiliesSupplier>(model, UNO_QUERY_THROW)->getStyleFamilies()->getByName(ascii("PageStyles")),
         UNO_QUERY_THROW);
@@ -55,9 +55,9 @@ void storeFirstPagePng(const Reference<frame::XModel>& model, const QString& png
 
     storeTo(model, pngPath, QStringLiteral("writer_png_Export"),
             {property("FilterData", Any(properties({
-                                          property("PixelWidth", Any(sal_Int32(widthPixels))),
-                                          property("PixelHeight", Any(heightPixels)),
-                                      })))});
+                                        property("PixelWidth", Any(sal_Int32(widthPixels))),
+                                        property("PixelHeight", Any(heightPixels)),
+                                    })))});
 }
 
 }  // namespace vorvel::office

@@ -24,8 +24,8 @@ int occurrences(const QString& text, const QString& findText)
 bool simple(const QString& findText)
 {
     for (const QChar c : findText) {
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || c == QChar(0xFFFC)
-            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || c == QChar(0xFFFC) ||
+            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             return false;
     }
     return !findText.isEmpty();

@@ -44,10 +44,7 @@ namespace vorvel::office {
 
 namespace {
 
-bool isCsvPath(const QString& path)
-{
-    return QFileInfo(path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
-}
+bool isCsvPath(const QString& path) { return QFileInfo(path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0; }
 
 }  // namespace
 
@@ -120,10 +117,7 @@ OfficeWorkbookReader::OfficeWorkbookReader(OfficeSettings settings)
 {
 }
 
-OfficeWorkbookReader::~OfficeWorkbookReader()
-{
-    closeWorkbook();
-}
+OfficeWorkbookReader::~OfficeWorkbookReader() { closeWorkbook(); }
 
 bool OfficeWorkbookReader::start()
 {
@@ -164,8 +158,8 @@ bool OfficeWorkbookReader::openWorkbook(const QString& path)
         const Reference<frame::XModel> model = loadClaimed(d->connection, absolute, arguments);
         // What the office cannot recognise it takes for lines of text; a
         // damaged workbook must not become a roster of its bytes.
-        const bool workbook = model.is() && Reference<sheet::XSpreadsheetDocument>(model, UNO_QUERY).is()
-            && (csvFile || loadFilterOf(model) != toOUString(csv::filterName()));
+        const bool workbook = model.is() && Reference<sheet::XSpreadsheetDocument>(model, UNO_QUERY).is() &&
+                              (csvFile || loadFilterOf(model) != toOUString(csv::filterName()));
         if (!workbook) {
             if (rejectLoad(d->connection, absolute, model))
                 d->lastError = QStringLiteral("文件有密码保护，请先在 Excel 中去掉密码再导入");
@@ -287,10 +281,7 @@ void OfficeWorkbookReader::quit()
     closeWorkbook();
 }
 
-QString OfficeWorkbookReader::lastError() const
-{
-    return d->lastError;
-}
+QString OfficeWorkbookReader::lastError() const { return d->lastError; }
 
 void OfficeWorkbookReader::abort()
 {
@@ -299,15 +290,9 @@ void OfficeWorkbookReader::abort()
     d->connection.abort();
 }
 
-QString OfficeWorkbookReader::takeNotice()
-{
-    return d->connection.takeNotice();
-}
+QString OfficeWorkbookReader::takeNotice() { return d->connection.takeNotice(); }
 
-OfficeDiagnostics OfficeWorkbookReader::diagnostics() const
-{
-    return d->connection.diagnostics();
-}
+OfficeDiagnostics OfficeWorkbookReader::diagnostics() const { return d->connection.diagnostics(); }
 
 int OfficeWorkbookReader::officeDocumentCount()
 {

@@ -22,10 +22,7 @@ bool isUtf8(const QByteArray& bytes)
 
 }  // namespace
 
-QString filterName()
-{
-    return QStringLiteral("Text - txt - csv (StarCalc)");
-}
+QString filterName() { return QStringLiteral("Text - txt - csv (StarCalc)"); }
 
 QString exportOptions(int sheetNumber)
 {

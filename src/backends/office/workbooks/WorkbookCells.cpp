@@ -125,7 +125,8 @@ std::vector<std::vector<sal_Int32>> formatKeys(const Reference<table::XCellRange
         Reference<beans::XPropertySet>(group, UNO_QUERY_THROW)->getPropertyValue(ascii("NumberFormat")) >>= key;
         for (const table::CellRangeAddress& part : group->getRangeAddresses()) {
             for (sal_Int32 r = std::max(part.StartRow, area.StartRow); r <= std::min(part.EndRow, area.EndRow); ++r)
-                for (sal_Int32 c = std::max(part.StartColumn, area.StartColumn); c <= std::min(part.EndColumn, area.EndColumn); ++c)
+                for (sal_Int32 c = std::max(part.StartColumn, area.StartColumn); c <= std::min(part.EndColumn, area.EndColumn);
+                     ++c)
                     keys[r - area.StartRow][c - area.StartColumn] = key;
         }
     }
@@ -138,20 +139,23 @@ std::vector<std::vector<sal_Int32>> formatKeys(const Reference<table::XCellRange
 std::vector<std::vector<bool>> logicalCells(const Reference<table::XCellRange>& range, const table::CellRangeAddress& area,
                                             const platform::SheetTexts& shown)
 {
-    std::vector<std::vector<bool>> logical(area.EndRow - area.StartRow + 1, std::vector<bool>(area.EndColumn - area.StartColumn + 1, false));
+    std::vector<std::vector<bool>> logical(area.EndRow - area.StartRow + 1,
+                                           std::vector<bool>(area.EndColumn - area.StartColumn + 1, false));
     const Reference<sheet::XSheetCellRanges> formulas =
         Reference<sheet::XCellRangesQuery>(range, UNO_QUERY_THROW)->queryFormulaCells(sheet::FormulaResult::VALUE);
     for (const table::CellRangeAddress& part : formulas->getRangeAddresses()) {
         const sal_Int32 top = part.StartRow - area.StartRow;
         const sal_Int32 left = part.StartColumn - area.StartColumn;
         const Reference<sheet::XCellRangeFormula> cells(
-            range->getCellRangeByPosition(left, top, part.EndColumn - area.StartColumn, part.EndRow - area.StartRow), UNO_QUERY_THROW);
+            range->getCellRangeByPosition(left, top, part.EndColumn - area.StartColumn, part.EndRow - area.StartRow),
+            UNO_QUERY_THROW);
         const uno::Sequence<uno::Sequence<rtl::OUString>> texts = cells->getFormulaArray();
         for (sal_Int32 r = 0; r < texts.getLength(); ++r) {
             for (sal_Int32 c = 0; c < texts[r].getLength(); ++c) {
                 const QString formula = toQString(texts[r][c]).toUpper();
                 const QString looks = shown.value(top + r).value(left + c);
-                logical[top + r][left + c] = formula == u"=TRUE()" || formula == u"=FALSE()" || looks == u"TRUE" || looks == u"FALSE";
+                logical[top + r][left + c] =
+                    formula == u"=TRUE()" || formula == u"=FALSE()" || looks == u"TRUE" || looks == u"FALSE";
             }
         }
     }

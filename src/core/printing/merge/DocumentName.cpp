@@ -41,10 +41,7 @@ QString shortened(const QString& name, qsizetype record)
 
 // Names that clash on a disk that ignores case (a USB stick, a Windows
 // share) clash here too.
-QString clashKey(const QString& name)
-{
-    return name.toCaseFolded();
-}
+QString clashKey(const QString& name) { return name.toCaseFolded(); }
 
 }  // namespace
 
@@ -88,8 +85,8 @@ QStringList documentNames(const QStringList& nameCells)
 
 bool isPlainFileName(const QString& name)
 {
-    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..")
-        && !name.contains(u'/') && !name.contains(u'\\');
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") && !name.contains(u'/') &&
+           !name.contains(u'\\');
 }
 
 }  // namespace vorvel

@@ -47,8 +47,7 @@ QString RecordJobs::printRecordFolder() const
 }
 
 Result<platform::RecordJob> RecordJobs::forRecord(const OutputPolicy& output, const QString& templatePath,
-                                                  const QString& documentName, const QStringList& values,
-                                                  bool addPhoto)
+                                                  const QString& documentName, const QStringList& values, bool addPhoto)
 {
     const QString folder = printRecordFolder();
     // One level only, as the folder setting names it.

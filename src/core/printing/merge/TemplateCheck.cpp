@@ -55,7 +55,8 @@ TemplateCheck checkTemplate(WordSession& session, const QString& templatePath, i
     if (!document) {
         // The office's words say which: a password, or no Word document.
         if (!document.error().officeDown())
-            check.refusal = refused(templatePath, document.error().detail.isEmpty() ? document.error().reason : document.error().detail);
+            check.refusal =
+                refused(templatePath, document.error().detail.isEmpty() ? document.error().reason : document.error().detail);
         return check;
     }
     const Result<QString> text = session.readText(*document);

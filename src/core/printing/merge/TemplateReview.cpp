@@ -78,9 +78,8 @@ const TemplateReview::Read* TemplateReview::review(const QString& templatePath)
 
 std::optional<TemplateReview::Read> TemplateReview::read(const QString& templatePath)
 {
-    const QString copy = QDir::temp().filePath(QStringLiteral("vorvel-template-%1.%2")
-                                                   .arg(QCoreApplication::applicationPid())
-                                                   .arg(QFileInfo(templatePath).suffix()));
+    const QString copy = QDir::temp().filePath(
+        QStringLiteral("vorvel-template-%1.%2").arg(QCoreApplication::applicationPid()).arg(QFileInfo(templatePath).suffix()));
     QFile::remove(copy);
     if (!QFile::copy(templatePath, copy))
         return std::nullopt;

@@ -14,10 +14,7 @@ namespace vorvel {
 
 namespace {
 
-QString withPdf(const QString& baseName)
-{
-    return baseName + QStringLiteral(".pdf");
-}
+QString withPdf(const QString& baseName) { return baseName + QStringLiteral(".pdf"); }
 
 // Exports go to USB sticks and shares as often as not, and those ignore
 // case: names that differ only in case are one file there.
@@ -68,10 +65,7 @@ Result<> fileAway(const QString& drawn, const QString& target)
 
 }  // namespace
 
-QString exportedPdfName(const QString& documentName)
-{
-    return withPdf(safeFileName(documentName));
-}
+QString exportedPdfName(const QString& documentName) { return withPdf(safeFileName(documentName)); }
 
 QString mergedPdfPath(const QString& folder, const QString& templatePath, const QList<RunRecord>& records)
 {
@@ -105,9 +99,8 @@ Result<> PdfExport::prepare(const QList<RunRecord>& records)
     }
     for (const RunRecord& record : records) {
         if (sameFile(m_target.mergedPath, QDir(m_target.folder).filePath(exportedPdfName(record.name))))
-            return failed(QStringLiteral("合并的PDF %1 与第%2条记录的PDF同名，请另选文件名")
-                              .arg(m_target.mergedPath)
-                              .arg(record.row));
+            return failed(
+                QStringLiteral("合并的PDF %1 与第%2条记录的PDF同名，请另选文件名").arg(m_target.mergedPath).arg(record.row));
     }
     return {};
 }

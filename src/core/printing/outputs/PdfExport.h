@@ -15,8 +15,8 @@ class PdfJoiner;
 
 // Where an export puts its PDFs.
 struct PdfExportTarget {
-    QString folder;      // one PDF per record, named like the record's copy
-    QString mergedPath;  // one PDF of them all in record order; empty: none
+    QString folder;           // one PDF per record, named like the record's copy
+    QString mergedPath;       // one PDF of them all in record order; empty: none
     QStringList inputs = {};  // files the run reads (the roster): never written
 };
 

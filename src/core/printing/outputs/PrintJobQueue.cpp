@@ -9,9 +9,8 @@ namespace vorvel {
 
 PrintJobQueue::PrintJobQueue(Send send)
     : PrintJobQueue([send = std::move(send)](const QString& printer, const QString& pdf, const QString& title,
-                                             const platform::JobOptions&, QString* error) {
-        return send(printer, pdf, title, error);
-    })
+                                             const platform::JobOptions&,
+                                             QString* error) { return send(printer, pdf, title, error); })
 {
 }
 
@@ -42,8 +41,8 @@ PrintJobQueue::~PrintJobQueue()
     m_worker.join();
 }
 
-void PrintJobQueue::submit(const QString& printer, const QString& pdf, const QString& title,
-                           const platform::JobOptions& options, int record)
+void PrintJobQueue::submit(const QString& printer, const QString& pdf, const QString& title, const platform::JobOptions& options,
+                           int record)
 {
     {
         std::lock_guard lock(m_mutex);

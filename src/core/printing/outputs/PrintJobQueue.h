@@ -24,8 +24,8 @@ public:
     // (printer, PDF file, job title, error out) → the print system took the job.
     using Send = std::function<bool(const QString&, const QString&, const QString&, QString*)>;
     // The same with the job's copies and sides.
-    using SendWithOptions = std::function<bool(const QString&, const QString&, const QString&,
-                                               const platform::JobOptions&, QString*)>;
+    using SendWithOptions =
+        std::function<bool(const QString&, const QString&, const QString&, const platform::JobOptions&, QString*)>;
 
     // A queue whose sender takes no job options: every job is one copy.
     explicit PrintJobQueue(Send send);
@@ -40,8 +40,8 @@ public:
     // Queues the file as a job for the printer; the queue removes the file
     // once it is sent. `record` is the caller's own mark for the job, given
     // back when the job is refused.
-    void submit(const QString& printer, const QString& pdf, const QString& title,
-                const platform::JobOptions& options = {}, int record = 0);
+    void submit(const QString& printer, const QString& pdf, const QString& title, const platform::JobOptions& options = {},
+                int record = 0);
     // A job the print system did not take, and what it said.
     struct Refused {
         QString title;

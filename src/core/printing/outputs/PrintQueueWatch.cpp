@@ -30,10 +30,7 @@ PrintQueueWatch::PrintQueueWatch(platform::Printers& printers, platform::Ticker&
 {
 }
 
-PrintQueueWatch::~PrintQueueWatch()
-{
-    stop();
-}
+PrintQueueWatch::~PrintQueueWatch() { stop(); }
 
 void PrintQueueWatch::showStatus(const QString& line)
 {

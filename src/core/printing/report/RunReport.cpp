@@ -21,10 +21,7 @@ QString rowsText(const QList<RunRecord>& records)
     return QStringLiteral("第%1条%2").arg(rows.join(u'、'), records.size() > kListed ? QStringLiteral("等") : QString());
 }
 
-QString recordLabel(const RunRecord& record)
-{
-    return QStringLiteral("第%1条 %2").arg(record.row).arg(record.name);
-}
+QString recordLabel(const RunRecord& record) { return QStringLiteral("第%1条 %2").arg(record.row).arg(record.name); }
 
 // A failed record with the whole of its reason, as the log and the command
 // line have it.
@@ -54,7 +51,8 @@ QString runReportMessage(const RunOutcome& outcome, const QString& logPath)
                       .arg(rowsText(outcome.notReached)));
     }
     if (outcome.finishing && message.isEmpty())
-        paragraph(outcome.finishing->reason + QStringLiteral("\n共 %1 条记录，每条都已完成，只有这一步没有完成。").arg(outcome.total));
+        paragraph(outcome.finishing->reason +
+                  QStringLiteral("\n共 %1 条记录，每条都已完成，只有这一步没有完成。").arg(outcome.total));
     else if (outcome.finishing)
         paragraph(outcome.finishing->reason);
     if ((!outcome.failed.isEmpty() || outcome.finishing) && !logPath.isEmpty())

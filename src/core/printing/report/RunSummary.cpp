@@ -39,8 +39,7 @@ QString runStatusLine(MergeMode mode, const RunOutcome& outcome, const QString& 
         return previewedText(outcome.done) + rest;
     if (mode == MergeMode::Export)
         return QStringLiteral("已导出 %1 份PDF").arg(outcome.done.size()) + rest + u'，' + elapsedText(elapsedMs);
-    return QStringLiteral("已发送 %1 张到 %2").arg(outcome.done.size()).arg(printer) + rest + u'，'
-        + elapsedText(elapsedMs);
+    return QStringLiteral("已发送 %1 张到 %2").arg(outcome.done.size()).arg(printer) + rest + u'，' + elapsedText(elapsedMs);
 }
 
 int resumeRecord(const QList<int>& range, const QSet<int>& done)

@@ -46,10 +46,10 @@ void CopyPrinter::print(const QString& copyPath)
     clock.start();
     PrinterDelivery printed(m_.printJobs, jobPrinter, jobOptions);
     const auto makeJob = [&](const RunRecord&) { return m_.jobs.forSavedCopy(copyPath); };
-    RunOutcome outcome = RecordRunner({{&m_.office, &m_.producer}}, m_.progress)
-                             .run({RunRecord{0, title, {}}}, makeJob, [&](const RunRecord& record, const platform::Produced& copy) {
-                                 return printed.deliver(record, copy);
-                             });
+    RunOutcome outcome =
+        RecordRunner({{&m_.office, &m_.producer}}, m_.progress)
+            .run({RunRecord{0, title, {}}}, makeJob,
+                 [&](const RunRecord& record, const platform::Produced& copy) { return printed.deliver(record, copy); });
     printed.finish(outcome);
     checks.afterRun(jobPrinter, printed.sentTitles());
     if (const PrinterSwitch back = printer.restore(); !back.ok)

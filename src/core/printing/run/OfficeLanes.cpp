@@ -34,10 +34,7 @@ OfficeLanes::~OfficeLanes()
     }
 }
 
-int OfficeLanes::coreCount()
-{
-    return std::max(1, QThread::idealThreadCount());
-}
+int OfficeLanes::coreCount() { return std::max(1, QThread::idealThreadCount()); }
 
 QList<OfficeLane> OfficeLanes::forRun(const OutputPolicy& output, int records)
 {

@@ -63,20 +63,11 @@ void PrintCommands::printAll()
     printRange();
 }
 
-void PrintCommands::printRange()
-{
-    run(MergeMode::Print);
-}
+void PrintCommands::printRange() { run(MergeMode::Print); }
 
-void PrintCommands::previewRange()
-{
-    run(MergeMode::Preview);
-}
+void PrintCommands::previewRange() { run(MergeMode::Preview); }
 
-void PrintCommands::exportRange()
-{
-    run(MergeMode::Export);
-}
+void PrintCommands::exportRange() { run(MergeMode::Export); }
 
 std::optional<RunOutcome> PrintCommands::batchPrint(const QList<int>& rows)
 {
@@ -139,20 +130,11 @@ void PrintCommands::run(MergeMode mode)
         m_.dialogs.information(m_.settings.writeFailedMessage());
 }
 
-void PrintCommands::printRows(const QList<int>& rows)
-{
-    runRows(MergeMode::Print, rows);
-}
+void PrintCommands::printRows(const QList<int>& rows) { runRows(MergeMode::Print, rows); }
 
-void PrintCommands::previewRows(const QList<int>& rows)
-{
-    runRows(MergeMode::Preview, rows);
-}
+void PrintCommands::previewRows(const QList<int>& rows) { runRows(MergeMode::Preview, rows); }
 
-void PrintCommands::exportRows(const QList<int>& rows)
-{
-    runRows(MergeMode::Export, rows);
-}
+void PrintCommands::exportRows(const QList<int>& rows) { runRows(MergeMode::Export, rows); }
 
 void PrintCommands::runRows(MergeMode mode, QList<int> rows)
 {
@@ -272,15 +254,16 @@ std::optional<QString> PrintCommands::knownTemplateText() const
 RunOutcome PrintCommands::produceInto(Delivery& delivery, const QList<RunRecord>& records, bool photo)
 {
     const OutputPolicy output = delivery.policy();
-    const QList<OfficeLane> lanes = m_lanes ? m_lanes->forRun(output, int(records.size()))
-                                            : QList<OfficeLane>{{&m_.office, &m_.producer}};
+    const QList<OfficeLane> lanes =
+        m_lanes ? m_lanes->forRun(output, int(records.size())) : QList<OfficeLane>{{&m_.office, &m_.producer}};
     const QString templatePath = m_.binding.templatePath();
     const auto makeJob = [&](const RunRecord& record) {
         return m_.jobs.forRecord(output, templatePath, record.name, record.values, photo);
     };
-    RunOutcome outcome = RecordRunner(lanes, m_.progress).run(records, makeJob, [&](const RunRecord& record, const platform::Produced& produced) {
-        return delivery.deliver(record, produced);
-    });
+    RunOutcome outcome =
+        RecordRunner(lanes, m_.progress).run(records, makeJob, [&](const RunRecord& record, const platform::Produced& produced) {
+            return delivery.deliver(record, produced);
+        });
     delivery.finish(outcome);
     return outcome;
 }
@@ -295,8 +278,7 @@ bool PrintCommands::askExportTarget(const QList<int>& rows)
     if (folder != remembered && !m_.settings.write(settingKeys::exportFolder, folder))
         m_.dialogs.information(m_.settings.writeFailedMessage());
     PdfExportTarget target{folder, {}};
-    if (m_joiner && rows.size() > 1
-        && m_.dialogs.question(QStringLiteral("是否另外把这些证书按记录顺序合并成一个PDF文件？")))
+    if (m_joiner && rows.size() > 1 && m_.dialogs.question(QStringLiteral("是否另外把这些证书按记录顺序合并成一个PDF文件？")))
         target.mergedPath = mergedPdfPath(folder, m_.binding.templatePath(), records(rows));
     m_exportTarget = target;
     return true;

@@ -79,7 +79,8 @@ void RunChecks::afterRun(const QString& printer, const QStringList& titles)
             waiting.append(title);
     if (waiting.isEmpty())
         return;
-    const QString state = m_.binding.printers().queueState(printer).stopped ? QStringLiteral("已暂停") : QStringLiteral("扣住了任务");
+    const QString state =
+        m_.binding.printers().queueState(printer).stopped ? QStringLiteral("已暂停") : QStringLiteral("扣住了任务");
     constexpr int kListed = 15;
     QStringList lines = waiting.mid(0, kListed);
     if (waiting.size() > kListed)
