@@ -73,53 +73,52 @@ public:
     office::OfficeDocumentEngine& office() { return m_office; }
     StepTimes times;
 
-    bool connect() override
+    Result<> connect() override
     {
         return timed(times.connectNs, [&] { return m_office.connect(); });
     }
-    platform::DocumentRef openDocument(const QString& path) override
+    Result<platform::DocumentRef> openDocument(const QString& path) override
     {
         return timed(times.openNs, [&] { return m_office.openDocument(path); });
     }
-    bool activateDocument(platform::DocumentRef document) override
+    Result<> activateDocument(platform::DocumentRef document) override
     {
         return timed(times.openNs, [&] { return m_office.activateDocument(document); });
     }
-    std::optional<bool> replaceText(platform::DocumentRef document, const QString& find, const QString& replacement) override
+    Result<bool> replaceText(platform::DocumentRef document, const QString& find, const QString& replacement) override
     {
         return timed(times.replaceNs, [&] { return m_office.replaceText(document, find, replacement); });
     }
-    bool saveActiveDocument() override
+    Result<> saveActiveDocument() override
     {
         return timed(times.saveNs, [&] { return m_office.saveActiveDocument(); });
     }
-    bool exportPdf(const QString& pdf) override
+    Result<> exportPdf(const QString& pdf) override
     {
         return timed(times.pdfNs, [&] { return m_office.exportPdf(pdf); });
     }
-    bool closeDocument(platform::DocumentRef document) override
+    Result<> closeDocument(platform::DocumentRef document) override
     {
         return timed(times.closeNs, [&] { return m_office.closeDocument(document); });
     }
-    bool addPictureShape(const platform::PictureShape& shape) override
+    Result<> addPictureShape(const platform::PictureShape& shape) override
     {
         return timed(times.otherNs, [&] { return m_office.addPictureShape(shape); });
     }
-    bool renderFirstPage(const QString& png, int width) override
+    Result<> renderFirstPage(const QString& png, int width) override
     {
         return timed(times.otherNs, [&] { return m_office.renderFirstPage(png, width); });
     }
-    std::optional<QString> readText(platform::DocumentRef document) override
+    Result<QString> readText(platform::DocumentRef document) override
     {
         return timed(times.otherNs, [&] { return m_office.readText(document); });
     }
-    QStringList documentFontNames(platform::DocumentRef document) override
+    Result<QStringList> documentFontNames(platform::DocumentRef document) override
     {
         return timed(times.otherNs, [&] { return m_office.documentFontNames(document); });
     }
     void abort() override { m_office.abort(); }
     QString takeNotice() override { return m_office.takeNotice(); }
-    QString lastError() const override { return m_office.lastError(); }
 
     // The longest single call apart from connect, against the watchdog's limit.
     qint64 maxCallNs = 0;

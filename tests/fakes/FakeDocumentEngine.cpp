@@ -1,8 +1,11 @@
 #include "FakeDocumentEngine.h"
 
 #include "core/platform/OfficeTimeLimits.h"
+#include "support/PagePng.h"
 
 #include <QFile>
+#include <QStringDecoder>
+#include <optional>
 
 namespace vorvel::test {
 
@@ -10,26 +13,53 @@ namespace {
 
 QString number(double value) { return QString::number(value); }
 
-// The smallest PNG there is: one white pixel.
-const QByteArray kOnePixelPng =
-    QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4//8/AAX+Av4N70a4AAAAAElFTkSuQmCC");
+// The text of a document file; nothing when it is no UTF-8 text.
+std::optional<QString> documentText(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError() || text.contains(QChar(0)))
+        return std::nullopt;
+    return text;
+}
+
+// True when the file starts as a JPEG, PNG, GIF or BMP picture does.
+bool isPicture(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray start = file.read(8);
+    return start.startsWith("\xFF\xD8\xFF") || start.startsWith("\x89PNG") || start.startsWith("GIF8") || start.startsWith("BM");
+}
+
+// Writes the bytes to the file; the failure names the file.
+Result<> writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0)
+        return failed(QStringLiteral("cannot write %1").arg(path));
+    return {};
+}
 
 }  // namespace
 
-bool FakeDocumentEngine::begin(const QString& operation, const QStringList& arguments)
+Result<> FakeDocumentEngine::begin(const QString& operation, const QStringList& arguments)
 {
     calls.append({operation, arguments});
-    m_lastError.clear();
     if (beforeCall)
         beforeCall(operation);
+    const bool connecting = operation == QLatin1String("connect");
+    // A connect that fails found no office it could have.
+    const Failure::Kind kind = connecting ? Failure::Kind::OfficeDown : Failure::Kind::Other;
     // A connect that finds no office starts one, which has the longer limit.
-    if (operation == QLatin1String("connect") && !m_running)
+    if (connecting && !m_running)
         platform::officeStartBegins();
     const HangingCall::Outcome hang = m_hang.pass(operation);
     if (hang != HangingCall::Outcome::Ran)
         killOffice();
     if (hang == HangingCall::Outcome::EndedDuring)
-        return fail(QStringLiteral("the office was ended during %1").arg(operation));
+        return failed(QStringLiteral("the office was ended during %1").arg(operation), {}, kind);
     if (!m_dieDuring.isEmpty() && m_dieDuring == operation) {
         m_dieDuring.clear();
         killOffice();
@@ -38,17 +68,11 @@ bool FakeDocumentEngine::begin(const QString& operation, const QStringList& argu
     if (failure != m_failures.end() && failure.value() != 0) {
         if (failure.value() > 0)
             --failure.value();
-        return fail(QStringLiteral("%1 failed as the test asked").arg(operation));
+        return failed(QStringLiteral("%1 failed as the test asked").arg(operation), {}, kind);
     }
-    if (operation != QLatin1String("connect") && !m_running)
-        return fail(QStringLiteral("no office"));
-    return true;
-}
-
-bool FakeDocumentEngine::fail(const QString& why)
-{
-    m_lastError = why;
-    return false;
+    if (!connecting && !m_running)
+        return failed(QStringLiteral("no office"));
+    return {};
 }
 
 void FakeDocumentEngine::killOffice()
@@ -58,17 +82,21 @@ void FakeDocumentEngine::killOffice()
     m_activeId = 0;
 }
 
-FakeDocumentEngine::Document* FakeDocumentEngine::find(platform::DocumentRef document)
+Result<FakeDocumentEngine::Document*> FakeDocumentEngine::find(platform::DocumentRef document)
 {
     for (Document& d : m_documents) {
         if (d.ref == document)
             return &d;
     }
-    fail(QStringLiteral("no such document"));
-    return nullptr;
+    return failed(QStringLiteral("no such document"));
 }
 
-FakeDocumentEngine::Document* FakeDocumentEngine::active() { return find(platform::DocumentRef(m_activeId)); }
+Result<FakeDocumentEngine::Document*> FakeDocumentEngine::active()
+{
+    if (Result<Document*> d = find(platform::DocumentRef(m_activeId)))
+        return d;
+    return failed(QStringLiteral("no active document"));
+}
 
 QString FakeDocumentEngine::textOf(platform::DocumentRef document) const
 {
@@ -87,137 +115,146 @@ QStringList FakeDocumentEngine::operations() const
     return names;
 }
 
-bool FakeDocumentEngine::connect()
+Result<> FakeDocumentEngine::connect()
 {
-    if (!begin(QStringLiteral("connect"), {}))
-        return false;
+    if (Result<> begun = begin(QStringLiteral("connect"), {}); !begun)
+        return begun;
     if (!m_running) {
         m_running = true;
         ++officeStarts;
     }
-    return true;
+    return {};
 }
 
-platform::DocumentRef FakeDocumentEngine::openDocument(const QString& path)
+Result<platform::DocumentRef> FakeDocumentEngine::openDocument(const QString& path)
 {
-    if (!begin(QStringLiteral("openDocument"), {path}))
-        return {};
+    if (Result<> begun = begin(QStringLiteral("openDocument"), {path}); !begun)
+        return failed(begun.error());
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("cannot open %1").arg(path));
-        return {};
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(QStringLiteral("cannot open %1").arg(path));
+    const std::optional<QString> text = documentText(file.readAll());
+    if (!text)
+        return failed(QStringLiteral("no text document: %1").arg(path));
     const platform::DocumentRef ref(m_nextId++);
-    m_documents.append({ref, path, QString::fromUtf8(file.readAll())});
+    m_documents.append({ref, path, *text});
     m_activeId = ref.id();
     return ref;
 }
 
-bool FakeDocumentEngine::activateDocument(platform::DocumentRef document)
+Result<> FakeDocumentEngine::activateDocument(platform::DocumentRef document)
 {
-    if (!begin(QStringLiteral("activateDocument"), {QString::number(document.id())}) || !find(document))
-        return false;
+    if (Result<> begun = begin(QStringLiteral("activateDocument"), {QString::number(document.id())}); !begun)
+        return begun;
+    if (Result<Document*> d = find(document); !d)
+        return failed(d.error());
     m_activeId = document.id();
-    return true;
+    return {};
 }
 
-std::optional<bool> FakeDocumentEngine::replaceText(platform::DocumentRef document, const QString& findText,
-                                                    const QString& replacement)
+Result<bool> FakeDocumentEngine::replaceText(platform::DocumentRef document, const QString& findText, const QString& replacement)
 {
-    if (!begin(QStringLiteral("replaceText"), {QString::number(document.id()), findText, replacement}))
-        return std::nullopt;
-    Document* d = find(document);
+    if (Result<> begun = begin(QStringLiteral("replaceText"), {QString::number(document.id()), findText, replacement}); !begun)
+        return failed(begun.error());
+    const Result<Document*> d = find(document);
     if (!d)
-        return std::nullopt;
-    if (findText.isEmpty() || !d->text.contains(findText))
+        return failed(d.error());
+    if (findText.isEmpty() || !(*d)->text.contains(findText))
         return false;
-    d->text.replace(findText, replacement);
+    (*d)->text.replace(findText, replacement);
     return true;
 }
 
-std::optional<QString> FakeDocumentEngine::readText(platform::DocumentRef document)
+Result<QString> FakeDocumentEngine::readText(platform::DocumentRef document)
 {
-    if (!begin(QStringLiteral("readText"), {}))
-        return std::nullopt;
-    const Document* open = find(document);
-    if (!open)
-        return std::nullopt;
-    return open->text;
-}
-
-bool FakeDocumentEngine::saveActiveDocument()
-{
-    if (!begin(QStringLiteral("saveActiveDocument"), {}))
-        return false;
-    const Document* d = active();
+    if (Result<> begun = begin(QStringLiteral("readText"), {}); !begun)
+        return failed(begun.error());
+    const Result<Document*> d = find(document);
     if (!d)
-        return false;
-    QFile file(d->path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(d->text.toUtf8()) < 0)
-        return fail(QStringLiteral("cannot write %1").arg(d->path));
-    return true;
+        return failed(d.error());
+    return (*d)->text;
 }
 
-bool FakeDocumentEngine::exportPdf(const QString& pdfPath)
+Result<> FakeDocumentEngine::saveActiveDocument()
 {
-    if (!begin(QStringLiteral("exportPdf"), {pdfPath}))
-        return false;
-    const Document* d = active();
+    if (Result<> begun = begin(QStringLiteral("saveActiveDocument"), {}); !begun)
+        return begun;
+    const Result<Document*> d = active();
     if (!d)
-        return false;
-    QFile file(pdfPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(d->text.toUtf8()) < 0)
-        return fail(QStringLiteral("cannot write %1").arg(pdfPath));
-    exported.append({d->path, d->text, pdfPath});
-    return true;
+        return failed(d.error());
+    return writeFile((*d)->path, (*d)->text.toUtf8());
 }
 
-bool FakeDocumentEngine::closeDocument(platform::DocumentRef document)
+Result<> FakeDocumentEngine::exportPdf(const QString& pdfPath)
 {
-    if (!begin(QStringLiteral("closeDocument"), {QString::number(document.id())}))
-        return false;
+    if (Result<> begun = begin(QStringLiteral("exportPdf"), {pdfPath}); !begun)
+        return begun;
+    const Result<Document*> d = active();
+    if (!d)
+        return failed(d.error());
+    if (Result<> written = writeFile(pdfPath, (*d)->text.toUtf8()); !written)
+        return written;
+    exported.append({(*d)->path, (*d)->text, pdfPath});
+    return {};
+}
+
+Result<> FakeDocumentEngine::closeDocument(platform::DocumentRef document)
+{
+    if (Result<> begun = begin(QStringLiteral("closeDocument"), {QString::number(document.id())}); !begun)
+        return begun;
     for (qsizetype i = 0; i < m_documents.size(); ++i) {
         if (m_documents.at(i).ref == document) {
             if (document.id() == m_activeId)
                 m_activeId = 0;
             m_documents.removeAt(i);
-            return true;
+            return {};
         }
     }
-    return fail(QStringLiteral("no document %1").arg(document.id()));
+    return failed(QStringLiteral("no document %1").arg(document.id()));
 }
 
-bool FakeDocumentEngine::addPictureShape(const platform::PictureShape& shape)
+Result<> FakeDocumentEngine::addPictureShape(const platform::PictureShape& shape)
 {
-    if (!begin(QStringLiteral("addPictureShape"), {QString::number(shape.typeCode), number(shape.left), number(shape.top),
-                                                   number(shape.width), number(shape.height), shape.picturePath}))
-        return false;
-    const Document* d = active();
+    if (Result<> begun =
+            begin(QStringLiteral("addPictureShape"), {QString::number(shape.typeCode), number(shape.left), number(shape.top),
+                                                      number(shape.width), number(shape.height), shape.picturePath});
+        !begun)
+        return begun;
+    const Result<Document*> d = active();
     if (!d)
-        return false;
+        return failed(d.error());
     if (!QFile::exists(shape.picturePath))
-        return fail(QStringLiteral("no picture %1").arg(shape.picturePath));
-    shapes.append({d->path, shape});
-    return true;
+        return failed(QStringLiteral("no picture %1").arg(shape.picturePath));
+    if (shape.width <= 0 || shape.height <= 0)
+        return failed(QStringLiteral("a shape needs a width and a height"));
+    if (!isPicture(shape.picturePath))
+        return failed(QStringLiteral("cannot read the picture %1").arg(shape.picturePath));
+    shapes.append({(*d)->path, shape});
+    return {};
 }
 
-bool FakeDocumentEngine::renderFirstPage(const QString& pngPath, int widthPixels)
+Result<> FakeDocumentEngine::renderFirstPage(const QString& pngPath, int widthPixels)
 {
-    if (!begin(QStringLiteral("renderFirstPage"), {pngPath, QString::number(widthPixels)}) || !active())
-        return false;
-    QFile file(pngPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(kOnePixelPng) < 0)
-        return fail(QStringLiteral("cannot write %1").arg(pngPath));
+    if (Result<> begun = begin(QStringLiteral("renderFirstPage"), {pngPath, QString::number(widthPixels)}); !begun)
+        return begun;
+    if (Result<Document*> d = active(); !d)
+        return failed(d.error());
+    if (widthPixels <= 0)
+        return failed(QStringLiteral("a page needs a width"));
+    if (Result<> written = writeFile(pngPath, whitePagePng(widthPixels)); !written)
+        return written;
     renderedPages.append(pngPath);
-    return true;
+    return {};
 }
 
-QStringList FakeDocumentEngine::documentFontNames(platform::DocumentRef ref)
+Result<QStringList> FakeDocumentEngine::documentFontNames(platform::DocumentRef ref)
 {
-    if (!begin(QStringLiteral("documentFontNames"), {QString::number(ref.id())}))
-        return {};
-    const Document* document = find(ref);
-    return document ? fontsOf.value(document->path) : QStringList();
+    if (Result<> begun = begin(QStringLiteral("documentFontNames"), {QString::number(ref.id())}); !begun)
+        return failed(begun.error());
+    const Result<Document*> document = find(ref);
+    if (!document)
+        return failed(document.error());
+    return fontsOf.value((*document)->path);
 }
 
 }  // namespace vorvel::test

@@ -16,9 +16,13 @@
 namespace vorvel::test {
 
 // A word processor in memory. A document is the UTF-8 text of its file, so a
-// plain-text "template" serves; save writes the text back to the file, and
-// a "PDF" of it is that text too. Every
-// call is recorded in order, and a test can make calls fail or the office die.
+// plain-text "template" serves (a file that is no UTF-8 text is refused, as
+// a damaged document is); save writes the text back to the file, a "PDF" of
+// it is that text too, and a drawn page is a white PNG of the width asked
+// for; a picture is known by the signature its file starts with. Every call
+// is recorded in order, and a test can make calls fail or the office die.
+// What it does in common with the real engine, tests/core/platform/contracts
+// states.
 class FakeDocumentEngine : public platform::DocumentEngine {
 public:
     struct Call {
@@ -40,19 +44,18 @@ public:
         QString pdfPath;
     };
 
-    bool connect() override;
-    platform::DocumentRef openDocument(const QString& path) override;
-    bool activateDocument(platform::DocumentRef document) override;
-    std::optional<bool> replaceText(platform::DocumentRef document, const QString& findText, const QString& replacement) override;
-    std::optional<QString> readText(platform::DocumentRef document) override;
-    bool saveActiveDocument() override;
-    bool exportPdf(const QString& pdfPath) override;
-    bool closeDocument(platform::DocumentRef document) override;
-    bool addPictureShape(const platform::PictureShape& shape) override;
-    bool renderFirstPage(const QString& pngPath, int widthPixels) override;
+    Result<> connect() override;
+    Result<platform::DocumentRef> openDocument(const QString& path) override;
+    Result<> activateDocument(platform::DocumentRef document) override;
+    Result<bool> replaceText(platform::DocumentRef document, const QString& findText, const QString& replacement) override;
+    Result<QString> readText(platform::DocumentRef document) override;
+    Result<> saveActiveDocument() override;
+    Result<> exportPdf(const QString& pdfPath) override;
+    Result<> closeDocument(platform::DocumentRef document) override;
+    Result<> addPictureShape(const platform::PictureShape& shape) override;
+    Result<> renderFirstPage(const QString& pngPath, int widthPixels) override;
     // The fonts a test gave the document's file in fontsOf.
-    QStringList documentFontNames(platform::DocumentRef document) override;
-    QString lastError() const override { return m_lastError; }
+    Result<QStringList> documentFontNames(platform::DocumentRef document) override;
     // Ends the "office": a hanging call fails, as does the next call, which
     // finds the office gone.
     void abort() override { m_hang.end(); }
@@ -93,10 +96,9 @@ public:
     std::function<void(const QString& operation)> beforeCall;
 
 private:
-    bool begin(const QString& operation, const QStringList& arguments);
-    bool fail(const QString& why);
-    Document* find(platform::DocumentRef document);
-    Document* active();
+    Result<> begin(const QString& operation, const QStringList& arguments);
+    Result<Document*> find(platform::DocumentRef document);
+    Result<Document*> active();
 
     QList<Document> m_documents;
     quint64 m_activeId = 0;
@@ -105,7 +107,6 @@ private:
     QMap<QString, int> m_failures;
     QString m_dieDuring;
     HangingCall m_hang;
-    QString m_lastError;
 };
 
 }  // namespace vorvel::test

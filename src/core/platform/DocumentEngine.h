@@ -1,14 +1,15 @@
 #pragma once
 
+#include "core/platform/Result.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
-#include <optional>
 
 namespace vorvel::platform {
 
 // An open document of the engine. Copyable and opaque; the empty reference
-// (what a failed open returns) names no document.
+// names no document.
 class DocumentRef {
 public:
     DocumentRef() = default;
@@ -36,57 +37,57 @@ struct PictureShape {
 };
 
 // The word processor that fills, saves and draws the certificates. The logic
-// does not know which program stands behind it. No call throws: a failure is
-// an empty or false result, and lastError() then tells why. A document engine
-// whose program died fails the call that finds out; the next connect() starts
-// afresh. An engine is used from one thread at a time.
+// does not know which program stands behind it. No call throws: each gives
+// its result or the Failure that stood in its way, whose reason says in the
+// operator's words what did not work and whose detail holds what the word
+// processor itself said, if anything. A connect() that fails is OfficeDown.
+// A document engine whose program died fails the call that finds out; the
+// next connect() starts afresh. An engine is used from one thread at a time.
 class DocumentEngine {
 public:
     virtual ~DocumentEngine() = default;
 
-    // Finds the running word processor or starts one; false when neither works.
-    virtual bool connect() = 0;
-    // Opens a file without showing it and without running its macros.
-    virtual DocumentRef openDocument(const QString& path) = 0;
+    // Finds the running word processor or starts one.
+    virtual Result<> connect() = 0;
+    // Opens a file without showing it and without running its macros; fails
+    // for a file that is missing or is no text document.
+    virtual Result<DocumentRef> openDocument(const QString& path) = 0;
     // Makes the document the active one for save, print, shapes and render.
-    virtual bool activateDocument(DocumentRef document) = 0;
+    virtual Result<> activateDocument(DocumentRef document) = 0;
     // Replaces every occurrence of the literal, case-sensitive text in all of
     // the document's text (body, tables, headers, footers, frames, text boxes).
-    // True when anything was replaced, false when nothing was; nothing when
-    // the call failed. The replacement is taken literally, without formatting.
-    virtual std::optional<bool> replaceText(DocumentRef document, const QString& findText, const QString& replacement) = 0;
+    // True when anything was replaced, false when nothing was. The
+    // replacement is taken literally, without formatting.
+    virtual Result<bool> replaceText(DocumentRef document, const QString& findText, const QString& replacement) = 0;
     // All the text replaceText() reaches, piece after piece with line
-    // breaks between; nothing when the call failed.
-    virtual std::optional<QString> readText(DocumentRef document) = 0;
+    // breaks between.
+    virtual Result<QString> readText(DocumentRef document) = 0;
     // Writes the active document back to the file it was opened from, in the
     // format its name's extension says: .docx Word 2007–365, .odt
     // OpenDocument, any other Word 97.
-    virtual bool saveActiveDocument() = 0;
+    virtual Result<> saveActiveDocument() = 0;
     // Draws the whole active document, as it is at this moment, into a PDF
     // file: what a printer is sent.
-    virtual bool exportPdf(const QString& pdfPath) = 0;
-    // Closes an open document without saving. False when it is not open.
-    virtual bool closeDocument(DocumentRef document) = 0;
+    virtual Result<> exportPdf(const QString& pdfPath) = 0;
+    // Closes an open document without saving; fails when it is not open.
+    virtual Result<> closeDocument(DocumentRef document) = 0;
     // Adds a shape filled with a picture to the active document's first page.
-    virtual bool addPictureShape(const PictureShape& shape) = 0;
+    virtual Result<> addPictureShape(const PictureShape& shape) = 0;
     // Draws the active document's first page into a PNG file.
-    virtual bool renderFirstPage(const QString& pngPath, int widthPixels) = 0;
+    virtual Result<> renderFirstPage(const QString& pngPath, int widthPixels) = 0;
     // The names of the fonts the document's text is set in (body, tables,
     // headers, footers, frames, text boxes), each once, in the order first
     // met: for every run of text its Asian font (a placeholder may bring
     // Chinese into any run), its Western font when it holds other letters or
-    // digits, its complex-script font when it holds such script. Empty on
-    // failure (lastError() says why) or for a document without text.
-    virtual QStringList documentFontNames(DocumentRef document) = 0;
+    // digits, its complex-script font when it holds such script. Empty for a
+    // document without text.
+    virtual Result<QStringList> documentFontNames(DocumentRef document) = 0;
 
     // A message for the operator from the calls so far that did not fail
     // them, given once: for instance that the word processor had to leave a
     // file of the shared temporary folder that another account holds. Empty
     // when there is nothing to tell.
     virtual QString takeNotice() = 0;
-
-    // Why the last failing call failed; empty after a call that succeeded.
-    virtual QString lastError() const = 0;
 
     // Ends the word processor's process now. The one call that may come from
     // another thread than the engine's: the watchdog's, while a call hangs.

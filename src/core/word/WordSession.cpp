@@ -3,51 +3,34 @@
 #include "core/worker/OfficeWatchdog.h"
 
 #include <exception>
-#include <optional>
 
 namespace vorvel {
-
-namespace {
-
-// What the engine gave back, seen as "did it work".
-bool worked(bool value) { return value; }
-bool worked(platform::DocumentRef value) { return !value.isEmpty(); }
-bool worked(const std::optional<bool>& value) { return value.has_value(); }
-bool worked(const std::optional<QString>& value) { return value.has_value(); }
-
-bool valueOf(const std::optional<bool>& value) { return *value; }
-QString valueOf(const std::optional<QString>& value) { return *value; }
-platform::DocumentRef valueOf(platform::DocumentRef value) { return value; }
-
-}  // namespace
 
 WordSession::WordSession(platform::DocumentEngine& engine)
     : m_engine(engine)
 {
 }
 
-// Runs one engine call; a false or empty answer becomes the failure `reason`
-// with the engine's words as detail. The engine promises not to throw; this
-// keeps that promise for it should a back end break it.
+// Runs one engine call; its failure becomes the failure `reason`, with the
+// engine's words as detail and the engine's kind. The engine promises not to
+// throw; this keeps that promise for it should a back end break it, a throw
+// then being of kind `thrown`.
 template <typename Value, typename Call>
-Result<Value> WordSession::run(const QString& reason, Call call)
+Result<Value> WordSession::run(const QString& reason, Call call, Failure::Kind thrown)
 {
     if (!m_connected)
         return failed(QStringLiteral("办公软件还没有连接"), {}, Failure::Kind::OfficeDown);
     // Timed on the office thread, so a call that hangs ends the office.
     const OfficeCall timed;
     try {
-        const auto answer = call();
-        if (!worked(answer))
-            return failed(reason, m_engine.lastError());
-        if constexpr (std::is_void_v<Value>)
-            return {};
-        else
-            return valueOf(answer);
+        Result<Value> answer = call();
+        if (!answer)
+            return failed(reason, answer.error().reason, answer.error().kind);
+        return answer;
     } catch (const std::exception& e) {
-        return failed(reason, QString::fromLocal8Bit(e.what()));
+        return failed(reason, QString::fromLocal8Bit(e.what()), thrown);
     } catch (...) {
-        return failed(reason, QStringLiteral("文字处理程序出现未知错误"));
+        return failed(reason, QStringLiteral("文字处理程序出现未知错误"), thrown);
     }
 }
 
@@ -61,11 +44,11 @@ Result<> WordSession::needDocument(platform::DocumentRef document) const
 Result<> WordSession::connect()
 {
     m_connected = true;
-    Result<> connected = run<void>(QStringLiteral("无法启动办公软件"), [&] { return m_engine.connect(); });
-    if (!connected) {
+    // A connect that throws has not reached the office either.
+    Result<> connected = run<void>(
+        QStringLiteral("无法启动办公软件"), [&] { return m_engine.connect(); }, Failure::Kind::OfficeDown);
+    if (!connected)
         m_connected = false;
-        connected.error().kind = Failure::Kind::OfficeDown;
-    }
     return connected;
 }
 
@@ -100,7 +83,7 @@ QStringList WordSession::documentFontNames(platform::DocumentRef document)
     if (!m_connected || document.isEmpty())
         return {};
     try {
-        return m_engine.documentFontNames(document);
+        return m_engine.documentFontNames(document).value_or(QStringList());
     } catch (...) {
         return {};
     }

@@ -56,7 +56,7 @@ public:
 
 private:
     template <typename Value, typename Call>
-    Result<Value> run(const QString& reason, Call call);
+    Result<Value> run(const QString& reason, Call call, Failure::Kind thrown = Failure::Kind::Other);
     Result<> needDocument(platform::DocumentRef document) const;
 
     platform::DocumentEngine& m_engine;

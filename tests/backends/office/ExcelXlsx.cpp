@@ -1,6 +1,7 @@
 #include "ExcelXlsx.h"
 
 #include "core/platform/CellAddress.h"
+#include "support/Crc32.h"
 
 #include <QFile>
 #include <QMap>
@@ -9,17 +10,6 @@
 namespace vorvel::test {
 
 namespace {
-
-quint32 crc32(const QByteArray& data)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : data) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
 
 void put16(QByteArray& out, quint32 value) { out.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF)); }
 
@@ -36,7 +26,7 @@ QByteArray storedZip(const QList<std::pair<QByteArray, QByteArray>>& files)
     QByteArray directory;
     for (const auto& [name, data] : files) {
         const quint32 offset = quint32(archive.size());
-        const quint32 crc = crc32(data);
+        const quint32 crc = crc32Of(data);
         QByteArray header;
         put32(header, 0x04034b50);
         put16(header, 20);    // version needed

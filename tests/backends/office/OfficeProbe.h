@@ -11,15 +11,17 @@ namespace vorvel::test {
 // program uses: the engine and the reader name this class their friend.
 class OfficeProbe {
 public:
-    // Every piece of the document's text, read from the office.
+    // Every piece of the document's text, read from the office; none when
+    // it cannot be read.
     static QList<office::TextPart> documentText(office::OfficeDocumentEngine& engine, platform::DocumentRef document)
     {
-        return engine.documentText(document);
+        return engine.documentText(document).value_or(QList<office::TextPart>());
     }
-    // The revision and time stamps of the document's properties.
+    // The revision and time stamps of the document's properties; empty ones
+    // when they cannot be read.
     static office::DocumentStamp documentStamp(office::OfficeDocumentEngine& engine, platform::DocumentRef document)
     {
-        return engine.documentStamp(document);
+        return engine.documentStamp(document).value_or(office::DocumentStamp());
     }
     // From now on a document fails the check that closing brought it back
     // as loaded, as one whose changes could not all be undone would.

@@ -1,6 +1,7 @@
 // A document kept loaded serves the next copy of its template: the copies
 // must come out exactly as from documents loaded afresh.
 
+#include "support/ResultChecks.h"
 #include "OfficeEngineTest.h"
 #include "OfficeProbe.h"
 #include "backends/office/connection/OfficeProcess.h"
@@ -14,7 +15,9 @@ using namespace vorvel;
 using office::OfficeDocumentEngine;
 using office::TextPart;
 using platform::DocumentRef;
+using test::reported;
 using test::spellings;
+using test::succeeded;
 using test::textAt;
 
 namespace {
@@ -31,23 +34,25 @@ protected:
     bool merge(OfficeDocumentEngine& engine, const QString& path, const Record& record,
                const std::function<void()>& beforeClose = {})
     {
-        const auto failed = [&](const char* step) {
-            ADD_FAILURE() << step << ": " << engine.lastError().toStdString();
+        const auto failed = [&](const char* step, const Failure& failure) {
+            ADD_FAILURE() << step << ": " << failure.fullText().toStdString();
             return false;
         };
-        const DocumentRef document = engine.openDocument(path);
-        if (document.isEmpty() || !engine.activateDocument(document))
-            return failed("open");
+        const Result<DocumentRef> document = engine.openDocument(path);
+        if (!document)
+            return failed("open", document.error());
+        if (const Result<> active = engine.activateDocument(*document); !active)
+            return failed("open", active.error());
         for (const auto& [column, value] : record) {
             for (const QString& spelling : spellings(column))
-                EXPECT_TRUE(engine.replaceText(document, spelling, value).has_value()) << engine.lastError().toStdString();
+                EXPECT_TRUE(succeeded(engine.replaceText(*document, spelling, value)));
         }
-        if (!engine.saveActiveDocument())
-            return failed("save");
+        if (const Result<> saved = engine.saveActiveDocument(); !saved)
+            return failed("save", saved.error());
         if (beforeClose)
             beforeClose();
-        if (!engine.closeDocument(document))
-            return failed("close");
+        if (const Result<> closed = engine.closeDocument(*document); !closed)
+            return failed("close", closed.error());
         return true;
     }
 
@@ -56,7 +61,7 @@ protected:
     {
         auto reader = makeEngine();
         EXPECT_TRUE(reader->connect());
-        const DocumentRef document = reader->openDocument(path);
+        const DocumentRef document = reported(reader->openDocument(path));
         EXPECT_FALSE(document.isEmpty()) << path.toStdString();
         const QList<TextPart> parts = test::OfficeProbe::documentText(*reader, document);
         reader->closeDocument(document);
@@ -67,7 +72,7 @@ protected:
     {
         auto reader = makeEngine();
         EXPECT_TRUE(reader->connect());
-        const DocumentRef document = reader->openDocument(path);
+        const DocumentRef document = reported(reader->openDocument(path));
         const office::DocumentStamp stamp = test::OfficeProbe::documentStamp(*reader, document);
         reader->closeDocument(document);
         return stamp;
@@ -174,9 +179,7 @@ TEST_F(DocumentReuseTest, CopiesKeepTheTemplatesRevisionEditingTimeAndPrintStamp
     // Drawn for the printer as the print run does.
     auto engine = makeEngine();
     ASSERT_TRUE(engine->connect());
-    const auto print = [&] {
-        EXPECT_TRUE(engine->exportPdf(run.folder() + QStringLiteral("/stamped.pdf"))) << engine->lastError().toStdString();
-    };
+    const auto print = [&] { EXPECT_TRUE(succeeded(engine->exportPdf(run.folder() + QStringLiteral("/stamped.pdf")))); };
     for (int i = 0; i < 3; ++i) {
         // A kept document waits longer than a copy takes before the last copy.
         if (i == 2)
@@ -217,10 +220,10 @@ TEST_F(DocumentReuseTest, KeptDocumentIsNoOrphanAndAKilledOfficeTakesItAlong)
 
     const qint64 pid = engine->diagnostics().office.pid;
     ASSERT_TRUE(office::process::kill(pid, 10000));
-    ASSERT_TRUE(engine->connect()) << engine->lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine->connect()));
     EXPECT_NE(engine->diagnostics().office.pid, pid);
     EXPECT_EQ(engine->diagnostics().parkedDocuments, 0);
-    ASSERT_TRUE(merge(*engine, templateCopy(QStringLiteral("orphan-2.doc")), simple)) << engine->lastError().toStdString();
+    ASSERT_TRUE(merge(*engine, templateCopy(QStringLiteral("orphan-2.doc")), simple));
     EXPECT_EQ(engine->diagnostics().documentsLoaded, 2);
     EXPECT_EQ(textAt(readBack(run.folder() + QStringLiteral("/orphan-2.doc")), QStringLiteral("shape")),
               QStringLiteral("文本框 张三 李四 止"));

@@ -1,3 +1,4 @@
+#include "support/ResultChecks.h"
 #include "Fixtures.h"
 #include "OfficeEngineTest.h"
 #include "OfficeProbe.h"
@@ -25,7 +26,9 @@ using office::TextPart;
 using platform::DocumentRef;
 using test::OfficeEngineTest;
 using test::OfficeTestRun;
+using test::reported;
 using test::spellings;
+using test::succeeded;
 using test::textAt;
 
 namespace {
@@ -80,7 +83,7 @@ TEST_F(OfficeEngineTest, PassesSkippedForTextThatCannotMatchLeaveTheSameResult)
     ASSERT_TRUE(engine->connect());
     QList<QList<TextPart>> results;
     for (int copy = 0; copy < 2; ++copy) {
-        const DocumentRef document = engine->openDocument(templateCopy(QStringLiteral("copy-%1.doc").arg(copy)));
+        const DocumentRef document = reported(engine->openDocument(templateCopy(QStringLiteral("copy-%1.doc").arg(copy))));
         ASSERT_FALSE(document.isEmpty());
         for (auto value = values.cbegin(); value != values.cend(); ++value) {
             for (const QString& spelling : spellings(value.key()))
@@ -102,17 +105,18 @@ TEST_F(OfficeEngineTest, PassesSkippedForTextThatCannotMatchLeaveTheSameResult)
 TEST_F(OfficeEngineTest, ReplacementIsTakenLiterallyAndCountsOnlyRealHits)
 {
     auto engine = makeEngine();
-    ASSERT_TRUE(engine->connect()) << engine->lastError().toStdString();
-    const DocumentRef document = engine->openDocument(templateCopy(QStringLiteral("literal.doc")));
-    ASSERT_FALSE(document.isEmpty()) << engine->lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine->connect()));
+    const DocumentRef document = reported(engine->openDocument(templateCopy(QStringLiteral("literal.doc"))));
+    ASSERT_FALSE(document.isEmpty());
 
-    EXPECT_EQ(engine->replaceText(document, QStringLiteral("|99|"), QStringLiteral("x")), false);
-    EXPECT_EQ(engine->replaceText(document, QStringLiteral("|１|"), QStringLiteral("x")), false) << "no folding of widths";
+    EXPECT_EQ(reported(engine->replaceText(document, QStringLiteral("|99|"), QStringLiteral("x"))), false);
+    EXPECT_EQ(reported(engine->replaceText(document, QStringLiteral("|１|"), QStringLiteral("x"))), false)
+        << "no folding of widths";
     const QString literal = QStringLiteral("A&B $1 \\n \\ $0 .*");
-    EXPECT_EQ(engine->replaceText(document, QStringLiteral("|1|"), literal), true);
-    EXPECT_EQ(engine->replaceText(document, QStringLiteral("|1|"), literal), false) << "nothing left to replace";
+    EXPECT_EQ(reported(engine->replaceText(document, QStringLiteral("|1|"), literal)), true);
+    EXPECT_EQ(reported(engine->replaceText(document, QStringLiteral("|1|"), literal)), false) << "nothing left to replace";
     // An empty value removes the placeholder.
-    EXPECT_EQ(engine->replaceText(document, QStringLiteral("|10|"), QString()), true);
+    EXPECT_EQ(reported(engine->replaceText(document, QStringLiteral("|10|"), QString())), true);
 
     const QList<TextPart> parts = test::OfficeProbe::documentText(*engine, document);
     EXPECT_TRUE(textAt(parts, QStringLiteral("body")).startsWith(QStringLiteral("正文 A&B $1 \\n \\ $0 .* |2|  ｜2｜")));
@@ -125,15 +129,15 @@ TEST_F(OfficeEngineTest, ReplacementIsTakenLiterallyAndCountsOnlyRealHits)
 TEST_F(OfficeEngineTest, HeaderSharedByLeftAndFirstPagesIsReadOnce)
 {
     auto engine = makeEngine();
-    ASSERT_TRUE(engine->connect()) << engine->lastError().toStdString();
-    const DocumentRef shared = engine->openDocument(templateCopy(QStringLiteral("shared-header.doc")));
-    ASSERT_FALSE(shared.isEmpty()) << engine->lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine->connect()));
+    const DocumentRef shared = reported(engine->openDocument(templateCopy(QStringLiteral("shared-header.doc"))));
+    ASSERT_FALSE(shared.isEmpty());
     EXPECT_EQ(textAt(test::OfficeProbe::documentText(*engine, shared), QStringLiteral("header")), QStringLiteral("页眉 |1| 止"));
     EXPECT_TRUE(engine->closeDocument(shared));
 
-    const DocumentRef own = engine->openDocument(
-        copyOf(QStringLiteral("left-header.doc"), test::leftHeaderFodt(), QStringLiteral("left-header-copy.doc")));
-    ASSERT_FALSE(own.isEmpty()) << engine->lastError().toStdString();
+    const DocumentRef own = reported(engine->openDocument(
+        copyOf(QStringLiteral("left-header.doc"), test::leftHeaderFodt(), QStringLiteral("left-header-copy.doc"))));
+    ASSERT_FALSE(own.isEmpty());
     const QList<TextPart> parts = test::OfficeProbe::documentText(*engine, own);
     EXPECT_EQ(textAt(parts, QStringLiteral("header")), QStringLiteral("右页眉 |1|\n左页眉 |1|"))
         << "a left page's own header is read too";
@@ -143,19 +147,19 @@ TEST_F(OfficeEngineTest, HeaderSharedByLeftAndFirstPagesIsReadOnce)
 TEST_F(OfficeEngineTest, SecondProgramReusesTheRunningOffice)
 {
     auto first = makeEngine();
-    ASSERT_TRUE(first->connect()) << first->lastError().toStdString();
+    ASSERT_TRUE(succeeded(first->connect()));
     const qint64 pid = first->diagnostics().office.pid;
     ASSERT_GT(pid, 0);
-    const DocumentRef held = first->openDocument(templateCopy(QStringLiteral("held.doc")));
+    const DocumentRef held = reported(first->openDocument(templateCopy(QStringLiteral("held.doc"))));
     ASSERT_FALSE(held.isEmpty());
 
     auto second = makeEngine();
-    ASSERT_TRUE(second->connect()) << second->lastError().toStdString();
+    ASSERT_TRUE(succeeded(second->connect()));
     EXPECT_EQ(second->diagnostics().office.starts, 0);
     EXPECT_EQ(second->diagnostics().office.pid, pid);
     EXPECT_EQ(office::process::findOffice(run.settings().pipeName), pid);
     EXPECT_EQ(second->diagnostics().office.orphansClosed, 0) << "a document another live program holds stays open";
-    EXPECT_EQ(first->replaceText(held, QStringLiteral("|2|"), QStringLiteral("x")), true) << first->lastError().toStdString();
+    EXPECT_EQ(reported(first->replaceText(held, QStringLiteral("|2|"), QStringLiteral("x"))), true);
     EXPECT_FALSE(second->closeDocument(held)) << "the other program's document is not ours to close";
     EXPECT_TRUE(first->closeDocument(held));
 }
@@ -165,7 +169,7 @@ TEST_F(OfficeEngineTest, DocumentsLeftByAProgramThatEndedAreClosedOnConnect)
     {
         auto gone = makeEngine();
         ASSERT_TRUE(gone->connect());
-        ASSERT_FALSE(gone->openDocument(templateCopy(QStringLiteral("left-open.doc"))).isEmpty());
+        ASSERT_TRUE(succeeded(gone->openDocument(templateCopy(QStringLiteral("left-open.doc")))));
         // Ends without closing it, as a program that exits during a preview.
     }
     auto next = makeEngine();
@@ -204,34 +208,34 @@ TEST_F(OfficeEngineTest, KilledOfficeFailsTheCallAndTheNextConnectStartsAFreshOn
     EXPECT_TRUE(office::process::isRunning(engine->diagnostics().office.pid));
     const Result<DocumentRef> again = session.openDocument(templateCopy(QStringLiteral("killed.doc")));
     ASSERT_TRUE(again) << again.error().fullText().toStdString();
-    EXPECT_EQ(session.replaceText(*again, QStringLiteral("|2|"), QStringLiteral("x")), true);
+    EXPECT_EQ(reported(session.replaceText(*again, QStringLiteral("|2|"), QStringLiteral("x"))), true);
     EXPECT_TRUE(session.closeDocument(*again));
 }
 
 TEST_F(OfficeEngineTest, AbortFromAnotherThreadEndsTheOfficeAndTheNextConnectForgetsItsDocuments)
 {
     auto engine = makeEngine();
-    ASSERT_TRUE(engine->connect()) << engine->lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine->connect()));
     const qint64 first = engine->diagnostics().office.pid;
     ASSERT_GT(first, 0);
     const QString path = templateCopy(QStringLiteral("aborted.doc"));
-    ASSERT_TRUE(engine->closeDocument(engine->openDocument(path)));
+    ASSERT_TRUE(succeeded(engine->closeDocument(reported(engine->openDocument(path)))));
     ASSERT_EQ(engine->diagnostics().parkedDocuments, 1);
-    const DocumentRef open = engine->openDocument(blankCopy(QStringLiteral("aborted-open.doc")));
-    ASSERT_FALSE(open.isEmpty()) << engine->lastError().toStdString();
+    const DocumentRef open = reported(engine->openDocument(blankCopy(QStringLiteral("aborted-open.doc"))));
+    ASSERT_FALSE(open.isEmpty());
 
     std::thread([&] { engine->abort(); }).join();
     EXPECT_FALSE(office::process::isRunning(first)) << "ended by the time abort() returns";
 
-    ASSERT_TRUE(engine->connect()) << engine->lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine->connect()));
     EXPECT_NE(engine->diagnostics().office.pid, first);
     EXPECT_EQ(engine->diagnostics().parkedDocuments, 0);
     EXPECT_FALSE(engine->activateDocument(open)) << "documents of the old office are forgotten";
     const int loaded = engine->diagnostics().documentsLoaded;
-    const DocumentRef again = engine->openDocument(path);
-    ASSERT_FALSE(again.isEmpty()) << engine->lastError().toStdString();
+    const DocumentRef again = reported(engine->openDocument(path));
+    ASSERT_FALSE(again.isEmpty());
     EXPECT_EQ(engine->diagnostics().documentsLoaded, loaded + 1) << "loaded afresh into the new office";
-    EXPECT_EQ(engine->replaceText(again, QStringLiteral("|2|"), QStringLiteral("x")), true) << engine->lastError().toStdString();
+    EXPECT_EQ(reported(engine->replaceText(again, QStringLiteral("|2|"), QStringLiteral("x"))), true);
     EXPECT_TRUE(engine->closeDocument(again));
 }
 
@@ -254,14 +258,14 @@ TEST_F(OfficeEngineTest, GrownOfficeIsRestartedOnlyWhenNoDocumentIsOpen)
     OfficeDocumentEngine engine(settings);
     ASSERT_TRUE(engine.connect());
     const qint64 pid = engine.diagnostics().office.pid;
-    const DocumentRef document = engine.openDocument(templateCopy(QStringLiteral("grown.doc")));
+    const DocumentRef document = reported(engine.openDocument(templateCopy(QStringLiteral("grown.doc"))));
     ASSERT_FALSE(document.isEmpty());
     ASSERT_TRUE(engine.connect());
     EXPECT_EQ(engine.diagnostics().office.pid, pid) << "an open document keeps the office";
-    EXPECT_EQ(engine.replaceText(document, QStringLiteral("|2|"), QStringLiteral("x")), true);
+    EXPECT_EQ(reported(engine.replaceText(document, QStringLiteral("|2|"), QStringLiteral("x"))), true);
     ASSERT_TRUE(engine.closeDocument(document));
     ASSERT_EQ(engine.diagnostics().parkedDocuments, 1) << "kept for the next copy, yet no reason to keep the office";
-    ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine.connect()));
     EXPECT_NE(engine.diagnostics().office.pid, pid);
     EXPECT_FALSE(office::process::isRunning(pid));
 }

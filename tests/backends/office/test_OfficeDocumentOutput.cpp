@@ -1,6 +1,7 @@
 // What the engine writes: picture-filled shapes, PDFs, copies in their
 // template's format, and the text it reads back.
 
+#include "support/ResultChecks.h"
 #include "Fixtures.h"
 #include "OfficeEngineTest.h"
 #include "OfficeProbe.h"
@@ -28,7 +29,9 @@ using office::TextPart;
 using platform::DocumentRef;
 using test::OfficeEngineTest;
 using test::OfficeTestRun;
+using test::reported;
 using test::spellings;
+using test::succeeded;
 using test::textAt;
 
 namespace {
@@ -57,27 +60,28 @@ TEST_F(OfficeEngineTest, PictureShapesOfEveryFormLandInTheSavedFile)
     auto engine = makeEngine();
     ASSERT_TRUE(engine->connect());
     const QString path = blankCopy(QStringLiteral("photos.doc"));
-    const DocumentRef document = engine->openDocument(path);
+    const DocumentRef document = reported(engine->openDocument(path));
     ASSERT_FALSE(document.isEmpty());
     const auto cell = [](int i) { return QRectF(20 + (i % 7) * 80, 20 + (i / 7) * 80, 60, 60); };
     for (int i = 0; i < codes.size(); ++i) {
         const QRectF box = cell(i);
-        ASSERT_TRUE(engine->addPictureShape({codes[i], box.left(), box.top(), box.width(), box.height(), photo}))
-            << codes[i] << ": " << engine->lastError().toStdString();
+        ASSERT_TRUE(succeeded(engine->addPictureShape({codes[i], box.left(), box.top(), box.width(), box.height(), photo})))
+            << codes[i];
     }
-    EXPECT_FALSE(engine->addPictureShape({1, 0, 0, 50, 50, run.folder() + QStringLiteral("/无此照片.jpg")}));
-    EXPECT_FALSE(engine->lastError().isEmpty());
+    const Result<> missing = engine->addPictureShape({1, 0, 0, 50, 50, run.folder() + QStringLiteral("/无此照片.jpg")});
+    ASSERT_FALSE(missing);
+    EXPECT_FALSE(missing.error().reason.isEmpty());
     const QString notAPicture = run.folder() + QStringLiteral("/坏照片.jpg");
     test::writeText(notAPicture, QStringLiteral("not a picture"));
     EXPECT_FALSE(engine->addPictureShape({1, 500, 700, 50, 50, notAPicture}));
-    ASSERT_TRUE(engine->saveActiveDocument()) << engine->lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine->saveActiveDocument()));
     ASSERT_TRUE(engine->closeDocument(document));
     EXPECT_TRUE(test::isWord97File(path));
 
-    const DocumentRef reopened = engine->openDocument(path);
+    const DocumentRef reopened = reported(engine->openDocument(path));
     ASSERT_FALSE(reopened.isEmpty());
     const QString png = run.folder() + QStringLiteral("/page.png");
-    ASSERT_TRUE(engine->renderFirstPage(png, 1190)) << engine->lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine->renderFirstPage(png, 1190)));
     const QImage page(png);
     ASSERT_NEAR(page.width(), 1190, 2);
     EXPECT_NEAR(page.height(), 1683, 2) << "A4 proportions";
@@ -158,28 +162,27 @@ TEST_F(OfficeEngineTest, APhotoCoversItsShapeCentredWithoutDistortion)
     auto engine = makeEngine();
     ASSERT_TRUE(engine->connect());
     const QString copy = blankCopy(QStringLiteral("covered.doc"));
-    const DocumentRef document = engine->openDocument(copy);
+    const DocumentRef document = reported(engine->openDocument(copy));
     ASSERT_FALSE(document.isEmpty());
     for (const auto& [box, photo] : {std::pair{wide, portrait}, std::pair{tall, landscape}})
-        ASSERT_TRUE(engine->addPictureShape({1, box.left(), box.top(), box.width(), box.height(), photo}))
-            << engine->lastError().toStdString();
+        ASSERT_TRUE(succeeded(engine->addPictureShape({1, box.left(), box.top(), box.width(), box.height(), photo})));
 
     const QString png = run.folder() + QStringLiteral("/covered.png");
-    ASSERT_TRUE(engine->renderFirstPage(png, 1190)) << engine->lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine->renderFirstPage(png, 1190)));
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("covered.pdf"));
-    ASSERT_TRUE(engine->exportPdf(pdf)) << engine->lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine->exportPdf(pdf)));
     QProcess pdftoppm;
     pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
                                                 QStringLiteral("-singlefile"), pdf, out.filePath(QStringLiteral("paper"))});
     ASSERT_TRUE(pdftoppm.waitForFinished(30000) && pdftoppm.exitCode() == 0);
-    ASSERT_TRUE(engine->saveActiveDocument()) << engine->lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine->saveActiveDocument()));
     EXPECT_TRUE(engine->closeDocument(document));
     // The copy in the print-record folder, opened again.
-    const DocumentRef reopened = engine->openDocument(copy);
+    const DocumentRef reopened = reported(engine->openDocument(copy));
     ASSERT_FALSE(reopened.isEmpty());
     const QString copyPng = run.folder() + QStringLiteral("/covered-copy.png");
-    ASSERT_TRUE(engine->renderFirstPage(copyPng, 1190)) << engine->lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine->renderFirstPage(copyPng, 1190)));
     EXPECT_TRUE(engine->closeDocument(reopened));
 
     for (const auto& [what, file] : {std::pair{"preview", png}, std::pair{"paper", out.filePath(QStringLiteral("paper.png"))},
@@ -207,12 +210,12 @@ TEST_F(OfficeEngineTest, DrawsTheActiveDocumentAsItIsNowIntoOnePdf)
 {
     auto engine = makeEngine();
     ASSERT_TRUE(engine->connect());
-    const DocumentRef document = engine->openDocument(templateCopy(QStringLiteral("drawn.doc")));
+    const DocumentRef document = reported(engine->openDocument(templateCopy(QStringLiteral("drawn.doc"))));
     ASSERT_FALSE(document.isEmpty());
-    ASSERT_EQ(engine->replaceText(document, QStringLiteral("|1|"), QStringLiteral("Vorvel-mark-17")), true);
+    ASSERT_EQ(reported(engine->replaceText(document, QStringLiteral("|1|"), QStringLiteral("Vorvel-mark-17"))), true);
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("证书.pdf"));
-    ASSERT_TRUE(engine->exportPdf(pdf)) << engine->lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine->exportPdf(pdf)));
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Vorvel-mark-17"))) << "the filled text, not the template's";
     EXPECT_EQ(pdfPages(pdf, out.path()).size(), 1) << "the whole one-page document, once";
     EXPECT_TRUE(engine->closeDocument(document));

@@ -1,3 +1,4 @@
+#include "support/ResultChecks.h"
 #include "Fixtures.h"
 #include "FontFixtures.h"
 #include "OfficeTestRun.h"
@@ -17,6 +18,8 @@ using office::OfficeDocumentEngine;
 using platform::DocumentRef;
 using test::FontPage;
 using test::OfficeTestRun;
+using test::reported;
+using test::succeeded;
 
 namespace {
 
@@ -70,12 +73,12 @@ struct PrintingEngine {
     // Opens, draws for the printer and closes the document; the PDF it became.
     QString print(const QString& path)
     {
-        EXPECT_TRUE(engine.connect()) << engine.lastError().toStdString();
-        const DocumentRef document = engine.openDocument(path);
-        EXPECT_FALSE(document.isEmpty()) << engine.lastError().toStdString();
+        EXPECT_TRUE(succeeded(engine.connect()));
+        const DocumentRef document = reported(engine.openDocument(path));
+        EXPECT_FALSE(document.isEmpty());
         const QString pdf = QStringLiteral("%1/print-%2.pdf").arg(folder).arg(pdfs.size() + 1);
         QFile::remove(pdf);
-        EXPECT_TRUE(engine.exportPdf(pdf)) << engine.lastError().toStdString();
+        EXPECT_TRUE(succeeded(engine.exportPdf(pdf)));
         engine.closeDocument(document);
         pdfs.append(pdf);
         // VORVEL_KEEP_PDFS keeps them past the test, named after the document.
@@ -210,10 +213,10 @@ TEST_F(OfficeFontsTest, TemplateFontsAreReadFromEveryTextAndTheTeacherIsToldWhat
         OfficeTestRun::convertToDoc(target + QStringLiteral(".fodt"), target);
     });
     OfficeDocumentEngine engine(run.settings());
-    ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
-    const DocumentRef document = engine.openDocument(path);
-    ASSERT_FALSE(document.isEmpty()) << engine.lastError().toStdString();
-    const QStringList names = engine.documentFontNames(document);
+    ASSERT_TRUE(succeeded(engine.connect()));
+    const DocumentRef document = reported(engine.openDocument(path));
+    ASSERT_FALSE(document.isEmpty());
+    const QStringList names = reported(engine.documentFontNames(document));
     EXPECT_EQ(names, (QStringList{QStringLiteral("Times New Roman"), QStringLiteral("华文行楷"), QStringLiteral("黑体"),
                                   QStringLiteral("楷体"), QStringLiteral("仿宋")}))
         << names.join(u',').toStdString();
@@ -226,8 +229,9 @@ TEST_F(OfficeFontsTest, TemplateFontsAreReadFromEveryTextAndTheTeacherIsToldWhat
     EXPECT_TRUE(fonts.resolve(QStringLiteral("DejaVu Sans")).installed);
     EXPECT_TRUE(fonts.resolve(QStringLiteral("dejavu sans")).installed) << "names are matched as the office matches them";
 
-    EXPECT_TRUE(engine.documentFontNames(document).isEmpty()) << "a closed document has none";
-    EXPECT_FALSE(engine.lastError().isEmpty());
+    const Result<QStringList> closed = engine.documentFontNames(document);
+    ASSERT_FALSE(closed) << "a closed document has none";
+    EXPECT_FALSE(closed.error().reason.isEmpty());
 }
 
 TEST_F(OfficeFontsTest, FontTheUserInstalledUnderTheWindowsNameWinsOverTheMap)

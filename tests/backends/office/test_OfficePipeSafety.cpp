@@ -1,3 +1,4 @@
+#include "support/ResultChecks.h"
 #include "Fixtures.h"
 #include "OfficeTestRun.h"
 #include "PipeSockets.h"
@@ -24,6 +25,8 @@ using namespace vorvel;
 using office::OfficeDocumentEngine;
 using platform::DocumentRef;
 using test::OfficeTestRun;
+using test::reported;
+using test::succeeded;
 using test::TestSocket;
 
 namespace {
@@ -132,7 +135,7 @@ TEST_F(PipeSafetyTest, SocketOfAnotherAccountIsNeverUsedAndTheRunGoesOnWithAnOff
 
     OfficeDocumentEngine engine(settings);
     OfficeReaper reaper{{&engine}};
-    ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine.connect()));
     EXPECT_FALSE(trap.wasConnected()) << "nothing of ours reached the other account";
     EXPECT_EQ(engine.diagnostics().office.starts, 1);
     const QString notice = engine.takeNotice();
@@ -145,8 +148,8 @@ TEST_F(PipeSafetyTest, SocketOfAnotherAccountIsNeverUsedAndTheRunGoesOnWithAnOff
     EXPECT_NE(moved, taken);
     EXPECT_EQ(office::process::findOffice(moved), engine.diagnostics().office.pid);
     EXPECT_EQ(office::pipe::checkSocket(moved).state, office::pipe::SocketState::Safe);
-    const DocumentRef document = engine.openDocument(blankDocument());
-    EXPECT_FALSE(document.isEmpty()) << engine.lastError().toStdString();
+    const DocumentRef document = reported(engine.openDocument(blankDocument()));
+    EXPECT_FALSE(document.isEmpty());
     engine.closeDocument(document);
 
     // A program started with the old name (as every part of the program
@@ -178,7 +181,7 @@ TEST_F(PipeSafetyTest, TheOfficesOwnSingleInstanceSocketCannotBeTakenFirstByAnot
     {
         OfficeDocumentEngine engine(settings);
         OfficeReaper reaper{{&engine}};
-        ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
+        ASSERT_TRUE(succeeded(engine.connect()));
         first = engine.diagnostics().office.pid;
         const QStringList sockets = singleInstanceSockets(first);
         ASSERT_EQ(sockets.size(), 1) << sockets.join(u' ').toStdString();
@@ -197,7 +200,7 @@ TEST_F(PipeSafetyTest, TheOfficesOwnSingleInstanceSocketCannotBeTakenFirstByAnot
 
     OfficeDocumentEngine engine(settings);
     OfficeReaper reaper{{&engine}};
-    ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine.connect()));
     EXPECT_FALSE(trap.wasConnected()) << "the office handed its start to the other account";
     const QStringList now = singleInstanceSockets(engine.diagnostics().office.pid);
     ASSERT_EQ(now.size(), 1) << now.join(u' ').toStdString();
@@ -206,8 +209,8 @@ TEST_F(PipeSafetyTest, TheOfficesOwnSingleInstanceSocketCannotBeTakenFirstByAnot
     EXPECT_TRUE((heldSockets(QStringLiteral("self")) & heldSockets(QString::number(engine.diagnostics().office.pid))).isEmpty())
         << "the office holds a socket of the program's";
     EXPECT_TRUE(engine.takeNotice().isEmpty()) << "nothing was in the way of a fresh name";
-    const DocumentRef document = engine.openDocument(blankDocument());
-    EXPECT_FALSE(document.isEmpty()) << engine.lastError().toStdString();
+    const DocumentRef document = reported(engine.openDocument(blankDocument()));
+    EXPECT_FALSE(document.isEmpty());
     engine.closeDocument(document);
 }
 
@@ -218,7 +221,7 @@ TEST_F(PipeSafetyTest, OwnSocketThatOthersMayWriteIsLeftAndAbortEndsTheOfficeOnT
     ASSERT_TRUE(open.isReady());
     OfficeDocumentEngine engine(settings);
     OfficeReaper reaper{{&engine}};
-    ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine.connect()));
     EXPECT_FALSE(open.wasConnected());
     EXPECT_TRUE(engine.takeNotice().contains(QStringLiteral("其他帐户也能写入")));
     const QString moved = keptName(settings.pipeNameFile);
@@ -231,7 +234,7 @@ TEST_F(PipeSafetyTest, OwnSocketThatOthersMayWriteIsLeftAndAbortEndsTheOfficeOnT
     std::thread([&] { engine.abort(); }).join();
     EXPECT_FALSE(office::process::isRunning(first));
     EXPECT_FALSE(open.wasConnected());
-    ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine.connect()));
     EXPECT_EQ(engine.diagnostics().office.starts, 2);
     EXPECT_EQ(office::process::findOffice(moved), engine.diagnostics().office.pid);
 }
@@ -244,7 +247,7 @@ TEST_F(PipeSafetyTest, StaleSocketOfOurOwnIsReplacedAsBefore)
     ASSERT_TRUE(stale.isReady());
     OfficeDocumentEngine engine(settings);
     OfficeReaper reaper{{&engine}};
-    ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine.connect()));
     EXPECT_EQ(engine.diagnostics().office.starts, 1);
     EXPECT_EQ(office::process::findOffice(settings.pipeName), engine.diagnostics().office.pid) << "on the same name";
     EXPECT_EQ(keptName(settings.pipeNameFile), settings.pipeName);
@@ -284,13 +287,13 @@ TEST_F(PipeSafetyTest, RunningOfficeThatCannotOpenChinesePathsIsReplacedOnce)
 
     OfficeDocumentEngine engine(settings);
     OfficeReaper reaper{{&engine}};
-    ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine.connect()));
     EXPECT_EQ(engine.diagnostics().office.starts, 1) << "the office that cannot open the copies was replaced";
     EXPECT_NE(engine.diagnostics().office.pid, cLocaleOffice);
     EXPECT_TRUE(office::process::waitGone(cLocaleOffice, 10000));
-    const DocumentRef document = engine.openDocument(copy);
-    EXPECT_FALSE(document.isEmpty()) << engine.lastError().toStdString();
-    EXPECT_TRUE(engine.saveActiveDocument()) << engine.lastError().toStdString();
+    const DocumentRef document = reported(engine.openDocument(copy));
+    EXPECT_FALSE(document.isEmpty());
+    EXPECT_TRUE(succeeded(engine.saveActiveDocument()));
     engine.closeDocument(document);
 
     // The replacement is not replaced again.

@@ -1,3 +1,4 @@
+#include "support/ResultChecks.h"
 #include "Fixtures.h"
 #include "OfficeProbe.h"
 #include "OfficeTestRun.h"
@@ -31,6 +32,8 @@ using namespace vorvel;
 using office::OfficeWorkbookReader;
 using platform::SheetTexts;
 using test::OfficeTestRun;
+using test::reported;
+using test::succeeded;
 using test::texts;
 
 namespace {
@@ -340,7 +343,7 @@ TEST_F(WorkbookReaderTest, ImportUsesTheOfficeThatPrintsAndLeavesNothingElseRunn
         EXPECT_TRUE(pid == office || pid == parentOf(office)) << "a process besides the office: " << pid;
 
     office::OfficeDocumentEngine engine(run.settings());
-    ASSERT_TRUE(engine.connect()) << engine.lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine.connect()));
     EXPECT_EQ(engine.diagnostics().office.starts, 0);
     EXPECT_EQ(engine.diagnostics().office.pid, office);
 
@@ -350,13 +353,13 @@ TEST_F(WorkbookReaderTest, ImportUsesTheOfficeThatPrintsAndLeavesNothingElseRunn
         test::writeText(source, test::blankPageFodt());
         OfficeTestRun::convertToDoc(source, path);
     });
-    const platform::DocumentRef document = engine.openDocument(held);
-    ASSERT_FALSE(document.isEmpty()) << engine.lastError().toStdString();
+    const platform::DocumentRef document = reported(engine.openDocument(held));
+    ASSERT_FALSE(document.isEmpty());
     import.importFile(test::workbookFixture(QStringLiteral("roster.xls")));
     EXPECT_EQ(import.model.recordCount(), 3);
     EXPECT_EQ(import.reader.diagnostics().starts, starts + 1) << "no second office";
     EXPECT_EQ(office::process::findOffice(pipe), office);
-    EXPECT_FALSE(test::OfficeProbe::documentText(engine, document).isEmpty()) << engine.lastError().toStdString();
+    EXPECT_FALSE(test::OfficeProbe::documentText(engine, document).isEmpty());
     ASSERT_TRUE(import.reader.start());
     EXPECT_EQ(test::OfficeProbe::officeDocumentCount(import.reader), 1) << "the engine's document, not the workbook";
     EXPECT_TRUE(engine.closeDocument(document));

@@ -1,3 +1,4 @@
+#include "support/ResultChecks.h"
 #include "Fixtures.h"
 #include "OfficeEngineTest.h"
 #include "OfficeProbe.h"
@@ -22,6 +23,8 @@
 using namespace vorvel;
 using test::OfficeEngineTest;
 using test::OfficeTestRun;
+using test::reported;
+using test::succeeded;
 
 namespace {
 
@@ -191,12 +194,12 @@ TEST_F(RefusedFilesTest, APictureATemplateLinksToOnTheNetworkIsNeverFetched)
     const int whileMaking = server.requests();
 
     const auto engine = makeEngine();
-    ASSERT_TRUE(engine->connect()) << engine->lastError().toStdString();
-    const platform::DocumentRef document = engine->openDocument(linked);
-    ASSERT_FALSE(document.isEmpty()) << engine->lastError().toStdString();
+    ASSERT_TRUE(succeeded(engine->connect()));
+    const platform::DocumentRef document = reported(engine->openDocument(linked));
+    ASSERT_FALSE(document.isEmpty());
     ASSERT_TRUE(engine->activateDocument(document));
     const QString pdf = run.folder() + QStringLiteral("/链接图片.pdf");
-    EXPECT_TRUE(engine->exportPdf(pdf)) << engine->lastError().toStdString();
+    EXPECT_TRUE(succeeded(engine->exportPdf(pdf)));
     engine->closeDocument(document);
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(server.requests(), whileMaking) << "the office asked the network for the linked picture";

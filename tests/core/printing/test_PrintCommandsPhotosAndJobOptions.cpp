@@ -3,6 +3,7 @@
 #include "CommandsTest.h"
 #include "core/word/TemplatePrintOptions.h"
 #include "fakes/FakePdfJoiner.h"
+#include "support/PagePng.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ using namespace vorvel::test;
 TEST_F(CommandsTest, OnlyThePreviewWithTheSwitchExactlyTruePlacesPhotos)
 {
     prepare(kEight);
-    folder.writeBytes(QStringLiteral("照片/丙.jpg"), "jpeg");
+    folder.writeBytes(QStringLiteral("照片/丙.jpg"), test::whitePagePng(8));
     settings.write(QStringLiteral("照片设置"), QStringLiteral("命名规则"), QStringLiteral("2"));
     const struct {
         const char16_t* value;
@@ -54,7 +55,7 @@ TEST_F(CommandsTest, PrintedAndExportedCertificatesCarryThePhotoOnlyWhenBothSwit
     prepare(kEight);
     FakePdfJoiner joiner;
     commands.setPdfJoiner(&joiner);
-    folder.writeBytes(QStringLiteral("照片/丙.jpg"), "jpeg");
+    folder.writeBytes(QStringLiteral("照片/丙.jpg"), test::whitePagePng(8));
     settings.write(QStringLiteral("照片设置"), QStringLiteral("命名规则"), QStringLiteral("2"));
     const struct {
         const char16_t* addPhoto;

@@ -9,6 +9,7 @@
 #include "core/settings/SettingsFile.h"
 #include "core/word/WordSession.h"
 #include "fakes/FakeDocumentEngine.h"
+#include "support/PagePng.h"
 #include "support/TempProgramFolder.h"
 
 #include <QCoreApplication>
@@ -236,7 +237,7 @@ TEST_F(MergerTest, OfficeFailuresAreReportedAndLeaveNothingOpen)
 TEST_F(MergerTest, PhotoIsPlacedByTheSettingsOnlyWhenItsFileExists)
 {
     writeTemplate(QStringLiteral("|2|"));
-    folder.writeBytes(QStringLiteral("照片/张三.jpg"), "jpeg");
+    folder.writeBytes(QStringLiteral("照片/张三.jpg"), test::whitePagePng(8));
     setPhoto(u"命名规则", QStringLiteral("2"));
     const QStringList record = {QStringLiteral("一班"), QStringLiteral("张三")};
 
@@ -297,7 +298,7 @@ TEST_F(MergerTest, ACopyKeepsItsTemplatesFormat)
 TEST_F(MergerTest, AJobIsDecidedWholeBeforeTheOfficeIsAsked)
 {
     writeTemplate(QStringLiteral("|2|"));
-    folder.writeBytes(QStringLiteral("照片/张三.jpg"), "jpeg");
+    folder.writeBytes(QStringLiteral("照片/张三.jpg"), test::whitePagePng(8));
     setPhoto(u"命名规则", QStringLiteral("2"));
     const QStringList record{QStringLiteral("一班"), QStringLiteral("张三")};
 

@@ -1,5 +1,6 @@
 #include "core/word/WordSession.h"
 #include "fakes/FakeDocumentEngine.h"
+#include "support/PagePng.h"
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,7 @@ TEST(WordSession, FailedCallGivesTheReasonAndTheEngineWords)
 {
     TempProgramFolder folder;
     folder.writeBytes(QStringLiteral("a.doc"), "|1|");
+    folder.writeBytes(QStringLiteral("photo.png"), test::whitePagePng(8));
     FakeDocumentEngine engine;
     WordSession session(engine);
     ASSERT_TRUE(session.connect());
@@ -153,7 +155,7 @@ TEST(WordSession, FailedCallGivesTheReasonAndTheEngineWords)
         {"exportPdf", [&] { return failureOf(session.exportPdf(folder.file(QStringLiteral("a.pdf")))); }},
         {"addPictureShape",
          [&] {
-             return failureOf(session.addPictureShape({1, 0, 0, 1, 1, folder.file(QStringLiteral("a.doc"))}));
+             return failureOf(session.addPictureShape({1, 0, 0, 1, 1, folder.file(QStringLiteral("photo.png"))}));
          }},
         {"renderFirstPage", [&] { return failureOf(session.renderFirstPage(folder.file(QStringLiteral("p.png")), 10)); }},
         {"closeDocument", [&] { return failureOf(session.closeDocument(*document)); }},
@@ -199,8 +201,15 @@ TEST(WordSession, DeadOfficeFailsTheCallAndTheNextConnectStartsAFreshOne)
 // A back end that breaks its promise not to throw.
 class ThrowingEngine : public FakeDocumentEngine {
 public:
-    bool saveActiveDocument() override { throw std::runtime_error("disk gone"); }
-    bool exportPdf(const QString&) override { throw 42; }
+    Result<> connect() override
+    {
+        if (throwOnConnect)
+            throw std::runtime_error("no pipe");
+        return FakeDocumentEngine::connect();
+    }
+    Result<> saveActiveDocument() override { throw std::runtime_error("disk gone"); }
+    Result<> exportPdf(const QString&) override { throw 42; }
+    bool throwOnConnect = false;
 };
 
 TEST(WordSession, NothingEscapesTheSession)
@@ -215,6 +224,13 @@ TEST(WordSession, NothingEscapesTheSession)
     Result<> drawn;
     EXPECT_NO_THROW(drawn = session.exportPdf(QStringLiteral("/tmp/x.pdf")));
     EXPECT_FALSE(drawn);
+
+    engine.throwOnConnect = true;
+    Result<> connected;
+    EXPECT_NO_THROW(connected = session.connect());
+    ASSERT_FALSE(connected);
+    EXPECT_TRUE(connected.error().officeDown()) << "an office that could not be reached";
+    EXPECT_FALSE(session.isConnected());
 }
 
 TEST(WordSession, ReleaseLeavesTheOfficeAndItsDocumentsAlone)

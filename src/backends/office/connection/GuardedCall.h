@@ -3,15 +3,13 @@
 #include "OfficeConnection.h"
 #include "UnoBridge.h"
 #include "core/platform/DiskErrors.h"
+#include "core/platform/Result.h"
 
 #include <QString>
 #include <exception>
 
 namespace vorvel::office {
 
-// Runs office calls; every failure becomes false with the reason, headed by
-// what, kept in error. A runtime failure may mean the office died, which is
-// checked at once: then officeLost() runs, which says so in error.
 // The office's words for a failure, unless they tell of a full disk: then
 // the operator's ("SfxBaseModel::impl_store ... Class:Space" says nothing).
 inline QString officeFailureText(const QString& officeText)
@@ -19,24 +17,49 @@ inline QString officeFailureText(const QString& officeText)
     return platform::isOfficeDiskFull(officeText) ? QStringLiteral("磁盘已满，没有剩余空间，请腾出空间后再试") : officeText;
 }
 
+// Runs office calls (call gives a Result<>); an exception becomes a failure
+// whose reason is headed by what and whose detail is the office's own words.
+// A runtime failure may mean the office died, which is checked at once: then
+// officeLost() runs and gives the failure.
+template <typename Call, typename Lost>
+Result<> guardedOfficeCall(OfficeConnection& connection, const QString& what, Call call, Lost officeLost)
+{
+    const auto failedWith = [&](const QString& officeText) {
+        return failed(QStringLiteral("%1：%2").arg(what, officeFailureText(officeText)), officeText);
+    };
+    try {
+        return call();
+    } catch (const css::uno::RuntimeException& e) {
+        if (!connection.confirmAlive())
+            return failed(officeLost());
+        return failedWith(message(e));
+    } catch (const css::uno::Exception& e) {
+        return failedWith(message(e));
+    } catch (const std::exception& e) {
+        return failedWith(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+// The same for calls that give false with the reason in error; every failure
+// becomes false with the reason kept in error, officeLost() saying so itself.
 template <typename Call, typename Lost>
 bool guardedCall(OfficeConnection& connection, QString& error, const QString& what, Call call, Lost officeLost)
 {
     error.clear();
-    try {
-        return call();
-    } catch (const css::uno::RuntimeException& e) {
-        if (!connection.confirmAlive()) {
+    bool done = false;
+    const Result<> guarded = guardedOfficeCall(
+        connection, what,
+        [&]() -> Result<> {
+            done = call();
+            return {};
+        },
+        [&] {
             officeLost();
-            return false;
-        }
-        error = QStringLiteral("%1：%2").arg(what, officeFailureText(message(e)));
-    } catch (const css::uno::Exception& e) {
-        error = QStringLiteral("%1：%2").arg(what, officeFailureText(message(e)));
-    } catch (const std::exception& e) {
-        error = QStringLiteral("%1：%2").arg(what, officeFailureText(QString::fromLocal8Bit(e.what())));
-    }
-    return false;
+            return Failure{error};
+        });
+    if (!guarded)
+        error = guarded.error().reason;
+    return guarded && done;
 }
 
 }  // namespace vorvel::office

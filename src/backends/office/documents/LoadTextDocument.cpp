@@ -11,18 +11,16 @@ using css::uno::UNO_QUERY;
 
 namespace vorvel::office {
 
-Reference<frame::XModel> loadTextDocument(OfficeConnection& connection, const QString& absolutePath, const QString& shownPath,
-                                          QString* error)
+Result<Reference<frame::XModel>> loadTextDocument(OfficeConnection& connection, const QString& absolutePath,
+                                                  const QString& shownPath)
 {
     const Reference<frame::XModel> model = loadClaimed(connection, absolutePath);
     // What the office cannot recognise it reads as plain text; a damaged
     // file must not be printed as lines of its bytes.
     if (!model.is() || !Reference<text::XTextDocument>(model, UNO_QUERY).is() || loadedAsPlainText(model)) {
         if (rejectLoad(connection, absolutePath, model))
-            *error = QStringLiteral("文件有密码保护，请先在 Word 中去掉密码：%1").arg(shownPath);
-        else
-            *error = QStringLiteral("无法作为文字文档打开（不是 Word 文档，或者已经损坏）：%1").arg(shownPath);
-        return {};
+            return failed(QStringLiteral("文件有密码保护，请先在 Word 中去掉密码：%1").arg(shownPath));
+        return failed(QStringLiteral("无法作为文字文档打开（不是 Word 文档，或者已经损坏）：%1").arg(shownPath));
     }
     return model;
 }

@@ -34,15 +34,31 @@ struct OfficeDocumentEngine::Private {
     {
     }
 
-    OfficeDocument* find(platform::DocumentRef ref);
-    OfficeDocument* active();
-    bool needConnection();
+    Result<OfficeDocument*> find(platform::DocumentRef ref);
+    Result<OfficeDocument*> active();
+    Result<> needConnection();
     template <typename Call>
-    bool guarded(const QString& what, Call call)
+    Result<> guarded(const QString& what, Call call)
     {
-        return guardedCall(connection, lastError, what, call, [this] { officeLost(); });
+        return guardedOfficeCall(connection, what, call, [this] { return officeLost(); });
     }
-    void officeLost();
+    // What read() takes from an open document of the office.
+    template <typename Value, typename Read>
+    Result<Value> readDocument(platform::DocumentRef ref, const QString& what, Read read)
+    {
+        const Result<OfficeDocument*> document = find(ref);
+        if (!document)
+            return failed(document.error());
+        Value value{};
+        const Result<> done = guarded(what, [&]() -> Result<> {
+            value = read(**document);
+            return {};
+        });
+        if (!done)
+            return failed(done.error());
+        return value;
+    }
+    Failure officeLost();
     void forgetDocuments();
 
     OfficeConnection connection;
@@ -52,36 +68,38 @@ struct OfficeDocumentEngine::Private {
     int generation = 0;
     int skipped = 0;
     QElapsedTimer clock;
-    QString lastError;
 };
 
-// A live connection's document; null, with the reason kept, otherwise.
-OfficeDocument* OfficeDocumentEngine::Private::find(platform::DocumentRef ref)
+namespace {
+
+Failure notOpen() { return {QStringLiteral("文档已经关闭或不存在")}; }
+
+}  // namespace
+
+// A live connection's document.
+Result<OfficeDocument*> OfficeDocumentEngine::Private::find(platform::DocumentRef ref)
 {
-    if (!needConnection())
-        return nullptr;
-    OfficeDocument* document = documents.find(ref);
-    if (!document)
-        lastError = QStringLiteral("文档已经关闭或不存在");
-    return document;
+    if (Result<> connected = needConnection(); !connected)
+        return failed(connected.error());
+    if (OfficeDocument* document = documents.find(ref))
+        return document;
+    return failed(notOpen());
 }
 
-OfficeDocument* OfficeDocumentEngine::Private::active()
+Result<OfficeDocument*> OfficeDocumentEngine::Private::active()
 {
-    if (!needConnection())
-        return nullptr;
-    OfficeDocument* document = documents.active();
-    if (!document)
-        lastError = QStringLiteral("没有活动文档");
-    return document;
+    if (Result<> connected = needConnection(); !connected)
+        return failed(connected.error());
+    if (OfficeDocument* document = documents.active())
+        return document;
+    return failed(QStringLiteral("没有活动文档"));
 }
 
-bool OfficeDocumentEngine::Private::needConnection()
+Result<> OfficeDocumentEngine::Private::needConnection()
 {
     if (connection.isConnected())
-        return true;
-    lastError = QStringLiteral("没有连接到 LibreOffice");
-    return false;
+        return {};
+    return failed(QStringLiteral("没有连接到 LibreOffice"));
 }
 
 // Forgets every document without a call to the office, whose documents went
@@ -92,11 +110,11 @@ void OfficeDocumentEngine::Private::forgetDocuments()
     pool.forget();
 }
 
-void OfficeDocumentEngine::Private::officeLost()
+Failure OfficeDocumentEngine::Private::officeLost()
 {
     forgetDocuments();
     connection.drop();
-    lastError = QStringLiteral("LibreOffice 已经退出或崩溃；下次连接时将重新启动");
+    return {QStringLiteral("LibreOffice 已经退出或崩溃；下次连接时将重新启动")};
 }
 
 OfficeDocumentEngine::OfficeDocumentEngine(OfficeSettings settings)
@@ -112,9 +130,8 @@ OfficeDocumentEngine::~OfficeDocumentEngine()
         d->pool.closeParked();
 }
 
-bool OfficeDocumentEngine::connect()
+Result<> OfficeDocumentEngine::connect()
 {
-    d->lastError.clear();
     if (d->connection.isConnected() && d->pool.holdsGrownOffice())
         d->pool.closeParked();
     // A restart for memory must not pull documents from under us.
@@ -124,176 +141,158 @@ bool OfficeDocumentEngine::connect()
         d->generation = d->connection.generation();
     }
     if (!ok)
-        d->lastError = d->connection.lastError();
-    return ok;
+        return failed(d->connection.lastError(), {}, Failure::Kind::OfficeDown);
+    return {};
 }
 
-platform::DocumentRef OfficeDocumentEngine::openDocument(const QString& path)
+Result<platform::DocumentRef> OfficeDocumentEngine::openDocument(const QString& path)
 {
-    if (!d->needConnection())
-        return {};
+    if (Result<> connected = d->needConnection(); !connected)
+        return failed(connected.error());
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (!QFileInfo(absolute).isFile()) {
-        d->lastError = QStringLiteral("文件不存在：%1").arg(path);
-        return {};
-    }
+    if (!QFileInfo(absolute).isFile())
+        return failed(QStringLiteral("文件不存在：%1").arg(path));
     const QByteArray contentKey = contentKeyOf(absolute);
     // A parked document loaded from the same bytes serves the copy at once.
     if (std::unique_ptr<OfficeDocument> reused = d->pool.take(contentKey)) {
         reused->usedSinceMs = d->clock.elapsed();
-        d->lastError.clear();
         return d->documents.add(std::move(reused), absolute);
     }
     platform::DocumentRef opened;
-    d->guarded(QStringLiteral("无法打开 %1").arg(path), [&] {
-        const Reference<frame::XModel> model = loadTextDocument(d->connection, absolute, path, &d->lastError);
-        if (!model.is())
-            return false;
+    const Result<> loaded = d->guarded(QStringLiteral("无法打开 %1").arg(path), [&]() -> Result<> {
+        const Result<Reference<frame::XModel>> model = loadTextDocument(d->connection, absolute, path);
+        if (!model)
+            return failed(model.error());
         auto document = std::make_unique<OfficeDocument>();
         document->contentKey = contentKey;
         document->loadedPath = absolute;
-        document->model = model;
+        document->model = *model;
         document->usedSinceMs = d->clock.elapsed();
         document->clockStartedMs = document->usedSinceMs;
         d->pool.adopt(*document);
         opened = d->documents.add(std::move(document), absolute);
-        return true;
+        return {};
     });
+    if (!loaded)
+        return failed(loaded.error());
     return opened;
 }
 
-bool OfficeDocumentEngine::activateDocument(platform::DocumentRef ref)
+Result<> OfficeDocumentEngine::activateDocument(platform::DocumentRef ref)
 {
-    d->lastError.clear();
-    if (!d->find(ref))
-        return false;
+    if (Result<OfficeDocument*> document = d->find(ref); !document)
+        return failed(document.error());
     d->documents.activate(ref);
-    return true;
+    return {};
 }
 
-std::optional<bool> OfficeDocumentEngine::replaceText(platform::DocumentRef ref, const QString& findText,
-                                                      const QString& replacement)
+Result<bool> OfficeDocumentEngine::replaceText(platform::DocumentRef ref, const QString& findText, const QString& replacement)
 {
-    d->lastError.clear();
-    OfficeDocument* document = d->find(ref);
+    const Result<OfficeDocument*> document = d->find(ref);
     if (!document)
-        return std::nullopt;
+        return failed(document.error());
     if (findText.isEmpty())
         return false;
     int count = 0;
-    const bool done = d->guarded(QStringLiteral("替换文字失败"), [&] {
-        document->prepareReplace(d->known);
-        count = document->replace(findText, replacement, d->skipped);
-        return true;
+    const Result<> done = d->guarded(QStringLiteral("替换文字失败"), [&]() -> Result<> {
+        (*document)->prepareReplace(d->known);
+        count = (*document)->replace(findText, replacement, d->skipped);
+        return {};
     });
     if (!done)
-        return std::nullopt;
+        return failed(done.error());
     return count > 0;
 }
 
-std::optional<QString> OfficeDocumentEngine::readText(platform::DocumentRef ref)
+Result<QString> OfficeDocumentEngine::readText(platform::DocumentRef ref)
 {
-    d->lastError.clear();
-    const QList<TextPart> parts = documentText(ref);
-    if (!d->lastError.isEmpty())
-        return std::nullopt;
+    const Result<QList<TextPart>> parts = documentText(ref);
+    if (!parts)
+        return failed(parts.error());
     QStringList pieces;
-    for (const TextPart& part : parts)
+    for (const TextPart& part : *parts)
         pieces.append(part.text);
     return pieces.join(u'\n');
 }
 
-bool OfficeDocumentEngine::saveActiveDocument()
+Result<> OfficeDocumentEngine::saveActiveDocument()
 {
-    OfficeDocument* document = d->active();
-    if (!document)
-        return false;
-    return d->guarded(QStringLiteral("无法保存 %1").arg(document->path), [&] {
+    const Result<OfficeDocument*> active = d->active();
+    if (!active)
+        return failed(active.error());
+    OfficeDocument* document = *active;
+    return d->guarded(QStringLiteral("无法保存 %1").arg(document->path), [&]() -> Result<> {
         document->settle();
         // One scratch file per office: several may save at the same time.
         document->saveCopy(d->clock, QDir::temp().filePath(QStringLiteral("vorvel-clock-%1-%2.txt")
                                                                .arg(QCoreApplication::applicationPid())
                                                                .arg(d->connection.settings().pipeName)));
-        return true;
+        return {};
     });
 }
 
-bool OfficeDocumentEngine::exportPdf(const QString& pdfPath)
+Result<> OfficeDocumentEngine::exportPdf(const QString& pdfPath)
 {
-    OfficeDocument* document = d->active();
+    const Result<OfficeDocument*> document = d->active();
     if (!document)
-        return false;
-    return d->guarded(QStringLiteral("无法生成 PDF %1").arg(pdfPath), [&] {
-        document->settle();
-        storePdf(document->model, pdfPath);
-        return true;
+        return failed(document.error());
+    return d->guarded(QStringLiteral("无法生成 PDF %1").arg(pdfPath), [&]() -> Result<> {
+        (*document)->settle();
+        storePdf((*document)->model, pdfPath);
+        return {};
     });
 }
 
-bool OfficeDocumentEngine::closeDocument(platform::DocumentRef ref)
+Result<> OfficeDocumentEngine::closeDocument(platform::DocumentRef ref)
 {
-    d->lastError.clear();
-    if (!d->needConnection())
-        return false;
+    if (Result<> connected = d->needConnection(); !connected)
+        return connected;
     std::unique_ptr<OfficeDocument> document = d->documents.remove(ref);
-    if (!document) {
-        d->lastError = QStringLiteral("文档已经关闭或不存在");
-        return false;
-    }
+    if (!document)
+        return failed(notOpen());
     if (d->pool.park(document))
-        return true;
+        return {};
     d->connection.clients().remove(document->loadedPath);
-    return d->guarded(QStringLiteral("无法关闭 %1").arg(document->path), [&] {
+    return d->guarded(QStringLiteral("无法关闭 %1").arg(document->path), [&]() -> Result<> {
         closeModel(document->model);
-        return true;
+        return {};
     });
 }
 
-bool OfficeDocumentEngine::addPictureShape(const platform::PictureShape& shape)
+Result<> OfficeDocumentEngine::addPictureShape(const platform::PictureShape& shape)
 {
-    OfficeDocument* document = d->active();
+    const Result<OfficeDocument*> document = d->active();
     if (!document)
-        return false;
+        return failed(document.error());
     // The picture's entry in the document's bitmap table is not undone.
-    document->reusable = false;
+    (*document)->reusable = false;
     return d->guarded(QStringLiteral("无法添加照片"), [&] {
-        document->settle();
-        return insertPictureShape(d->connection.context(), document->model, shape, &d->lastError);
+        (*document)->settle();
+        return insertPictureShape(d->connection.context(), (*document)->model, shape);
     });
 }
 
-bool OfficeDocumentEngine::renderFirstPage(const QString& pngPath, int widthPixels)
+Result<> OfficeDocumentEngine::renderFirstPage(const QString& pngPath, int widthPixels)
 {
-    OfficeDocument* document = d->active();
+    const Result<OfficeDocument*> document = d->active();
     if (!document)
-        return false;
-    if (widthPixels <= 0) {
-        d->lastError = QStringLiteral("预览图宽度必须大于 0");
-        return false;
-    }
-    return d->guarded(QStringLiteral("无法生成预览图"), [&] {
-        document->settle();
-        storeFirstPagePng(document->model, pngPath, widthPixels);
-        return true;
+        return failed(document.error());
+    if (widthPixels <= 0)
+        return failed(QStringLiteral("预览图宽度必须大于 0"));
+    return d->guarded(QStringLiteral("无法生成预览图"), [&]() -> Result<> {
+        (*document)->settle();
+        storeFirstPagePng((*document)->model, pngPath, widthPixels);
+        return {};
     });
 }
 
-QStringList OfficeDocumentEngine::documentFontNames(platform::DocumentRef ref)
+Result<QStringList> OfficeDocumentEngine::documentFontNames(platform::DocumentRef ref)
 {
-    QStringList names;
-    d->lastError.clear();
-    OfficeDocument* document = d->find(ref);
-    if (!document)
-        return names;
-    d->guarded(QStringLiteral("无法读取文档字体"), [&] {
-        document->settle();
-        names = fontNamesOf(document->model);
-        return true;
+    return d->readDocument<QStringList>(ref, QStringLiteral("无法读取文档字体"), [](OfficeDocument& document) {
+        document.settle();
+        return fontNamesOf(document.model);
     });
-    return names;
 }
-
-QString OfficeDocumentEngine::lastError() const { return d->lastError; }
 
 void OfficeDocumentEngine::abort()
 {
@@ -304,31 +303,18 @@ void OfficeDocumentEngine::abort()
 
 QString OfficeDocumentEngine::takeNotice() { return d->connection.takeNotice(); }
 
-QList<TextPart> OfficeDocumentEngine::documentText(platform::DocumentRef ref)
+Result<QList<TextPart>> OfficeDocumentEngine::documentText(platform::DocumentRef ref)
 {
-    QList<TextPart> parts;
-    OfficeDocument* document = d->find(ref);
-    if (!document)
-        return parts;
-    d->guarded(QStringLiteral("无法读取文档文字"), [&] {
-        document->settle();
-        parts = collectTextParts(document->model);
-        return true;
+    return d->readDocument<QList<TextPart>>(ref, QStringLiteral("无法读取文档文字"), [](OfficeDocument& document) {
+        document.settle();
+        return collectTextParts(document.model);
     });
-    return parts;
 }
 
-DocumentStamp OfficeDocumentEngine::documentStamp(platform::DocumentRef ref)
+Result<DocumentStamp> OfficeDocumentEngine::documentStamp(platform::DocumentRef ref)
 {
-    DocumentStamp stamp;
-    OfficeDocument* document = d->find(ref);
-    if (!document)
-        return stamp;
-    d->guarded(QStringLiteral("无法读取文档属性"), [&] {
-        stamp = readDocumentStamp(document->model);
-        return true;
-    });
-    return stamp;
+    return d->readDocument<DocumentStamp>(ref, QStringLiteral("无法读取文档属性"),
+                                          [](OfficeDocument& document) { return readDocumentStamp(document.model); });
 }
 
 OfficeDocumentEngine::Diagnostics OfficeDocumentEngine::diagnostics() const

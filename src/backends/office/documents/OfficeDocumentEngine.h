@@ -46,18 +46,17 @@ public:
     explicit OfficeDocumentEngine(OfficeSettings settings);
     ~OfficeDocumentEngine() override;
 
-    bool connect() override;
-    platform::DocumentRef openDocument(const QString& path) override;
-    bool activateDocument(platform::DocumentRef document) override;
-    std::optional<bool> replaceText(platform::DocumentRef document, const QString& findText, const QString& replacement) override;
-    std::optional<QString> readText(platform::DocumentRef document) override;
-    bool saveActiveDocument() override;
-    bool exportPdf(const QString& pdfPath) override;
-    bool closeDocument(platform::DocumentRef document) override;
-    bool addPictureShape(const platform::PictureShape& shape) override;
-    bool renderFirstPage(const QString& pngPath, int widthPixels) override;
-    QStringList documentFontNames(platform::DocumentRef document) override;
-    QString lastError() const override;
+    Result<> connect() override;
+    Result<platform::DocumentRef> openDocument(const QString& path) override;
+    Result<> activateDocument(platform::DocumentRef document) override;
+    Result<bool> replaceText(platform::DocumentRef document, const QString& findText, const QString& replacement) override;
+    Result<QString> readText(platform::DocumentRef document) override;
+    Result<> saveActiveDocument() override;
+    Result<> exportPdf(const QString& pdfPath) override;
+    Result<> closeDocument(platform::DocumentRef document) override;
+    Result<> addPictureShape(const platform::PictureShape& shape) override;
+    Result<> renderFirstPage(const QString& pngPath, int widthPixels) override;
+    Result<QStringList> documentFontNames(platform::DocumentRef document) override;
     void abort() override;
     QString takeNotice() override;
 
@@ -76,9 +75,9 @@ private:
     // What only tests ask for, through test::OfficeProbe.
     friend class test::OfficeProbe;
     // Every piece of the document's text, read from the office.
-    QList<TextPart> documentText(platform::DocumentRef document);
+    Result<QList<TextPart>> documentText(platform::DocumentRef document);
     // The revision and time stamps of the document's properties.
-    DocumentStamp documentStamp(platform::DocumentRef document);
+    Result<DocumentStamp> documentStamp(platform::DocumentRef document);
     // From now on a document fails the check that closing brought it back
     // as loaded, as one whose changes could not all be undone would.
     void failUndoChecksForTests();

@@ -130,27 +130,21 @@ void placeOnPage(const Reference<beans::XPropertySet>& shape, const platform::Pi
 
 }  // namespace
 
-bool insertPictureShape(const Reference<uno::XComponentContext>& context, const Reference<frame::XModel>& model,
-                        const platform::PictureShape& photo, QString* error)
+Result<> insertPictureShape(const Reference<uno::XComponentContext>& context, const Reference<frame::XModel>& model,
+                            const platform::PictureShape& photo)
 {
-    if (!QFileInfo(photo.picturePath).isFile()) {
-        *error = QStringLiteral("照片文件不存在：%1").arg(photo.picturePath);
-        return false;
-    }
-    if (photo.width <= 0 || photo.height <= 0) {
-        *error = QStringLiteral("照片的宽度和高度必须大于 0");
-        return false;
-    }
+    if (!QFileInfo(photo.picturePath).isFile())
+        return failed(QStringLiteral("照片文件不存在：%1").arg(photo.picturePath));
+    if (photo.width <= 0 || photo.height <= 0)
+        return failed(QStringLiteral("照片的宽度和高度必须大于 0"));
     // Private to this account, made exclusively, and gone once the office
     // has the picture in the document.
     const QTemporaryDir cutFolder(QDir::tempPath() + QStringLiteral("/vorvel-photo-XXXXXX"));
     const QString cut = coverCut(photo.picturePath, photo.width, photo.height, cutFolder);
     const Reference<graphic::XGraphic> picture = loadPicture(context, cut.isEmpty() ? photo.picturePath : cut);
     const Reference<awt::XBitmap> bitmap(picture, UNO_QUERY);
-    if (!bitmap.is()) {
-        *error = QStringLiteral("无法读取照片：%1").arg(photo.picturePath);
-        return false;
-    }
+    if (!bitmap.is())
+        return failed(QStringLiteral("无法读取照片：%1").arg(photo.picturePath));
 
     // A fill picture is named in the document's bitmap table; Writer ignores
     // pictures set on the shape directly.
@@ -185,7 +179,7 @@ bool insertPictureShape(const Reference<uno::XComponentContext>& context, const 
         page->remove(shape);
         throw;
     }
-    return true;
+    return {};
 }
 
 }  // namespace vorvel::office
