@@ -8,9 +8,7 @@
 
 namespace vorvel::test {
 
-namespace {
-
-QString flatDocument(const QString& masterPage, const QString& body)
+QString flatDocument(const QString& masterPage, const QString& body, const QString& styles)
 {
     return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
@@ -20,7 +18,7 @@ QString flatDocument(const QString& masterPage, const QString& body)
  xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
  xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
- office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">%3
  <office:automatic-styles>
   <style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm"
    fo:margin-top="2cm" fo:margin-bottom="2cm" fo:margin-left="2cm" fo:margin-right="2cm"/></style:page-layout>
@@ -31,10 +29,8 @@ QString flatDocument(const QString& masterPage, const QString& body)
  <office:body><office:text>%2</office:text></office:body>
 </office:document>
 )")
-        .arg(masterPage, body);
+        .arg(masterPage, body, styles);
 }
-
-}  // namespace
 
 QString placeholderTemplateFodt()
 {

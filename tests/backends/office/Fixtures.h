@@ -5,6 +5,10 @@
 
 namespace vorvel::test {
 
+// A flat XML text document of one A4 page layout: the master page's content
+// (header, footer), the body, and what goes before the page layout (font
+// declarations, office:styles).
+QString flatDocument(const QString& masterPage, const QString& body, const QString& styles = {});
 // The certificate template: placeholders in every spelling, in the body, a
 // table, the header, the footer, a text frame and a drawing text box.
 QString placeholderTemplateFodt();

@@ -40,6 +40,21 @@ inline QString textAt(const QList<office::TextPart>& parts, const QString& where
     return texts.join(QLatin1Char('\n'));
 }
 
+// A fresh copy at copyPath of the Word 97 fixture made once per test run
+// from the flat XML document fodt.
+inline QString fixtureCopy(OfficeTestRun& run, const QString& fixture, const QString& fodt, const QString& copyPath)
+{
+    const QString shared = run.fixture(fixture, [&](const QString& path) {
+        const QString source = path + QStringLiteral(".fodt");
+        writeText(source, fodt);
+        OfficeTestRun::convertToDoc(source, path);
+    });
+    QFile::remove(copyPath);
+    EXPECT_TRUE(QFile::copy(shared, copyPath));
+    QFile::setPermissions(copyPath, QFile::ReadOwner | QFile::WriteOwner);
+    return copyPath;
+}
+
 // Tests against the real office of this test program, with the generated
 // template and blank page.
 class OfficeEngineTest : public ::testing::Test {
@@ -52,16 +67,7 @@ protected:
     // A fresh copy of a fixture generated once per test run.
     QString copyOf(const QString& fixture, const QString& fodt, const QString& name)
     {
-        const QString shared = run.fixture(fixture, [&](const QString& path) {
-            const QString source = path + QStringLiteral(".fodt");
-            writeText(source, fodt);
-            OfficeTestRun::convertToDoc(source, path);
-        });
-        const QString copy = run.folder() + QLatin1Char('/') + name;
-        QFile::remove(copy);
-        EXPECT_TRUE(QFile::copy(shared, copy));
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-        return copy;
+        return fixtureCopy(run, fixture, fodt, run.folder() + QLatin1Char('/') + name);
     }
 
     QString templateCopy(const QString& name) { return copyOf(QStringLiteral("template.doc"), placeholderTemplateFodt(), name); }
