@@ -101,8 +101,9 @@ TEST_F(QueueStateTest, PausedRefusingAndRemovedQueuesAreToldApart)
     const QString name = queue.name();
     queue.remove();
     EXPECT_FALSE(printers.queueState(name).exists);
-    EXPECT_FALSE(printers.printFile(name, QStringLiteral("/dev/null"), QStringLiteral("x"), {}));
-    EXPECT_TRUE(printers.lastError().contains(name)) << "the message names the printer";
+    const Result<> printed = printers.printFile(name, QStringLiteral("/dev/null"), QStringLiteral("x"), {});
+    ASSERT_FALSE(printed);
+    EXPECT_TRUE(printed.error().reason.contains(name)) << "the message names the printer";
 }
 
 TEST_F(QueueStateTest, JobsOnAPausedQueueAreHeldAndNamed)
@@ -114,7 +115,8 @@ TEST_F(QueueStateTest, JobsOnAPausedQueueAreHeldAndNamed)
 
     EXPECT_TRUE(printers.heldJobs(queue.name()).isEmpty());
     ASSERT_TRUE(run(QStringLiteral("cupsdisable"), {queue.name()}));
-    ASSERT_TRUE(printers.printFile(queue.name(), pdf, title, {})) << printers.lastError().toStdString();
+    const Result<> printed = printers.printFile(queue.name(), pdf, title, {});
+    ASSERT_TRUE(printed) << printed.error().reason.toStdString();
     EXPECT_EQ(printers.heldJobs(queue.name()), QStringList{title});
 
     // Held by the operator on a queue that runs: held all the same. (The
@@ -150,7 +152,8 @@ TEST_F(QueueStateTest, AJobsPhaseFollowsTheQueueFromWaitingToFailed)
 
     EXPECT_FALSE(phaseOf());
     ASSERT_TRUE(run(QStringLiteral("cupsdisable"), {queue.name()}));
-    ASSERT_TRUE(printers.printFile(queue.name(), pdf, title, {})) << printers.lastError().toStdString();
+    const Result<> printed = printers.printFile(queue.name(), pdf, title, {});
+    ASSERT_TRUE(printed) << printed.error().reason.toStdString();
     EXPECT_EQ(phaseOf(), platform::PrintJobState::Phase::Waiting) << "a paused queue keeps it waiting";
     // Cancelled by someone at the printer: it will never print.
     ASSERT_TRUE(run(QStringLiteral("cancel"), {QStringLiteral("-a"), queue.name()}));

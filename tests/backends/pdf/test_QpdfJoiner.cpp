@@ -66,7 +66,8 @@ TEST_F(JoinerTest, EveryPageOfEveryFileInTheOrderGiven)
                                 write(QStringLiteral("b.pdf"), {QStringLiteral("R2a"), QStringLiteral("R2b")}),
                                 write(QStringLiteral("a.pdf"), {QStringLiteral("R3")})};
     const QString joined = folder.file(QStringLiteral("全部.pdf"));
-    ASSERT_TRUE(joiner.join(inputs, joined)) << joiner.lastError().toStdString();
+    const Result<> done = joiner.join(inputs, joined);
+    ASSERT_TRUE(done) << done.error().reason.toStdString();
     ASSERT_EQ(pdfPageCount(joined), 4);
     EXPECT_EQ(pdfPageText(joined, 1).trimmed(), QStringLiteral("R1"));
     EXPECT_EQ(pdfPageText(joined, 2).trimmed(), QStringLiteral("R2a"));
@@ -81,8 +82,9 @@ TEST_F(JoinerTest, AnInputThatIsNoPdfLeavesTheOldOutputAsItWas)
     folder.writeBytes(QStringLiteral("全部.pdf"), "the old one");
     folder.writeBytes(QStringLiteral("bad.pdf"), "not a PDF at all");
     const QStringList inputs = {write(QStringLiteral("a.pdf"), {QStringLiteral("R1")}), folder.file(QStringLiteral("bad.pdf"))};
-    EXPECT_FALSE(joiner.join(inputs, joined));
-    EXPECT_TRUE(joiner.lastError().contains(QStringLiteral("bad.pdf"))) << joiner.lastError().toStdString();
+    const Result<> done = joiner.join(inputs, joined);
+    ASSERT_FALSE(done);
+    EXPECT_TRUE(done.error().reason.contains(QStringLiteral("bad.pdf"))) << done.error().reason.toStdString();
     EXPECT_EQ(folder.readBytes(QStringLiteral("全部.pdf")), "the old one");
     EXPECT_FALSE(QFile::exists(joined + QStringLiteral(".part")));
 
@@ -100,9 +102,9 @@ TEST_F(JoinerTest, ManyMoreFilesThanTheProcessMayHaveOpen)
     rlimit few = before;
     few.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
-    const bool joined = joiner.join(inputs, folder.file(QStringLiteral("all.pdf")));
+    const Result<> joined = joiner.join(inputs, folder.file(QStringLiteral("all.pdf")));
     ::setrlimit(RLIMIT_NOFILE, &before);
-    ASSERT_TRUE(joined) << joiner.lastError().toStdString();
+    ASSERT_TRUE(joined) << joined.error().reason.toStdString();
     EXPECT_EQ(pdfPageCount(folder.file(QStringLiteral("all.pdf"))), 300);
     EXPECT_EQ(pdfPageText(folder.file(QStringLiteral("all.pdf")), 300).trimmed(), QStringLiteral("R300"));
 }
@@ -115,8 +117,8 @@ TEST_F(JoinerTest, ALinkPlantedAtAPartNameIsNeverFollowed)
     const QString joined = folder.file(QStringLiteral("全部.pdf"));
     for (const QString& part : {joined + QStringLiteral(".part"), folder.file(QStringLiteral("全部.pdf.part"))})
         QFile::link(folder.file(QStringLiteral("victim.txt")), part);
-    ASSERT_TRUE(joiner.join({write(QStringLiteral("a.pdf"), {QStringLiteral("R1")})}, joined))
-        << joiner.lastError().toStdString();
+    const Result<> done = joiner.join({write(QStringLiteral("a.pdf"), {QStringLiteral("R1")})}, joined);
+    ASSERT_TRUE(done) << done.error().reason.toStdString();
     EXPECT_EQ(folder.readBytes(QStringLiteral("victim.txt")), "mine");
     EXPECT_EQ(pdfPageCount(joined), 1);
     EXPECT_FALSE(QFileInfo(joined).isSymLink());
@@ -138,9 +140,11 @@ TEST_F(JoinerTest, AFullDiskIsToldInPlainWordsAndLeavesTheOldOutputAndNothingEls
     old.close();
     disk.fill(QStringLiteral("filler"));
 
-    EXPECT_FALSE(joiner.join({input}, joined));
-    EXPECT_TRUE(joiner.lastError().contains(QStringLiteral("磁盘已满"))) << joiner.lastError().toStdString();
-    EXPECT_TRUE(joiner.lastError().contains(joined)) << "where: " << joiner.lastError().toStdString();
+    const Result<> done = joiner.join({input}, joined);
+    ASSERT_FALSE(done);
+    const QString why = done.error().reason;
+    EXPECT_TRUE(why.contains(QStringLiteral("磁盘已满"))) << why.toStdString();
+    EXPECT_TRUE(why.contains(joined)) << "where: " << why.toStdString();
     QFile kept(joined);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "the old one");
