@@ -16,6 +16,8 @@ public:
         joined.append(inputs);
         if (!failWith.isEmpty())
             return failed(failWith);
+        if (inputs.isEmpty())
+            return failed(QStringLiteral("没有要合并的PDF文件"));
         QByteArray all;
         for (const QString& input : inputs) {
             QFile file(input);

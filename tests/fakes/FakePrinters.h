@@ -10,7 +10,7 @@
 namespace vorvel::test {
 
 // Installed printers and a default held in memory; records every switch and
-// refuses the names in `refused`.
+// refuses the names in `refused`, as it refuses a printer not installed.
 class FakePrinters : public platform::Printers {
 public:
     QStringList installedPrinters() const override { return installed; }
@@ -21,6 +21,8 @@ public:
         switches.append(name);
         if (refused.contains(name))
             return failed(QStringLiteral("refused by the fake"));
+        if (!name.isEmpty() && (!installed.contains(name) || removed.contains(name)))
+            return failed(QStringLiteral("没有名为“%1”的打印机").arg(name));
         current = name;
         return {};
     }
@@ -57,7 +59,7 @@ public:
         return titles;
     }
     // Every job of the printer, in the phase `phases` gives its title;
-    // printed when it gives none.
+    // when it gives none, waiting on a stopped printer and printed elsewhere.
     QList<platform::PrintJobState> jobStates(const QString& printer) const override
     {
         std::lock_guard lock(m_mutex);
@@ -65,7 +67,9 @@ public:
         for (qsizetype i = 0; i < jobs.size(); ++i)
             if (jobs.at(i).printer == printer)
                 states.append(
-                    {int(i) + 1, jobs.at(i).title, phases.value(jobs.at(i).title, platform::PrintJobState::Phase::Printed)});
+                    {int(i) + 1, jobs.at(i).title,
+                     phases.value(jobs.at(i).title, stopped.contains(printer) ? platform::PrintJobState::Phase::Waiting
+                                                                              : platform::PrintJobState::Phase::Printed)});
         return states;
     }
 

@@ -3,6 +3,8 @@
 #include "core/platform/CellAddress.h"
 #include "core/platform/OfficeTimeLimits.h"
 
+#include <algorithm>
+
 namespace vorvel::test {
 
 Result<> FakeWorkbookReader::begin(const QString& operation, const QString& argument)
@@ -100,7 +102,14 @@ Result<platform::SheetCells> FakeWorkbookReader::readUsedArea()
     const platform::SheetCells* rows = sheet();
     if (!rows)
         return failed(QStringLiteral("no workbook"));
-    return *rows;
+    // As long as the widest row, as a sheet's used area is.
+    qsizetype width = 0;
+    for (const QList<platform::SheetCell>& row : *rows)
+        width = std::max(width, row.size());
+    platform::SheetCells area = *rows;
+    for (QList<platform::SheetCell>& row : area)
+        row.resize(width);
+    return area;
 }
 
 void FakeWorkbookReader::closeWorkbook()

@@ -1,3 +1,4 @@
+#include "CupsFixtures.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeShell.h"
 #include "backends/cups/CupsPrinters.h"
@@ -82,12 +83,7 @@ protected:
         // everything below must be in place before any call.
         home = new QTemporaryDir;
         serverRoot = new QTemporaryDir;
-        if (QFile::exists(QStringLiteral("/etc/cups/client.conf")))
-            QFile::copy(QStringLiteral("/etc/cups/client.conf"), serverRoot->filePath(QStringLiteral("client.conf")));
-        qputenv("HOME", QFile::encodeName(home->path()));
-        qputenv("CUPS_SERVERROOT", QFile::encodeName(serverRoot->path()));
-        qunsetenv("PRINTER");
-        qunsetenv("LPDEST");
+        test::isolateCupsClient(home->path(), serverRoot->path());
     }
 
     static void TearDownTestSuite()
