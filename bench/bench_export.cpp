@@ -70,7 +70,7 @@ int main(int argc, char** argv)
         const QString out = dir + QStringLiteral("/out%1").arg(++round);
         QElapsedTimer timer;
         timer.start();
-        const std::optional<RunOutcome> outcome =
+        const Refusable<RunOutcome> outcome =
             commands.batchExport(firstRows(records), {out, merged ? out + QStringLiteral("/全部.pdf") : QString()});
         const double seconds = timer.nsecsElapsed() / 1e9;
         if (!outcome || !outcome->allDone() || QDir(out).entryList(QDir::Files).size() != records + (merged ? 1 : 0)) {

@@ -104,8 +104,8 @@ int main(int argc, char** argv)
     ExcelRosterImporter importer(model, grid, reader, dialogs, progress, office);
 
     // The first start builds the profile; the figures are for starts on it.
-    if (!reader.start()) {
-        std::fprintf(stderr, "%s\n", qPrintable(reader.lastError()));
+    if (const Result<> started = reader.start(); !started) {
+        std::fprintf(stderr, "%s\n", qPrintable(started.error().reason));
         return 1;
     }
     reader.abort();

@@ -1,6 +1,7 @@
 #include "BatchRun.h"
 
 #include "Application.h"
+#include "RefusalExit.h"
 #include "core/printing/merge/PlaceholderCheck.h"
 #include "core/printing/merge/TemplateCheck.h"
 #include "core/printing/report/RunReport.h"
@@ -134,25 +135,21 @@ int runBatch(Application& application, const BatchArguments& arguments)
                    QStringLiteral("Bad --rows: %1").arg(arguments.rows));
 
     // Looked at once the run's other arguments are known to work.
-    bool templateRefused = false;
     application.commands().setBatchTemplateGate([&] {
         const std::optional<QString> refusal = templateRefusal(application, arguments);
         if (refusal)
             out.information(*refusal);
-        templateRefused = refusal.has_value();
-        return !templateRefused;
+        return !refusal;
     });
     const QString outFolder = absolute(arguments.outFolder);
     const QString madeForOut = print ? QString() : firstMissingFolder(outFolder);
-    const std::optional<RunOutcome> outcome =
+    const Refusable<RunOutcome> outcome =
         print ? application.commands().batchPrint(*rows)
               : application.commands().batchExport(*rows, {outFolder, absolute(arguments.mergedPath), {roster}});
-    // A run that could not start has been explained already: an export
-    // stops only for its --out or --merged or its template, a print for
-    // its printer or its template.
+    // A run that could not start has been explained already.
     if (!outcome) {
         removeFoldersMade(outFolder, madeForOut);
-        return print && !templateRefused ? batchExit::someFailed : batchExit::badArguments;
+        return refusalExitStatus(outcome.error().kind, arguments.command);
     }
     QStringList lines = runOutcomeLines(*outcome);
     if (print)

@@ -31,10 +31,10 @@ PrintJobQueue::Send keepingCopies(platform::Printers& printers, const QString& f
             if (QFile::copy(pdf, copy))
                 kept.append(copy);
         }
-        if (printers.printFile(printer, pdf, title, {}))
-            return true;
-        *error = printers.lastError();
-        return false;
+        const Result<> sent = printers.printFile(printer, pdf, title, {});
+        if (!sent)
+            *error = sent.error().reason;
+        return sent.has_value();
     };
 }
 

@@ -11,22 +11,25 @@ namespace vorvel::test {
 // join; fails while failWith holds a reason.
 class FakePdfJoiner : public platform::PdfJoiner {
 public:
-    bool join(const QStringList& inputs, const QString& output) override
+    Result<> join(const QStringList& inputs, const QString& output) override
     {
         joined.append(inputs);
         if (!failWith.isEmpty())
-            return false;
+            return failed(failWith);
+        if (inputs.isEmpty())
+            return failed(QStringLiteral("没有要合并的PDF文件"));
         QByteArray all;
         for (const QString& input : inputs) {
             QFile file(input);
             if (!file.open(QIODevice::ReadOnly))
-                return false;
+                return failed(QStringLiteral("读取 %1 时出错：%2").arg(input, file.errorString()));
             all += file.readAll();
         }
         QFile out(output);
-        return out.open(QIODevice::WriteOnly) && out.write(all) == all.size();
+        if (!out.open(QIODevice::WriteOnly) || out.write(all) != all.size())
+            return failed(out.errorString());
+        return {};
     }
-    QString lastError() const override { return failWith; }
 
     QList<QStringList> joined;
     QString failWith;

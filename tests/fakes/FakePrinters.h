@@ -10,37 +10,34 @@
 namespace vorvel::test {
 
 // Installed printers and a default held in memory; records every switch and
-// refuses the names in `refused`.
+// refuses the names in `refused`, as it refuses a printer not installed.
 class FakePrinters : public platform::Printers {
 public:
     QStringList installedPrinters() const override { return installed; }
     QString defaultPrinter() const override { return current; }
-    bool setDefaultPrinter(const QString& name) override
+    Result<> setDefaultPrinter(const QString& name) override
     {
         std::lock_guard lock(m_mutex);
         switches.append(name);
-        if (refused.contains(name)) {
-            error = QStringLiteral("refused by the fake");
-            return false;
-        }
+        if (refused.contains(name))
+            return failed(QStringLiteral("refused by the fake"));
+        if (!name.isEmpty() && (!installed.contains(name) || removed.contains(name)))
+            return failed(QStringLiteral("没有名为“%1”的打印机").arg(name));
         current = name;
-        return true;
+        return {};
     }
     // Called on a print queue's thread: guarded, and reads the file at once,
     // since the queue removes it afterwards.
-    bool printFile(const QString& printer, const QString& path, const QString& title,
-                   const platform::JobOptions& options) override
+    Result<> printFile(const QString& printer, const QString& path, const QString& title,
+                       const platform::JobOptions& options) override
     {
         std::lock_guard lock(m_mutex);
-        if (refused.contains(printer) || rejecting.contains(printer) || !installed.contains(printer) ||
-            removed.contains(printer)) {
-            error = QStringLiteral("no printer %1 in the fake").arg(printer);
-            return false;
-        }
+        if (refused.contains(printer) || rejecting.contains(printer) || !installed.contains(printer) || removed.contains(printer))
+            return failed(QStringLiteral("no printer %1 in the fake").arg(printer));
         QFile file(path);
         const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
         jobs.append({printer, path, title, text, options});
-        return true;
+        return {};
     }
     platform::PrinterQueueState queueState(const QString& printer) const override
     {
@@ -62,7 +59,7 @@ public:
         return titles;
     }
     // Every job of the printer, in the phase `phases` gives its title;
-    // printed when it gives none.
+    // when it gives none, waiting on a stopped printer and printed elsewhere.
     QList<platform::PrintJobState> jobStates(const QString& printer) const override
     {
         std::lock_guard lock(m_mutex);
@@ -70,13 +67,10 @@ public:
         for (qsizetype i = 0; i < jobs.size(); ++i)
             if (jobs.at(i).printer == printer)
                 states.append(
-                    {int(i) + 1, jobs.at(i).title, phases.value(jobs.at(i).title, platform::PrintJobState::Phase::Printed)});
+                    {int(i) + 1, jobs.at(i).title,
+                     phases.value(jobs.at(i).title, stopped.contains(printer) ? platform::PrintJobState::Phase::Waiting
+                                                                              : platform::PrintJobState::Phase::Printed)});
         return states;
-    }
-    QString lastError() const override
-    {
-        std::lock_guard lock(m_mutex);
-        return error;
     }
 
     struct Job {
@@ -105,7 +99,6 @@ public:
     QStringList rejecting;                                  // queues that refuse new jobs
     QStringList removed;                                    // gone from the system since the list was read
     QHash<QString, platform::PrintJobState::Phase> phases;  // by job title
-    QString error;
 
 private:
     mutable std::mutex m_mutex;

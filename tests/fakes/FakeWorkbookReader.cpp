@@ -3,12 +3,13 @@
 #include "core/platform/CellAddress.h"
 #include "core/platform/OfficeTimeLimits.h"
 
+#include <algorithm>
+
 namespace vorvel::test {
 
-bool FakeWorkbookReader::begin(const QString& operation, const QString& argument)
+Result<> FakeWorkbookReader::begin(const QString& operation, const QString& argument)
 {
     calls.append(argument.isEmpty() ? operation : operation + u' ' + argument);
-    m_lastError.clear();
     if (operation == QLatin1String("start") && !m_running)
         platform::officeStartBegins();
     const HangingCall::Outcome hang = m_hang.pass(operation);
@@ -16,16 +17,12 @@ bool FakeWorkbookReader::begin(const QString& operation, const QString& argument
         m_running = false;
         m_open.clear();
     }
-    if (hang == HangingCall::Outcome::EndedDuring) {
-        m_lastError = QStringLiteral("the office was ended during %1").arg(operation);
-        return false;
-    }
+    if (hang == HangingCall::Outcome::EndedDuring)
+        return failed(QStringLiteral("the office was ended during %1").arg(operation), {}, Failure::Kind::OfficeDown);
     const auto failure = failures.constFind(operation);
-    if (failure != failures.cend()) {
-        m_lastError = failure.value();
-        return false;
-    }
-    return true;
+    if (failure != failures.cend())
+        return failed(failure.value());
+    return {};
 }
 
 platform::SheetCells FakeWorkbookReader::textCells(const platform::SheetTexts& texts)
@@ -56,66 +53,63 @@ const platform::SheetCells* FakeWorkbookReader::sheet() const
     return &book->at(m_sheet);
 }
 
-bool FakeWorkbookReader::start()
+Result<> FakeWorkbookReader::start()
 {
-    if (!begin(QStringLiteral("start")))
-        return false;
+    if (Result<> begun = begin(QStringLiteral("start")); !begun)
+        return begun;
     m_running = true;
-    return true;
+    return {};
 }
 
-bool FakeWorkbookReader::openWorkbook(const QString& path)
+Result<> FakeWorkbookReader::openWorkbook(const QString& path)
 {
-    if (!begin(QStringLiteral("openWorkbook"), path))
-        return false;
-    if (!m_running) {
-        m_lastError = QStringLiteral("not started");
-        return false;
-    }
-    if (!workbooks.contains(path)) {
-        m_lastError = QStringLiteral("文件不存在");
-        return false;
-    }
+    if (Result<> begun = begin(QStringLiteral("openWorkbook"), path); !begun)
+        return begun;
+    if (!m_running)
+        return failed(QStringLiteral("not started"), {}, Failure::Kind::OfficeDown);
+    if (!workbooks.contains(path))
+        return failed(QStringLiteral("文件不存在"));
     m_open = path;
     m_sheet = 0;
-    return true;
+    return {};
 }
 
-bool FakeWorkbookReader::selectWorksheet(int number)
+Result<> FakeWorkbookReader::selectWorksheet(int number)
 {
-    if (!begin(QStringLiteral("selectWorksheet"), QString::number(number)))
-        return false;
-    if (m_open.isEmpty() || number < 1 || number > workbooks.value(m_open).size()) {
-        m_lastError = QStringLiteral("no such sheet");
-        return false;
-    }
+    if (Result<> begun = begin(QStringLiteral("selectWorksheet"), QString::number(number)); !begun)
+        return begun;
+    if (m_open.isEmpty() || number < 1 || number > workbooks.value(m_open).size())
+        return failed(QStringLiteral("no such sheet"));
     m_sheet = number - 1;
-    return true;
+    return {};
 }
 
-std::optional<platform::SheetCell> FakeWorkbookReader::readCell(const QString& address)
+Result<platform::SheetCell> FakeWorkbookReader::readCell(const QString& address)
 {
-    if (!begin(QStringLiteral("readCell"), address))
-        return std::nullopt;
+    if (Result<> begun = begin(QStringLiteral("readCell"), address); !begun)
+        return failed(begun.error());
     const platform::SheetCells* rows = sheet();
     const std::optional<CellPosition> at = parseCellAddress(address);
-    if (!rows || !at) {
-        m_lastError = QStringLiteral("cannot read %1").arg(address);
-        return std::nullopt;
-    }
+    if (!rows || !at)
+        return failed(QStringLiteral("cannot read %1").arg(address));
     return rows->value(at->row - 1).value(at->column - 1);
 }
 
-std::optional<platform::SheetCells> FakeWorkbookReader::readUsedArea()
+Result<platform::SheetCells> FakeWorkbookReader::readUsedArea()
 {
-    if (!begin(QStringLiteral("readUsedArea")))
-        return std::nullopt;
+    if (Result<> begun = begin(QStringLiteral("readUsedArea")); !begun)
+        return failed(begun.error());
     const platform::SheetCells* rows = sheet();
-    if (!rows) {
-        m_lastError = QStringLiteral("no workbook");
-        return std::nullopt;
-    }
-    return *rows;
+    if (!rows)
+        return failed(QStringLiteral("no workbook"));
+    // As long as the widest row, as a sheet's used area is.
+    qsizetype width = 0;
+    for (const QList<platform::SheetCell>& row : *rows)
+        width = std::max(width, row.size());
+    platform::SheetCells area = *rows;
+    for (QList<platform::SheetCell>& row : area)
+        row.resize(width);
+    return area;
 }
 
 void FakeWorkbookReader::closeWorkbook()

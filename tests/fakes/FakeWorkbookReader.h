@@ -15,14 +15,13 @@ namespace vorvel::test {
 // operation fail.
 class FakeWorkbookReader : public platform::WorkbookReader {
 public:
-    bool start() override;
-    bool openWorkbook(const QString& path) override;
-    bool selectWorksheet(int number) override;
-    std::optional<platform::SheetCell> readCell(const QString& address) override;
-    std::optional<platform::SheetCells> readUsedArea() override;
+    Result<> start() override;
+    Result<> openWorkbook(const QString& path) override;
+    Result<> selectWorksheet(int number) override;
+    Result<platform::SheetCell> readCell(const QString& address) override;
+    Result<platform::SheetCells> readUsedArea() override;
     void closeWorkbook() override;
     void quit() override;
-    QString lastError() const override { return m_lastError; }
     void abort() override { m_hang.end(); }
     // The next call of the operation (or the one after `skip` more) hangs
     // until abort() or releaseHang().
@@ -48,13 +47,12 @@ public:
     QStringList calls;
 
 private:
-    bool begin(const QString& operation, const QString& argument = {});
+    Result<> begin(const QString& operation, const QString& argument = {});
     const platform::SheetCells* sheet() const;
 
     bool m_running = false;
     QString m_open;
     int m_sheet = 0;
-    QString m_lastError;
     HangingCall m_hang;
 };
 

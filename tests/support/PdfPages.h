@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 
 namespace vorvel::test {
 
+// A small PDF with one page per text, each page showing its text (Latin-1)
+// in Helvetica.
+QByteArray pdfOfPages(const QStringList& texts);
 // The number of pages of a PDF (pdfinfo); -1 when it cannot be read.
 int pdfPageCount(const QString& pdf);
 // The text of one page of a PDF, from 1 (pdftotext).

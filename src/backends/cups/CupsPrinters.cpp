@@ -109,7 +109,7 @@ QString CupsPrinters::defaultPrinter() const
     return name;
 }
 
-bool CupsPrinters::setDefaultPrinter(const QString& name)
+Result<> CupsPrinters::setDefaultPrinter(const QString& name)
 {
     const Destinations dests;
     const auto [printer, instance] = queueAndInstance(name);
@@ -119,49 +119,40 @@ bool CupsPrinters::setDefaultPrinter(const QString& name)
         target =
             cupsGetDest(printer.constData(), instance.isEmpty() ? nullptr : instance.constData(), dests.count(), dests.list());
         if (!target) {
-            m_lastError = dests.count() == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE
-                              ? QStringLiteral("打印服务没有应答：%1").arg(cupsError())
-                              : QStringLiteral("没有名为“%1”的打印机").arg(name);
-            return false;
+            if (dests.count() == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+                return failed(QStringLiteral("打印服务没有应答：%1").arg(cupsError()), cupsError());
+            return failed(QStringLiteral("没有名为“%1”的打印机").arg(name));
         }
     }
     for (cups_dest_t& dest : dests)
         dest.is_default = &dest == target;
-    if (cupsSetDests2(CUPS_HTTP_DEFAULT, dests.count(), dests.list()) != 0) {
-        m_lastError = cupsError();
-        return false;
-    }
+    if (cupsSetDests2(CUPS_HTTP_DEFAULT, dests.count(), dests.list()) != 0)
+        return failed(cupsError(), cupsError());
     if (name.isEmpty())
-        return true;
+        return {};
     // What clients see from now on; a PRINTER or LPDEST variable, for one,
     // wins over the user's choice.
     const QString now = defaultPrinter();
-    if (now != name) {
-        m_lastError = QStringLiteral("默认打印机仍是“%1”").arg(now);
-        return false;
-    }
-    return true;
+    if (now != name)
+        return failed(QStringLiteral("默认打印机仍是“%1”").arg(now));
+    return {};
 }
 
-bool CupsPrinters::printFile(const QString& printer, const QString& path, const QString& title, const JobOptions& options)
+Result<> CupsPrinters::printFile(const QString& printer, const QString& path, const QString& title, const JobOptions& options)
 {
     const Destinations dests;
     const auto [queue, instance] = queueAndInstance(printer);
     const cups_dest_t* dest =
         cupsGetDest(queue.constData(), instance.isEmpty() ? nullptr : instance.constData(), dests.count(), dests.list());
-    if (!dest) {
-        m_lastError = QStringLiteral("没有名为“%1”的打印机").arg(printer);
-        return false;
-    }
+    if (!dest)
+        return failed(QStringLiteral("没有名为“%1”的打印机").arg(printer));
     // An instance's saved options go with the job, as lp -d printer/instance does.
     const JobOptionList jobOptions(*dest, options);
     const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.constData(), QFile::encodeName(path).constData(),
                                    title.toUtf8().constData(), jobOptions.count(), jobOptions.list());
-    if (job == 0) {
-        m_lastError = QStringLiteral("打印机“%1”没有接受打印任务：%2").arg(printer, cupsError());
-        return false;
-    }
-    return true;
+    if (job == 0)
+        return failed(QStringLiteral("打印机“%1”没有接受打印任务：%2").arg(printer, cupsError()), cupsError());
+    return {};
 }
 
 PrinterQueueState CupsPrinters::queueState(const QString& printer) const

@@ -12,15 +12,11 @@ class CupsPrinters : public Printers {
 public:
     QStringList installedPrinters() const override;
     QString defaultPrinter() const override;
-    bool setDefaultPrinter(const QString& name) override;
-    bool printFile(const QString& printer, const QString& path, const QString& title, const JobOptions& options) override;
+    Result<> setDefaultPrinter(const QString& name) override;
+    Result<> printFile(const QString& printer, const QString& path, const QString& title, const JobOptions& options) override;
     PrinterQueueState queueState(const QString& printer) const override;
     QStringList heldJobs(const QString& printer) const override;
     QList<PrintJobState> jobStates(const QString& printer) const override;
-    QString lastError() const override { return m_lastError; }
-
-private:
-    mutable QString m_lastError;
 };
 
 }  // namespace vorvel::platform

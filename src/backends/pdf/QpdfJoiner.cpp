@@ -22,19 +22,14 @@
 
 namespace vorvel::platform {
 
-bool QpdfJoiner::join(const QStringList& inputs, const QString& output)
+Result<> QpdfJoiner::join(const QStringList& inputs, const QString& output)
 {
-    m_lastError.clear();
-    if (inputs.isEmpty()) {
-        m_lastError = QStringLiteral("没有要合并的PDF文件");
-        return false;
-    }
+    if (inputs.isEmpty())
+        return failed(QStringLiteral("没有要合并的PDF文件"));
     // Written beside the output and renamed into place once whole.
     ReplacementFile part(output);
-    if (!part.open()) {
-        m_lastError = part.errorString();
-        return false;
-    }
+    if (!part.open())
+        return failed(part.errorString());
     QString reading;
     try {
         QPDF joined;
@@ -67,18 +62,15 @@ bool QpdfJoiner::join(const QStringList& inputs, const QString& output)
             throw std::runtime_error(std::strerror(errno));
     } catch (const std::exception& e) {
         const QString what = QString::fromLocal8Bit(e.what());
-        m_lastError =
-            reading.isEmpty() ? diskErrorText(0, output, what) : QStringLiteral("读取 %1 时出错：%2").arg(reading, what);
-        return false;
+        return failed(
+            reading.isEmpty() ? diskErrorText(0, output, what) : QStringLiteral("读取 %1 时出错：%2").arg(reading, what), what);
     }
     // The inputs' pages took many small blocks, which the C library keeps
     // for the thread that joined; a long session gives them back.
     ::malloc_trim(0);
-    if (!part.commit()) {
-        m_lastError = part.errorString();
-        return false;
-    }
-    return true;
+    if (!part.commit())
+        return failed(part.errorString());
+    return {};
 }
 
 }  // namespace vorvel::platform

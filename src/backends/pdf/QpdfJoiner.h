@@ -9,11 +9,7 @@ namespace vorvel::platform {
 // certificates does not run out of open files.
 class QpdfJoiner : public PdfJoiner {
 public:
-    bool join(const QStringList& inputs, const QString& output) override;
-    QString lastError() const override { return m_lastError; }
-
-private:
-    QString m_lastError;
+    Result<> join(const QStringList& inputs, const QString& output) override;
 };
 
 }  // namespace vorvel::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,11 +13,10 @@ class PdfJoiner {
 public:
     virtual ~PdfJoiner() = default;
     // Writes every page of `inputs`, in order, into `output`, which is
-    // replaced only once the whole file is written. False (lastError() says
-    // why) when an input cannot be read or the output cannot be written; an
-    // existing output is then left as it was.
-    virtual bool join(const QStringList& inputs, const QString& output) = 0;
-    virtual QString lastError() const = 0;
+    // replaced only once the whole file is written. Fails, saying why, when
+    // an input cannot be read or the output cannot be written; an existing
+    // output is then left as it was.
+    virtual Result<> join(const QStringList& inputs, const QString& output) = 0;
 };
 
 }  // namespace vorvel::platform

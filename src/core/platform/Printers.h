@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JobOptions.h"
+#include "Result.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,16 +36,16 @@ public:
     virtual QStringList installedPrinters() const = 0;
     // Name of the default printer; the empty text when there is none.
     virtual QString defaultPrinter() const = 0;
-    // Makes the named printer this user's default; false when it is not
-    // installed, the system refused, or the default is still another one
-    // afterwards. The empty name drops the user's own choice, so that the
-    // system-wide default applies again.
-    virtual bool setDefaultPrinter(const QString& name) = 0;
+    // Makes the named printer this user's default; fails, saying why for the
+    // operator, when it is not installed, the system refused, or the default
+    // is still another one afterwards. The empty name drops the user's own
+    // choice, so that the system-wide default applies again.
+    virtual Result<> setDefaultPrinter(const QString& name) = 0;
     // Sends a PDF file to the named printer as one job titled `title`, with
-    // the copies and sides of `options`; false when there is no such printer
+    // the copies and sides of `options`; fails when there is no such printer
     // or the system refused the job. The file may be removed as soon as this
     // returns.
-    virtual bool printFile(const QString& printer, const QString& path, const QString& title, const JobOptions& options) = 0;
+    virtual Result<> printFile(const QString& printer, const QString& path, const QString& title, const JobOptions& options) = 0;
     // The named printer's queue now.
     virtual PrinterQueueState queueState(const QString& printer) const = 0;
     // The titles of this user's jobs on the printer that are not printed and
@@ -53,8 +54,6 @@ public:
     // This user's jobs on the printer, waiting or finished, as far as the
     // print system still remembers them.
     virtual QList<PrintJobState> jobStates(const QString& printer) const = 0;
-    // Why the last failing call failed, for the operator's message.
-    virtual QString lastError() const = 0;
 };
 
 }  // namespace vorvel::platform

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Result.h"
 #include "SheetCell.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace vorvel::platform {
 
@@ -14,32 +14,30 @@ namespace vorvel::platform {
 using SheetTexts = QList<QStringList>;
 
 // The spreadsheet program that reads roster workbooks. The logic does not
-// know which program stands behind it. No call throws: a failure is a false
-// or empty result, and lastError() then tells why in words the operator can
-// read; it is empty after a call that worked.
+// know which program stands behind it. No call throws: a failure comes back
+// as the Failure that says why in words the operator can read, of kind
+// OfficeDown when the program could not be reached or went away.
 class WorkbookReader {
 public:
     virtual ~WorkbookReader() = default;
 
-    // Finds the spreadsheet program or starts it; false when neither works.
-    virtual bool start() = 0;
+    // Finds the spreadsheet program or starts it; fails when neither works.
+    virtual Result<> start() = 0;
     // Opens the file read-only, unseen and without running its macros.
-    virtual bool openWorkbook(const QString& path) = 0;
+    virtual Result<> openWorkbook(const QString& path) = 0;
     // Makes the sheet at this position (1 = the first) the one read from.
-    virtual bool selectWorksheet(int number) = 0;
+    virtual Result<> selectWorksheet(int number) = 0;
     // One cell by its A1 address, letters in either case; an empty cell for
-    // an empty one, nothing when it cannot be read.
-    virtual std::optional<SheetCell> readCell(const QString& address) = 0;
+    // an empty one, a failure when it cannot be read.
+    virtual Result<SheetCell> readCell(const QString& address) = 0;
     // The cells of the sheet's used area from A1 to its last used row and
     // column; no rows for an empty sheet. One call, so it stays fast for
     // large sheets where readCell costs a round trip per cell.
-    virtual std::optional<SheetCells> readUsedArea() = 0;
+    virtual Result<SheetCells> readUsedArea() = 0;
     // Closes the workbook without saving; nothing when none is open.
     virtual void closeWorkbook() = 0;
     // Lets go of the spreadsheet program. An open workbook is closed first.
     virtual void quit() = 0;
-
-    virtual QString lastError() const = 0;
 
     // Ends the spreadsheet program's process now, from any thread (see
     // DocumentEngine::abort()); the call in flight fails, the next start()

@@ -72,12 +72,11 @@ bool ExcelRosterImporter::importFile(const QString& path, const ImportOptions& o
     // (which takes a pipe for a file and waits on it).
     if (const std::optional<QString> refused = refusedBeforeOpening(path))
         return cannotRead(*refused);
-    QString error;
     QString notice;
     m_progress.startBusy(QStringLiteral("正在读取名册 %1").arg(path));
-    std::optional<platform::SheetCells> sheet = m_office.run(
+    const Result<platform::SheetCells> sheet = m_office.run(
         [&] {
-            std::optional<platform::SheetCells> read = readFirstSheet(path, &error);
+            Result<platform::SheetCells> read = readFirstSheet(path);
             notice = m_reader.takeNotice();
             return read;
         },
@@ -95,9 +94,9 @@ bool ExcelRosterImporter::importFile(const QString& path, const ImportOptions& o
         return false;
     }
     if (const std::optional<Failure> cut = m_office.cutShort(); cut && !sheet)
-        error = cut->reason + QStringLiteral("（") + cut->detail + QStringLiteral("）");
+        return cannotRead(cut->reason + QStringLiteral("（") + cut->detail + QStringLiteral("）"));
     if (!sheet)
-        return cannotRead(error);
+        return cannotRead(sheet.error().reason);
     const platform::SheetTexts rows = cellTexts(*sheet);
     const std::optional<qsizetype> headerRow = headerRowOf(rows, path, options);
     if (!headerRow)
@@ -160,25 +159,23 @@ void ExcelRosterImporter::tell(const ImportOptions& options, const QString& chin
     m_dialogs.information(options.commandLine ? chinese + u'\n' + english : chinese);
 }
 
-std::optional<platform::SheetCells> ExcelRosterImporter::readFirstSheet(const QString& path, QString* error)
+Result<platform::SheetCells> ExcelRosterImporter::readFirstSheet(const QString& path)
 {
     // Each call is timed: one that hangs ends the office.
     const auto call = [](auto&& step) {
         const OfficeCall timed;
         return step();
     };
-    std::optional<platform::SheetCells> sheet;
-    if (!call([&] { return m_reader.start(); })) {
-        *error = m_reader.lastError();
-    } else if (!call([&] { return m_reader.openWorkbook(path); })) {
-        *error = m_reader.lastError();
-    } else {
-        if (call([&] { return m_reader.selectWorksheet(1); }))
-            sheet = call([&] { return m_reader.readUsedArea(); });
-        if (!sheet)
-            *error = m_reader.lastError();
+    const Result<platform::SheetCells> sheet = [&]() -> Result<platform::SheetCells> {
+        if (const Result<> started = call([&] { return m_reader.start(); }); !started)
+            return failed(started.error());
+        if (const Result<> opened = call([&] { return m_reader.openWorkbook(path); }); !opened)
+            return failed(opened.error());
+        const Result<> selected = call([&] { return m_reader.selectWorksheet(1); });
+        Result<platform::SheetCells> read = selected ? call([&] { return m_reader.readUsedArea(); }) : failed(selected.error());
         call([&] { m_reader.closeWorkbook(); });
-    }
+        return read;
+    }();
     call([&] { m_reader.quit(); });
     return sheet;
 }

@@ -76,7 +76,7 @@ public:
     static std::optional<QString> refusedBeforeOpening(const QString& path);
 
 private:
-    std::optional<platform::SheetCells> readFirstSheet(const QString& path, QString* error);
+    Result<platform::SheetCells> readFirstSheet(const QString& path);
     static void fillGrid(RosterModel& model, const SheetRoster& roster);
     // The index of the row that names the columns, as the options say or as
     // found (and asked about); nothing when the row asked for names none.

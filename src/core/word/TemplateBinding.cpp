@@ -127,8 +127,8 @@ PrinterSwitch TemplateBinding::activateJobPrinter()
         return {false, QStringLiteral("没有可用的打印机：请在打印机列表中选择一台打印机。")};
     if (m_printers.defaultPrinter() == printer)
         return {};
-    if (!m_printers.setDefaultPrinter(printer))
-        return {false, QStringLiteral("不能把“%1”设为默认打印机：%2").arg(printer, m_printers.lastError())};
+    if (const Result<> set = m_printers.setDefaultPrinter(printer); !set)
+        return {false, QStringLiteral("不能把“%1”设为默认打印机：%2").arg(printer, set.error().reason)};
     return {};
 }
 
@@ -137,9 +137,9 @@ PrinterSwitch TemplateBinding::restoreDefaultPrinter()
     const QString now = m_printers.defaultPrinter();
     if (now == m_startupDefault || now != jobPrinter())
         return {};
-    if (!m_printers.setDefaultPrinter(m_startupDefault)) {
+    if (const Result<> set = m_printers.setDefaultPrinter(m_startupDefault); !set) {
         const QString name = m_startupDefault.isEmpty() ? QStringLiteral("（无）") : m_startupDefault;
-        return {false, QStringLiteral("不能恢复原来的默认打印机“%1”：%2").arg(name, m_printers.lastError())};
+        return {false, QStringLiteral("不能恢复原来的默认打印机“%1”：%2").arg(name, set.error().reason)};
     }
     return {};
 }

@@ -83,8 +83,9 @@ TEST(CupsJobOptions, CopiesAndSidesGoWithTheJob)
         {{}, 1, "one-sided"},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(printers.printFile(queue, folder.file(QStringLiteral("a.pdf")), QStringLiteral("证书"), c.options))
-            << printers.lastError().toStdString();
+        const Result<> printed =
+            printers.printFile(queue, folder.file(QStringLiteral("a.pdf")), QStringLiteral("证书"), c.options);
+        ASSERT_TRUE(printed) << printed.error().reason.toStdString();
         const std::optional<HeldJob> held = heldJob(queue);
         ASSERT_TRUE(held);
         EXPECT_EQ(held->copies, c.copies);

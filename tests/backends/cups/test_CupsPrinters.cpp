@@ -1,3 +1,4 @@
+#include "CupsFixtures.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeShell.h"
 #include "backends/cups/CupsPrinters.h"
@@ -82,12 +83,7 @@ protected:
         // everything below must be in place before any call.
         home = new QTemporaryDir;
         serverRoot = new QTemporaryDir;
-        if (QFile::exists(QStringLiteral("/etc/cups/client.conf")))
-            QFile::copy(QStringLiteral("/etc/cups/client.conf"), serverRoot->filePath(QStringLiteral("client.conf")));
-        qputenv("HOME", QFile::encodeName(home->path()));
-        qputenv("CUPS_SERVERROOT", QFile::encodeName(serverRoot->path()));
-        qunsetenv("PRINTER");
-        qunsetenv("LPDEST");
+        test::isolateCupsClient(home->path(), serverRoot->path());
     }
 
     static void TearDownTestSuite()
@@ -149,34 +145,37 @@ TEST_F(CupsPrintersTest, ListsTheQueuesInTheOrderCupsGives)
 
 TEST_F(CupsPrintersTest, SwitchesTheUserDefaultAndRestoresIt)
 {
-    ASSERT_TRUE(printers.setDefaultPrinter(kCert)) << printers.lastError().toStdString();
+    const Result<> toCert = printers.setDefaultPrinter(kCert);
+    ASSERT_TRUE(toCert) << toCert.error().reason.toStdString();
     EXPECT_EQ(lpstatDefault(env()), kCert);
     EXPECT_EQ(printers.defaultPrinter(), kCert);
     // Also as root, this libcups keeps the choice under HOME.
     EXPECT_TRUE(fileOrMissing(userOptionsFile()).contains(("Default " + kCert).toUtf8()));
 
-    ASSERT_TRUE(printers.setDefaultPrinter(kSecond)) << printers.lastError().toStdString();
+    const Result<> toSecond = printers.setDefaultPrinter(kSecond);
+    ASSERT_TRUE(toSecond) << toSecond.error().reason.toStdString();
     EXPECT_EQ(lpstatDefault(env()), kSecond);
 
     // Back to what it was; the empty name gives the choice back to the server.
-    ASSERT_TRUE(printers.setDefaultPrinter(startDefault)) << printers.lastError().toStdString();
+    const Result<> back = printers.setDefaultPrinter(startDefault);
+    ASSERT_TRUE(back) << back.error().reason.toStdString();
     EXPECT_EQ(lpstatDefault(env()), startDefault);
 }
 
 TEST_F(CupsPrintersTest, RefusesWhatItCannotMakeTheDefault)
 {
-    EXPECT_FALSE(printers.setDefaultPrinter(QStringLiteral("没有这台打印机")));
-    EXPECT_TRUE(printers.lastError().contains(QStringLiteral("没有这台打印机"))) << printers.lastError().toStdString();
+    const Result<> unknown = printers.setDefaultPrinter(QStringLiteral("没有这台打印机"));
+    ASSERT_FALSE(unknown);
+    EXPECT_TRUE(unknown.error().reason.contains(QStringLiteral("没有这台打印机"))) << unknown.error().reason.toStdString();
     EXPECT_EQ(lpstatDefault(env()), startDefault);
 
     // A PRINTER variable wins over the user's choice: the switch would not
     // take effect, so it must not count as done.
     qputenv("PRINTER", kSecond.toUtf8());
-    const bool switched = printers.setDefaultPrinter(kCert);
-    const QString error = printers.lastError();
+    const Result<> switched = printers.setDefaultPrinter(kCert);
     qunsetenv("PRINTER");
-    EXPECT_FALSE(switched);
-    EXPECT_TRUE(error.contains(kSecond)) << error.toStdString();
+    ASSERT_FALSE(switched);
+    EXPECT_TRUE(switched.error().reason.contains(kSecond)) << switched.error().reason.toStdString();
     ASSERT_TRUE(printers.setDefaultPrinter(startDefault));
 }
 
@@ -238,8 +237,9 @@ TEST(CupsPrintersWithoutScheduler, GivesNothingAndRefusesToSwitch)
         platform::CupsPrinters printers;
         installed = printers.installedPrinters();
         defaultName = printers.defaultPrinter();
-        switched = printers.setDefaultPrinter(kCert);
-        error = printers.lastError();
+        const Result<> set = printers.setDefaultPrinter(kCert);
+        switched = set.has_value();
+        error = set ? QString() : set.error().reason;
     }).join();
     qputenv("HOME", oldHome);
     if (oldServer.isNull())

@@ -1,8 +1,7 @@
+#include "CupsFixtures.h"
 #include "backends/cups/CupsPrinters.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -14,57 +13,15 @@ using namespace vorvel;
 // paused, made to refuse jobs and removed here, never a queue of the machine.
 namespace {
 
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-// A PDF of no page: enough for a job that is never printed.
-bool writeEmptyPdf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(
-               "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[]/Count 0>>endobj\n"
-               "trailer<</Root 1 0 R>>\n%%EOF\n") > 0;
-}
-
-class TestQueue {
-public:
-    TestQueue()
-        : m_name(QStringLiteral("vorvel-queue-test-%1").arg(QCoreApplication::applicationPid()))
-    {
-        m_added = run(QStringLiteral("lpadmin"),
-                      {QStringLiteral("-p"), m_name, QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
-                       QStringLiteral("-m"), QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")});
-    }
-    ~TestQueue() { remove(); }
-    TestQueue(const TestQueue&) = delete;
-    TestQueue& operator=(const TestQueue&) = delete;
-
-    bool added() const { return m_added; }
-    QString name() const { return m_name; }
-    void remove()
-    {
-        if (!m_added)
-            return;
-        run(QStringLiteral("cancel"), {QStringLiteral("-a"), m_name});
-        run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), m_name});
-        m_added = false;
-    }
-
-private:
-    QString m_name;
-    bool m_added = false;
-};
+using test::runCupsCommand;
+using test::TestQueue;
+using test::writeEmptyPdf;
 
 class QueueStateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!run(QStringLiteral("lpstat"), {QStringLiteral("-r")}) || !queue.added())
+        if (!runCupsCommand(QStringLiteral("lpstat"), {QStringLiteral("-r")}) || !queue.added())
             GTEST_SKIP() << "no cupsd to add a queue to; start one with scripts/start-cups.sh";
     }
 
@@ -91,7 +48,7 @@ TEST_F(QueueStateTest, PausedRefusingAndRemovedQueuesAreToldApart)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.command.isEmpty()) {
-            ASSERT_TRUE(run(c.command, {queue.name()}));
+            ASSERT_TRUE(runCupsCommand(c.command, {queue.name()}));
         }
         const platform::PrinterQueueState state = printers.queueState(queue.name());
         EXPECT_EQ(state.exists, c.exists);
@@ -101,8 +58,9 @@ TEST_F(QueueStateTest, PausedRefusingAndRemovedQueuesAreToldApart)
     const QString name = queue.name();
     queue.remove();
     EXPECT_FALSE(printers.queueState(name).exists);
-    EXPECT_FALSE(printers.printFile(name, QStringLiteral("/dev/null"), QStringLiteral("x"), {}));
-    EXPECT_TRUE(printers.lastError().contains(name)) << "the message names the printer";
+    const Result<> printed = printers.printFile(name, QStringLiteral("/dev/null"), QStringLiteral("x"), {});
+    ASSERT_FALSE(printed);
+    EXPECT_TRUE(printed.error().reason.contains(name)) << "the message names the printer";
 }
 
 TEST_F(QueueStateTest, JobsOnAPausedQueueAreHeldAndNamed)
@@ -113,16 +71,18 @@ TEST_F(QueueStateTest, JobsOnAPausedQueueAreHeldAndNamed)
     const QString title = QStringLiteral("张三-%1.doc").arg(QCoreApplication::applicationPid());
 
     EXPECT_TRUE(printers.heldJobs(queue.name()).isEmpty());
-    ASSERT_TRUE(run(QStringLiteral("cupsdisable"), {queue.name()}));
-    ASSERT_TRUE(printers.printFile(queue.name(), pdf, title, {})) << printers.lastError().toStdString();
+    ASSERT_TRUE(runCupsCommand(QStringLiteral("cupsdisable"), {queue.name()}));
+    const Result<> printed = printers.printFile(queue.name(), pdf, title, {});
+    ASSERT_TRUE(printed) << printed.error().reason.toStdString();
     EXPECT_EQ(printers.heldJobs(queue.name()), QStringList{title});
 
     // Held by the operator on a queue that runs: held all the same. (The
     // first job goes first, so nothing reaches the PDF folder.)
-    ASSERT_TRUE(run(QStringLiteral("cancel"), {QStringLiteral("-a"), queue.name()}));
-    ASSERT_TRUE(run(QStringLiteral("cupsenable"), {queue.name()}));
-    ASSERT_TRUE(run(QStringLiteral("lp"), {QStringLiteral("-d"), queue.name(), QStringLiteral("-H"), QStringLiteral("hold"),
-                                           QStringLiteral("-t"), title + QStringLiteral("-held"), pdf}));
+    ASSERT_TRUE(runCupsCommand(QStringLiteral("cancel"), {QStringLiteral("-a"), queue.name()}));
+    ASSERT_TRUE(runCupsCommand(QStringLiteral("cupsenable"), {queue.name()}));
+    ASSERT_TRUE(
+        runCupsCommand(QStringLiteral("lp"), {QStringLiteral("-d"), queue.name(), QStringLiteral("-H"), QStringLiteral("hold"),
+                                              QStringLiteral("-t"), title + QStringLiteral("-held"), pdf}));
     QStringList held;
     for (int i = 0; i < 50 && !held.contains(title + QStringLiteral("-held")); ++i) {
         held = printers.heldJobs(queue.name());
@@ -149,10 +109,11 @@ TEST_F(QueueStateTest, AJobsPhaseFollowsTheQueueFromWaitingToFailed)
     };
 
     EXPECT_FALSE(phaseOf());
-    ASSERT_TRUE(run(QStringLiteral("cupsdisable"), {queue.name()}));
-    ASSERT_TRUE(printers.printFile(queue.name(), pdf, title, {})) << printers.lastError().toStdString();
+    ASSERT_TRUE(runCupsCommand(QStringLiteral("cupsdisable"), {queue.name()}));
+    const Result<> printed = printers.printFile(queue.name(), pdf, title, {});
+    ASSERT_TRUE(printed) << printed.error().reason.toStdString();
     EXPECT_EQ(phaseOf(), platform::PrintJobState::Phase::Waiting) << "a paused queue keeps it waiting";
     // Cancelled by someone at the printer: it will never print.
-    ASSERT_TRUE(run(QStringLiteral("cancel"), {QStringLiteral("-a"), queue.name()}));
+    ASSERT_TRUE(runCupsCommand(QStringLiteral("cancel"), {QStringLiteral("-a"), queue.name()}));
     EXPECT_EQ(phaseOf(), platform::PrintJobState::Phase::Failed);
 }

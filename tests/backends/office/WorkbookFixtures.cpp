@@ -290,6 +290,26 @@ void makeWorkbooks(const QString& fixtures)
 
 }  // namespace
 
+void writeFlatWorkbook(const QString& path, const QList<platform::SheetTexts>& sheets)
+{
+    const QString emptyCell = QStringLiteral("<table:table-cell/>");
+    QString tables;
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        QString rows;
+        for (const QStringList& row : sheets.at(i)) {
+            QString cells;
+            for (const QString& text : row)
+                cells += text.isEmpty() ? emptyCell : cell(QStringLiteral("<text:p>%1</text:p>").arg(text.toHtmlEscaped()));
+            rows += QStringLiteral("<table:table-row>%1</table:table-row>").arg(cells);
+        }
+        // A table holds a row, if only of one empty cell.
+        if (rows.isEmpty())
+            rows = QStringLiteral("<table:table-row>%1</table:table-row>").arg(emptyCell);
+        tables += QStringLiteral(R"(<table:table table:name="%1">%2</table:table>)").arg(i + 1).arg(rows);
+    }
+    writeText(path, spreadsheetFods({}, {}, tables));
+}
+
 QString workbookFixture(const QString& name)
 {
     // The first request makes them all, in four runs of soffice.

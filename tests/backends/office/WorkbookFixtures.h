@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/platform/WorkbookReader.h"
+
+#include <QList>
 #include <QString>
 
 namespace vorvel::test {
@@ -25,5 +28,9 @@ namespace vorvel::test {
 //   (14 short date, 22, 15, 18, 20, 21, 46, 10, 49), its long date and
 //   system time codes and an accounting format, written as Excel writes them
 QString workbookFixture(const QString& name);
+
+// Writes a flat ODF spreadsheet of these sheets (named 1, 2, ...), every
+// text a string cell; the office opens it as it opens any workbook.
+void writeFlatWorkbook(const QString& path, const QList<platform::SheetTexts>& sheets);
 
 }  // namespace vorvel::test

@@ -155,7 +155,8 @@ TEST_F(PipeSafetyTest, SocketOfAnotherAccountIsNeverUsedAndTheRunGoesOnWithAnOff
     // A program started with the old name (as every part of the program
     // was) finds the same office, and has nothing to tell.
     office::OfficeWorkbookReader reader(settings);
-    ASSERT_TRUE(reader.start()) << reader.lastError().toStdString();
+    const Result<> started = reader.start();
+    ASSERT_TRUE(started) << started.error().reason.toStdString();
     EXPECT_EQ(reader.diagnostics().starts, 0);
     EXPECT_EQ(reader.diagnostics().pid, engine.diagnostics().office.pid);
     EXPECT_TRUE(reader.takeNotice().isEmpty());

@@ -77,11 +77,14 @@ protected:
     // The first sheet's cells as the roster reads them.
     SheetTexts readFirstSheet(OfficeWorkbookReader& reader, const QString& path)
     {
-        EXPECT_TRUE(reader.start()) << reader.lastError().toStdString();
-        EXPECT_TRUE(reader.openWorkbook(path)) << reader.lastError().toStdString();
-        EXPECT_TRUE(reader.selectWorksheet(1)) << reader.lastError().toStdString();
-        const std::optional<platform::SheetCells> rows = reader.readUsedArea();
-        EXPECT_TRUE(rows.has_value()) << reader.lastError().toStdString();
+        const Result<> started = reader.start();
+        EXPECT_TRUE(started) << started.error().reason.toStdString();
+        const Result<> opened = reader.openWorkbook(path);
+        EXPECT_TRUE(opened) << opened.error().reason.toStdString();
+        const Result<> selected = reader.selectWorksheet(1);
+        EXPECT_TRUE(selected) << selected.error().reason.toStdString();
+        const Result<platform::SheetCells> rows = reader.readUsedArea();
+        EXPECT_TRUE(rows) << rows.error().reason.toStdString();
         return cellTexts(rows.value_or(platform::SheetCells()));
     }
 
@@ -91,8 +94,8 @@ protected:
         for (int r = 0; r < rows.size(); ++r) {
             for (int c = 0; c < rows.at(r).size(); ++c) {
                 const QString address = cellAddress(c + 1, r + 1);
-                const std::optional<platform::SheetCell> cell = reader.readCell(r == 0 && c == 0 ? address.toLower() : address);
-                ASSERT_TRUE(cell.has_value()) << address.toStdString() << reader.lastError().toStdString();
+                const Result<platform::SheetCell> cell = reader.readCell(r == 0 && c == 0 ? address.toLower() : address);
+                ASSERT_TRUE(cell) << address.toStdString() << cell.error().reason.toStdString();
                 EXPECT_EQ(cellText(*cell), rows.at(r).at(c)) << address.toStdString();
             }
         }
@@ -147,12 +150,14 @@ TEST_F(WorkbookReaderTest, CellsReadAsTheSheetShowsThemFromTheFirstSheetInEveryF
         expectCellByCellTheSame(*reader, expected);
         EXPECT_EQ(reader->readCell(QStringLiteral("AA1")), platform::SheetCell()) << "an empty cell";
         EXPECT_FALSE(reader->readCell(QStringLiteral("A1:B2")).has_value());
-        EXPECT_FALSE(reader->readCell(QStringLiteral("名单.A1")).has_value());
-        EXPECT_FALSE(reader->lastError().isEmpty());
+        const Result<platform::SheetCell> qualified = reader->readCell(QStringLiteral("名单.A1"));
+        ASSERT_FALSE(qualified.has_value());
+        EXPECT_FALSE(qualified.error().reason.isEmpty());
         ASSERT_TRUE(reader->selectWorksheet(2));
         EXPECT_EQ(cellTexts(reader->readUsedArea().value_or(platform::SheetCells())), SheetTexts({texts({u"不该读到"})}));
-        EXPECT_FALSE(reader->selectWorksheet(3));
-        EXPECT_EQ(reader->lastError(), QStringLiteral("工作簿中没有第 3 个工作表"));
+        const Result<> third = reader->selectWorksheet(3);
+        ASSERT_FALSE(third);
+        EXPECT_EQ(third.error().reason, QStringLiteral("工作簿中没有第 3 个工作表"));
         reader->closeWorkbook();
         EXPECT_FALSE(reader->readUsedArea().has_value()) << "closed";
     }

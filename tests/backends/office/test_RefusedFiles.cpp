@@ -168,8 +168,9 @@ TEST_F(RefusedFilesTest, APasswordProtectedWorkbookIsNamedAsSuch)
                       QStringLiteral("MS Excel 97"), QStringLiteral("有密码.xls"));
     office::OfficeWorkbookReader reader(run.settings());
     ASSERT_TRUE(reader.start());
-    EXPECT_FALSE(reader.openWorkbook(protectedBook));
-    EXPECT_EQ(reader.lastError(), QStringLiteral("文件有密码保护，请先在 Excel 中去掉密码再导入"));
+    const Result<> opened = reader.openWorkbook(protectedBook);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().reason, QStringLiteral("文件有密码保护，请先在 Excel 中去掉密码再导入"));
     EXPECT_TRUE(reader.openWorkbook(test::workbookFixture(QStringLiteral("roster.xls"))))
         << "the same workbook without one opens";
     reader.quit();

@@ -14,39 +14,6 @@ using namespace vorvel::test;
 
 namespace {
 
-// A small PDF with one page per text, each page showing its text in
-// Helvetica; the cross-reference table counts its own offsets.
-QByteArray pdfOfPages(const QStringList& texts)
-{
-    QList<QByteArray> objects;
-    QByteArray kids;
-    const int pages = int(texts.size());
-    objects.append("<< /Type /Catalog /Pages 2 0 R >>");
-    for (int i = 0; i < pages; ++i)
-        kids += QByteArray::number(4 + 2 * i) + " 0 R ";
-    objects.append("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
-    objects.append("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    for (int i = 0; i < pages; ++i) {
-        const QByteArray content = "BT /F1 24 Tf 20 100 Td (" + texts.at(i).toLatin1() + ") Tj ET";
-        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents " + QByteArray::number(5 + 2 * i) +
-                       " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
-        objects.append("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream");
-    }
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
-}
-
 struct JoinerTest : ::testing::Test {
     TempProgramFolder folder;
     platform::QpdfJoiner joiner;
@@ -66,7 +33,8 @@ TEST_F(JoinerTest, EveryPageOfEveryFileInTheOrderGiven)
                                 write(QStringLiteral("b.pdf"), {QStringLiteral("R2a"), QStringLiteral("R2b")}),
                                 write(QStringLiteral("a.pdf"), {QStringLiteral("R3")})};
     const QString joined = folder.file(QStringLiteral("全部.pdf"));
-    ASSERT_TRUE(joiner.join(inputs, joined)) << joiner.lastError().toStdString();
+    const Result<> done = joiner.join(inputs, joined);
+    ASSERT_TRUE(done) << done.error().reason.toStdString();
     ASSERT_EQ(pdfPageCount(joined), 4);
     EXPECT_EQ(pdfPageText(joined, 1).trimmed(), QStringLiteral("R1"));
     EXPECT_EQ(pdfPageText(joined, 2).trimmed(), QStringLiteral("R2a"));
@@ -81,8 +49,9 @@ TEST_F(JoinerTest, AnInputThatIsNoPdfLeavesTheOldOutputAsItWas)
     folder.writeBytes(QStringLiteral("全部.pdf"), "the old one");
     folder.writeBytes(QStringLiteral("bad.pdf"), "not a PDF at all");
     const QStringList inputs = {write(QStringLiteral("a.pdf"), {QStringLiteral("R1")}), folder.file(QStringLiteral("bad.pdf"))};
-    EXPECT_FALSE(joiner.join(inputs, joined));
-    EXPECT_TRUE(joiner.lastError().contains(QStringLiteral("bad.pdf"))) << joiner.lastError().toStdString();
+    const Result<> done = joiner.join(inputs, joined);
+    ASSERT_FALSE(done);
+    EXPECT_TRUE(done.error().reason.contains(QStringLiteral("bad.pdf"))) << done.error().reason.toStdString();
     EXPECT_EQ(folder.readBytes(QStringLiteral("全部.pdf")), "the old one");
     EXPECT_FALSE(QFile::exists(joined + QStringLiteral(".part")));
 
@@ -100,9 +69,9 @@ TEST_F(JoinerTest, ManyMoreFilesThanTheProcessMayHaveOpen)
     rlimit few = before;
     few.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
-    const bool joined = joiner.join(inputs, folder.file(QStringLiteral("all.pdf")));
+    const Result<> joined = joiner.join(inputs, folder.file(QStringLiteral("all.pdf")));
     ::setrlimit(RLIMIT_NOFILE, &before);
-    ASSERT_TRUE(joined) << joiner.lastError().toStdString();
+    ASSERT_TRUE(joined) << joined.error().reason.toStdString();
     EXPECT_EQ(pdfPageCount(folder.file(QStringLiteral("all.pdf"))), 300);
     EXPECT_EQ(pdfPageText(folder.file(QStringLiteral("all.pdf")), 300).trimmed(), QStringLiteral("R300"));
 }
@@ -115,8 +84,8 @@ TEST_F(JoinerTest, ALinkPlantedAtAPartNameIsNeverFollowed)
     const QString joined = folder.file(QStringLiteral("全部.pdf"));
     for (const QString& part : {joined + QStringLiteral(".part"), folder.file(QStringLiteral("全部.pdf.part"))})
         QFile::link(folder.file(QStringLiteral("victim.txt")), part);
-    ASSERT_TRUE(joiner.join({write(QStringLiteral("a.pdf"), {QStringLiteral("R1")})}, joined))
-        << joiner.lastError().toStdString();
+    const Result<> done = joiner.join({write(QStringLiteral("a.pdf"), {QStringLiteral("R1")})}, joined);
+    ASSERT_TRUE(done) << done.error().reason.toStdString();
     EXPECT_EQ(folder.readBytes(QStringLiteral("victim.txt")), "mine");
     EXPECT_EQ(pdfPageCount(joined), 1);
     EXPECT_FALSE(QFileInfo(joined).isSymLink());
@@ -138,9 +107,11 @@ TEST_F(JoinerTest, AFullDiskIsToldInPlainWordsAndLeavesTheOldOutputAndNothingEls
     old.close();
     disk.fill(QStringLiteral("filler"));
 
-    EXPECT_FALSE(joiner.join({input}, joined));
-    EXPECT_TRUE(joiner.lastError().contains(QStringLiteral("磁盘已满"))) << joiner.lastError().toStdString();
-    EXPECT_TRUE(joiner.lastError().contains(joined)) << "where: " << joiner.lastError().toStdString();
+    const Result<> done = joiner.join({input}, joined);
+    ASSERT_FALSE(done);
+    const QString why = done.error().reason;
+    EXPECT_TRUE(why.contains(QStringLiteral("磁盘已满"))) << why.toStdString();
+    EXPECT_TRUE(why.contains(joined)) << "where: " << why.toStdString();
     QFile kept(joined);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "the old one");

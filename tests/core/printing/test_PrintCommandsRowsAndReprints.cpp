@@ -85,7 +85,7 @@ TEST_F(CommandsTest, WhatDidNotGoThroughIsPrintedAgainOnRequestUntilItDoes)
             *error = QStringLiteral("卡纸");
             return false;
         }
-        return printers.printFile(printer, pdf, title, {});
+        return printers.printFile(printer, pdf, title, {}).has_value();
     });
     PrintCommands queued({roster, range, binding, recordJobs, producer, settings, dialogs, progress, office, jobs});
     queued.setStatusLine(&status);

@@ -65,7 +65,7 @@ TEST_F(TemplateBindingTest, RefusedSwitchesAreReported)
         JobPrinterScope scope(binding, dialogs);
         EXPECT_FALSE(scope.activation().ok);
         EXPECT_TRUE(scope.activation().message.contains(kCert));
-        EXPECT_TRUE(scope.activation().message.contains(printers.error));
+        EXPECT_TRUE(scope.activation().message.contains(QStringLiteral("refused by the fake"))) << "the printers' reason";
     }
     EXPECT_EQ(printers.current, kOffice);
     EXPECT_TRUE(dialogs.messages.isEmpty()) << "nothing changed, nothing to restore";

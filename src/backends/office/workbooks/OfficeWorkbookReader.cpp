@@ -54,15 +54,30 @@ struct OfficeWorkbookReader::Private {
     {
     }
 
-    bool needWorkbook();
+    Result<> needWorkbook() const;
     Reference<sheet::XSpreadsheet> currentSheet();
+    // Runs office calls: what they throw becomes a failure headed by `what`;
+    // a runtime failure may mean the office died, which is checked at once.
     template <typename Call>
-    bool guarded(const QString& what, Call call)
+    auto guarded(const QString& what, Call call) -> decltype(call())
     {
-        return guardedCall(connection, lastError, what, call, [this] {
-            forgetWorkbook();
-            lastError = QStringLiteral("LibreOffice 已经退出或崩溃；下次导入时将重新启动");
-        });
+        const auto thrown = [&](const QString& officeText) {
+            return failed(QStringLiteral("%1：%2").arg(what, officeFailureText(officeText)), officeText);
+        };
+        try {
+            return call();
+        } catch (const css::uno::RuntimeException& e) {
+            if (!connection.confirmAlive()) {
+                forgetWorkbook();
+                return failed(QStringLiteral("LibreOffice 已经退出或崩溃；下次导入时将重新启动"), message(e),
+                              Failure::Kind::OfficeDown);
+            }
+            return thrown(message(e));
+        } catch (const css::uno::Exception& e) {
+            return thrown(message(e));
+        } catch (const std::exception& e) {
+            return thrown(QString::fromLocal8Bit(e.what()));
+        }
     }
     void forgetWorkbook();
     WorkbookCells& cells();
@@ -72,20 +87,24 @@ struct OfficeWorkbookReader::Private {
     std::unique_ptr<WorkbookCells> workbookCells;  // made at the first read
     QString workbookPath;
     int sheetIndex = 0;
-    QString lastError;
 };
 
-bool OfficeWorkbookReader::Private::needWorkbook()
+namespace {
+
+std::unexpected<Failure> notConnected()
 {
-    if (!connection.isConnected()) {
-        lastError = QStringLiteral("没有连接到 LibreOffice");
-        return false;
-    }
-    if (!workbook.is()) {
-        lastError = QStringLiteral("没有打开的工作簿");
-        return false;
-    }
-    return true;
+    return failed(QStringLiteral("没有连接到 LibreOffice"), {}, Failure::Kind::OfficeDown);
+}
+
+}  // namespace
+
+Result<> OfficeWorkbookReader::Private::needWorkbook() const
+{
+    if (!connection.isConnected())
+        return notConnected();
+    if (!workbook.is())
+        return failed(QStringLiteral("没有打开的工作簿"));
+    return {};
 }
 
 Reference<sheet::XSpreadsheet> OfficeWorkbookReader::Private::currentSheet()
@@ -119,42 +138,33 @@ OfficeWorkbookReader::OfficeWorkbookReader(OfficeSettings settings)
 
 OfficeWorkbookReader::~OfficeWorkbookReader() { closeWorkbook(); }
 
-bool OfficeWorkbookReader::start()
+Result<> OfficeWorkbookReader::start()
 {
-    d->lastError.clear();
     if (d->connection.connect())
-        return true;
+        return {};
     d->forgetWorkbook();
-    d->lastError = d->connection.lastError();
-    return false;
+    return failed(d->connection.lastError(), {}, Failure::Kind::OfficeDown);
 }
 
-bool OfficeWorkbookReader::openWorkbook(const QString& path)
+Result<> OfficeWorkbookReader::openWorkbook(const QString& path)
 {
     closeWorkbook();
-    d->lastError.clear();
-    if (!d->connection.isConnected()) {
-        d->lastError = QStringLiteral("没有连接到 LibreOffice");
-        return false;
-    }
+    if (!d->connection.isConnected())
+        return notConnected();
     const QFileInfo file(path);
-    if (!file.isFile()) {
-        d->lastError = QStringLiteral("文件不存在");
-        return false;
-    }
+    if (!file.isFile())
+        return failed(QStringLiteral("文件不存在"));
     const QString absolute = file.absoluteFilePath();
     std::vector<beans::PropertyValue> arguments = {property("ReadOnly", Any(true))};
     const bool csvFile = isCsvPath(absolute);
     if (csvFile) {
         QFile in(absolute);
-        if (!in.open(QIODevice::ReadOnly)) {
-            d->lastError = QStringLiteral("文件无法读取：%1").arg(in.errorString());
-            return false;
-        }
+        if (!in.open(QIODevice::ReadOnly))
+            return failed(QStringLiteral("文件无法读取：%1").arg(in.errorString()), in.errorString());
         arguments.push_back(property("FilterName", Any(toOUString(csv::filterName()))));
         arguments.push_back(property("FilterOptions", Any(toOUString(csv::importOptions(in.readAll())))));
     }
-    return d->guarded(QStringLiteral("无法打开工作簿"), [&] {
+    return d->guarded(QStringLiteral("无法打开工作簿"), [&]() -> Result<> {
         const Reference<frame::XModel> model = loadClaimed(d->connection, absolute, arguments);
         // What the office cannot recognise it takes for lines of text; a
         // damaged workbook must not become a roster of its bytes.
@@ -162,69 +172,54 @@ bool OfficeWorkbookReader::openWorkbook(const QString& path)
                               (csvFile || loadFilterOf(model) != toOUString(csv::filterName()));
         if (!workbook) {
             if (rejectLoad(d->connection, absolute, model))
-                d->lastError = QStringLiteral("文件有密码保护，请先在 Excel 中去掉密码再导入");
-            else
-                d->lastError = QStringLiteral("文件不是工作簿，或者已经损坏");
-            return false;
+                return failed(QStringLiteral("文件有密码保护，请先在 Excel 中去掉密码再导入"));
+            return failed(QStringLiteral("文件不是工作簿，或者已经损坏"));
         }
         d->workbook = model;
         d->workbookPath = absolute;
         d->sheetIndex = 0;
-        return true;
+        return {};
     });
 }
 
-bool OfficeWorkbookReader::selectWorksheet(int number)
+Result<> OfficeWorkbookReader::selectWorksheet(int number)
 {
-    d->lastError.clear();
-    if (!d->needWorkbook())
-        return false;
-    return d->guarded(QStringLiteral("无法选择工作表"), [&] {
+    if (Result<> open = d->needWorkbook(); !open)
+        return open;
+    return d->guarded(QStringLiteral("无法选择工作表"), [&]() -> Result<> {
         const Reference<container::XIndexAccess> sheets(
             Reference<sheet::XSpreadsheetDocument>(d->workbook, UNO_QUERY_THROW)->getSheets(), UNO_QUERY_THROW);
-        if (number < 1 || number > sheets->getCount()) {
-            d->lastError = QStringLiteral("工作簿中没有第 %1 个工作表").arg(number);
-            return false;
-        }
+        if (number < 1 || number > sheets->getCount())
+            return failed(QStringLiteral("工作簿中没有第 %1 个工作表").arg(number));
         d->sheetIndex = number - 1;
-        return true;
+        return {};
     });
 }
 
-std::optional<platform::SheetCell> OfficeWorkbookReader::readCell(const QString& address)
+Result<platform::SheetCell> OfficeWorkbookReader::readCell(const QString& address)
 {
-    d->lastError.clear();
-    if (!d->needWorkbook())
-        return std::nullopt;
+    if (Result<> open = d->needWorkbook(); !open)
+        return failed(open.error());
     const std::optional<CellPosition> position = parseCellAddress(address);
-    if (!position) {
-        d->lastError = QStringLiteral("单元格地址无效：%1").arg(address);
-        return std::nullopt;
-    }
-    std::optional<platform::SheetCell> cell;
-    d->guarded(QStringLiteral("无法读取单元格 %1").arg(address), [&] {
+    if (!position)
+        return failed(QStringLiteral("单元格地址无效：%1").arg(address));
+    return d->guarded(QStringLiteral("无法读取单元格 %1").arg(address), [&]() -> Result<platform::SheetCell> {
         const sal_Int32 column = position->column - 1;
         const sal_Int32 row = position->row - 1;
         const Reference<table::XCellRange> range = d->currentSheet()->getCellRangeByPosition(column, row, column, row);
         const Reference<text::XTextRange> text(d->currentSheet()->getCellByPosition(column, row), UNO_QUERY_THROW);
-        cell = d->cells().read(range, {{toQString(text->getString())}}).value(0).value(0);
-        return true;
+        return d->cells().read(range, {{toQString(text->getString())}}).value(0).value(0);
     });
-    return cell;
 }
 
-std::optional<platform::SheetCells> OfficeWorkbookReader::readUsedArea()
+Result<platform::SheetCells> OfficeWorkbookReader::readUsedArea()
 {
-    d->lastError.clear();
-    if (!d->needWorkbook())
-        return std::nullopt;
+    if (Result<> open = d->needWorkbook(); !open)
+        return failed(open.error());
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/vorvel-sheet-XXXXXX"));
-    if (!folder.isValid()) {
-        d->lastError = QStringLiteral("无法建立临时文件夹：%1").arg(folder.errorString());
-        return std::nullopt;
-    }
-    std::optional<platform::SheetCells> rows;
-    d->guarded(QStringLiteral("无法读取工作表"), [&] {
+    if (!folder.isValid())
+        return failed(QStringLiteral("无法建立临时文件夹：%1").arg(folder.errorString()), folder.errorString());
+    return d->guarded(QStringLiteral("无法读取工作表"), [&]() -> Result<platform::SheetCells> {
         // The first sheet is written to the very file named. Another one is
         // asked for by its number, and the office adds its name to the file
         // name, which works only in a UTF-8 locale (as Vorvel starts the
@@ -232,31 +227,23 @@ std::optional<platform::SheetCells> OfficeWorkbookReader::readUsedArea()
         storeTo(d->workbook, folder.filePath(QStringLiteral("sheet.csv")), csv::filterName(),
                 {property("FilterOptions", Any(toOUString(csv::exportOptions(d->sheetIndex == 0 ? 0 : d->sheetIndex + 1))))});
         const QStringList written = QDir(folder.path()).entryList(QDir::Files);
-        if (written.size() != 1) {
-            d->lastError = QStringLiteral("无法读取工作表：LibreOffice 没有写出它");
-            return false;
-        }
+        if (written.size() != 1)
+            return failed(QStringLiteral("无法读取工作表：LibreOffice 没有写出它"));
         QFile file(folder.filePath(written.front()));
-        if (!file.open(QIODevice::ReadOnly)) {
-            d->lastError = QStringLiteral("无法读取工作表：%1").arg(file.errorString());
-            return false;
-        }
+        if (!file.open(QIODevice::ReadOnly))
+            return failed(QStringLiteral("无法读取工作表：%1").arg(file.errorString()), file.errorString());
         // The texts as the office shows them, and beside them what the cells
         // hold, from A1 to the end of the used area.
         const platform::SheetTexts shown = csv::parse(QString::fromUtf8(file.readAll()));
-        if (shown.isEmpty()) {
-            rows = platform::SheetCells();  // a sheet without cells
-            return true;
-        }
+        if (shown.isEmpty())
+            return platform::SheetCells();  // a sheet without cells
         const Reference<sheet::XSheetCellCursor> cursor = d->currentSheet()->createCursor();
         Reference<sheet::XUsedAreaCursor>(cursor, UNO_QUERY_THROW)->gotoEndOfUsedArea(false);
         const table::CellRangeAddress end = Reference<sheet::XCellRangeAddressable>(cursor, UNO_QUERY_THROW)->getRangeAddress();
         const sal_Int32 lastColumn = std::max<sal_Int32>(end.EndColumn, sal_Int32(shown.front().size()) - 1);
         const sal_Int32 lastRow = std::max<sal_Int32>(end.EndRow, sal_Int32(shown.size()) - 1);
-        rows = d->cells().read(d->currentSheet()->getCellRangeByPosition(0, 0, lastColumn, lastRow), shown);
-        return true;
+        return d->cells().read(d->currentSheet()->getCellRangeByPosition(0, 0, lastColumn, lastRow), shown);
     });
-    return rows;
 }
 
 void OfficeWorkbookReader::closeWorkbook()
@@ -281,8 +268,6 @@ void OfficeWorkbookReader::quit()
     closeWorkbook();
 }
 
-QString OfficeWorkbookReader::lastError() const { return d->lastError; }
-
 void OfficeWorkbookReader::abort()
 {
     // Only the connection's thread-safe part: the engine's own state belongs
@@ -298,17 +283,16 @@ int OfficeWorkbookReader::officeDocumentCount()
 {
     if (!d->connection.isConnected())
         return -1;
-    int count = -1;
-    d->guarded(QStringLiteral("无法列出文档"), [&] {
+    const Result<int> count = d->guarded(QStringLiteral("无法列出文档"), [&]() -> Result<int> {
         const Reference<container::XEnumeration> components = d->connection.desktop()->getComponents()->createEnumeration();
-        count = 0;
+        int listed = 0;
         while (components->hasMoreElements()) {
             components->nextElement();
-            ++count;
+            ++listed;
         }
-        return true;
+        return listed;
     });
-    return count;
+    return count.value_or(-1);
 }
 
 }  // namespace vorvel::office

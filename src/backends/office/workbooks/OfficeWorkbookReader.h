@@ -22,14 +22,13 @@ public:
     explicit OfficeWorkbookReader(OfficeSettings settings);
     ~OfficeWorkbookReader() override;
 
-    bool start() override;
-    bool openWorkbook(const QString& path) override;
-    bool selectWorksheet(int number) override;
-    std::optional<platform::SheetCell> readCell(const QString& address) override;
-    std::optional<platform::SheetCells> readUsedArea() override;
+    Result<> start() override;
+    Result<> openWorkbook(const QString& path) override;
+    Result<> selectWorksheet(int number) override;
+    Result<platform::SheetCell> readCell(const QString& address) override;
+    Result<platform::SheetCells> readUsedArea() override;
     void closeWorkbook() override;
     void quit() override;
-    QString lastError() const override;
     void abort() override;
     QString takeNotice() override;
 

@@ -118,9 +118,9 @@ Result<> PdfExport::finish()
 {
     if (!joins())
         return {};
-    if (!m_joiner->join(m_files, m_target.mergedPath)) {
+    if (const Result<> joined = m_joiner->join(m_files, m_target.mergedPath); !joined) {
         // A full disk is the operator's to mend, so the message says so.
-        const QString why = m_joiner->lastError();
+        const QString why = joined.error().reason;
         const QString reason = QStringLiteral("无法生成合并的PDF %1").arg(m_target.mergedPath);
         return failed(why.startsWith(QStringLiteral("磁盘已满")) ? QStringLiteral("%1：%2").arg(reason, why) : reason, why);
     }

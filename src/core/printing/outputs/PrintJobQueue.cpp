@@ -23,10 +23,10 @@ PrintJobQueue::PrintJobQueue(SendWithOptions send)
 PrintJobQueue::PrintJobQueue(platform::Printers& printers)
     : PrintJobQueue([&printers](const QString& printer, const QString& pdf, const QString& title,
                                 const platform::JobOptions& options, QString* error) {
-        if (printers.printFile(printer, pdf, title, options))
-            return true;
-        *error = printers.lastError();
-        return false;
+        const Result<> sent = printers.printFile(printer, pdf, title, options);
+        if (!sent)
+            *error = sent.error().reason;
+        return sent.has_value();
     })
 {
 }

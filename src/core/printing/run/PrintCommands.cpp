@@ -69,12 +69,9 @@ void PrintCommands::previewRange() { run(MergeMode::Preview); }
 
 void PrintCommands::exportRange() { run(MergeMode::Export); }
 
-std::optional<RunOutcome> PrintCommands::batchPrint(const QList<int>& rows)
-{
-    return runRecords(MergeMode::Print, records(rows));
-}
+Refusable<RunOutcome> PrintCommands::batchPrint(const QList<int>& rows) { return runRecords(MergeMode::Print, records(rows)); }
 
-std::optional<RunOutcome> PrintCommands::batchExport(const QList<int>& rows, const PdfExportTarget& target)
+Refusable<RunOutcome> PrintCommands::batchExport(const QList<int>& rows, const PdfExportTarget& target)
 {
     m_exportTarget = target;
     return runRecords(MergeMode::Export, records(rows));
@@ -178,7 +175,7 @@ std::optional<PrintCommands::Tally> PrintCommands::runAndReport(MergeMode mode, 
     for (bool first = true;; first = false) {
         QElapsedTimer clock;
         clock.start();
-        const std::optional<RunOutcome> outcome = runRecords(mode, records(rows));
+        const Refusable<RunOutcome> outcome = runRecords(mode, records(rows));
         if (!outcome) {
             if (first)
                 return std::nullopt;
@@ -205,18 +202,18 @@ std::optional<PrintCommands::Tally> PrintCommands::runAndReport(MergeMode mode, 
     return tally;
 }
 
-std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<RunRecord>& records)
+Refusable<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<RunRecord>& records)
 {
     if (mode == MergeMode::Export)
         return exportRecords(records);
     const bool preview = mode == MergeMode::Preview;
     if (m_batchGate && !m_batchGate())
-        return std::nullopt;
+        return refused(RunRefusal::Kind::TemplateRefused);
     RunChecks checks({m_.binding, m_.producer.session(), m_.office, m_.dialogs, m_.progress});
     if (m_identicalAllowed)
         checks.allowIdenticalCertificates();
-    if (!checks.beforeRun(mode, int(records.size()), m_.roster.columnCount() - 1, knownTemplateText()))
-        return std::nullopt;
+    if (Refusable<> ready = checks.beforeRun(mode, int(records.size()), m_.roster.columnCount() - 1, knownTemplateText()); !ready)
+        return std::unexpected(ready.error());
     const PhotoSettings photos(m_.settings);
     const bool photo = preview ? photos.addPhoto() : photos.addPhotoWhenPrinting();
     JobPrinterScope printer(m_.binding, m_.dialogs);
@@ -225,7 +222,7 @@ std::optional<RunOutcome> PrintCommands::runRecords(MergeMode mode, const QList<
     if (!printer.activation().ok && !preview) {
         m_.progress.finish();  // the check's busy indicator, left for the run
         m_.dialogs.information(printer.activation().message);
-        return std::nullopt;
+        return refused(RunRefusal::Kind::PrinterNotSwitched);
     }
     const QString jobPrinter = m_.binding.jobPrinter();
     const platform::JobOptions jobOptions = TemplatePrintOptions(m_.settings).forTemplate(m_.binding.templatePath());
@@ -284,10 +281,10 @@ bool PrintCommands::askExportTarget(const QList<int>& rows)
     return true;
 }
 
-std::optional<RunOutcome> PrintCommands::exportRecords(const QList<RunRecord>& records)
+Refusable<RunOutcome> PrintCommands::exportRecords(const QList<RunRecord>& records)
 {
     if (!m_exportTarget)
-        return std::nullopt;
+        return refused(RunRefusal::Kind::OutputUnusable);
     PdfExportTarget target = *std::exchange(m_exportTarget, std::nullopt);
     target.inputs.append(m_.binding.templatePath());
     PdfExport pdfs(target, m_joiner);
@@ -295,15 +292,17 @@ std::optional<RunOutcome> PrintCommands::exportRecords(const QList<RunRecord>& r
     // is looked at.
     if (Result<> ready = pdfs.prepare(records); !ready) {
         m_.dialogs.information(ready.error().fullText());
-        return std::nullopt;
+        return refused(RunRefusal::Kind::OutputUnusable);
     }
     if (m_batchGate && !m_batchGate())
-        return std::nullopt;
+        return refused(RunRefusal::Kind::TemplateRefused);
     RunChecks checks({m_.binding, m_.producer.session(), m_.office, m_.dialogs, m_.progress});
     if (m_identicalAllowed)
         checks.allowIdenticalCertificates();
-    if (!checks.beforeRun(MergeMode::Export, int(records.size()), m_.roster.columnCount() - 1, knownTemplateText()))
-        return std::nullopt;
+    if (Refusable<> ready =
+            checks.beforeRun(MergeMode::Export, int(records.size()), m_.roster.columnCount() - 1, knownTemplateText());
+        !ready)
+        return std::unexpected(ready.error());
     FolderDelivery filed(pdfs);
     RunOutcome outcome = produceInto(filed, records, PhotoSettings(m_.settings).addPhotoWhenPrinting());
     if (pdfs.joins()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordRunner.h"
+#include "RunRefusal.h"
 #include "core/printing/outputs/Delivery.h"
 #include "core/printing/outputs/PdfExport.h"
 
@@ -85,9 +86,9 @@ public:
 
     // The command line's runs: these rows, no range boxes, and no report of
     // what failed (the caller gives its own). What became of each record;
-    // nothing when the run could not start, which the operator has been told.
-    std::optional<RunOutcome> batchPrint(const QList<int>& rows);
-    std::optional<RunOutcome> batchExport(const QList<int>& rows, const PdfExportTarget& target);
+    // refused when the run could not start, which the operator has been told.
+    Refusable<RunOutcome> batchPrint(const QList<int>& rows);
+    Refusable<RunOutcome> batchExport(const QList<int>& rows, const PdfExportTarget& target);
     // The command line's operator has said that a template without any
     // placeholder is meant: its runs do not ask.
     void allowIdenticalCertificates() { m_identicalAllowed = true; }
@@ -104,9 +105,9 @@ private:
     // the range start stored for the next start.
     void run(MergeMode mode);
     // The records on the template's printer (switched for the run and put
-    // back), previewed, or exported; nothing when the run cannot start,
+    // back), previewed, or exported; refused when the run cannot start,
     // which the operator has been told.
-    std::optional<RunOutcome> runRecords(MergeMode mode, const QList<RunRecord>& records);
+    Refusable<RunOutcome> runRecords(MergeMode mode, const QList<RunRecord>& records);
     // Tells the operator what did not go through; the details go to the log.
     // True when the operator chose to print those records again.
     bool report(MergeMode mode, const RunOutcome& outcome);
@@ -126,7 +127,7 @@ private:
     bool templateFits(MergeMode mode, QString* note);
     // Asks for the export's folder and whether to merge; false when cancelled.
     bool askExportTarget(const QList<int>& rows);
-    std::optional<RunOutcome> exportRecords(const QList<RunRecord>& records);
+    Refusable<RunOutcome> exportRecords(const QList<RunRecord>& records);
     // The records made on the offices the delivery's policy asks for, and
     // handed to it in record order.
     RunOutcome produceInto(Delivery& delivery, const QList<RunRecord>& records, bool photo);

@@ -15,13 +15,15 @@ RunChecks::RunChecks(Services services)
 {
 }
 
-bool RunChecks::beforeRun(MergeMode mode, int records, int valueColumns, const std::optional<QString>& knownText)
+Refusable<> RunChecks::beforeRun(MergeMode mode, int records, int valueColumns, const std::optional<QString>& knownText)
 {
     if (records <= 0)
-        return true;
+        return {};
     const bool print = mode == MergeMode::Print;
-    if (print && !printerAllowsPrinting())
-        return false;
+    if (print) {
+        if (Refusable<> printer = printerAllowsPrinting(); !printer)
+            return printer;
+    }
 
     TemplateCheck check;
     m_.progress.startBusy(QStringLiteral("正在检查模板"));
@@ -37,14 +39,14 @@ bool RunChecks::beforeRun(MergeMode mode, int records, int valueColumns, const s
     // When the run goes on, its own progress takes the busy indicator's
     // place; any box comes after the indicator has gone.
     if (!m_.progress.stopRequested() && !check.refusal && !check.officeDown && !askFirst)
-        return true;
+        return {};
     const bool stopped = m_.progress.stopRequested();
     m_.progress.finish();
     if (stopped)
-        return false;
+        return refused(RunRefusal::Kind::Stopped);
     if (check.refusal) {
         m_.dialogs.information(*check.refusal);
-        return false;
+        return refused(RunRefusal::Kind::TemplateUnusable);
     }
     if (check.officeDown) {
         // Hung while starting: the watchdog's words, then what the start said.
@@ -53,20 +55,23 @@ bool RunChecks::beforeRun(MergeMode mode, int records, int valueColumns, const s
             failure = {cut->reason, cut->detail + QStringLiteral("；") + failure.fullText()};
         m_.dialogs.information(QStringLiteral("办公软件无法使用，%1没有开始：%2")
                                    .arg(print ? QStringLiteral("打印") : QStringLiteral("预览"), failure.fullText()));
-        return false;
+        return refused(RunRefusal::Kind::OfficeDown);
     }
-    return m_.dialogs.question(
-        QStringLiteral("模板中没有任何占位符（如 |2|），%1 张证书将完全相同。\n仍要打印吗？").arg(records));
+    if (!m_.dialogs.question(QStringLiteral("模板中没有任何占位符（如 |2|），%1 张证书将完全相同。\n仍要打印吗？").arg(records)))
+        return refused(RunRefusal::Kind::Declined);
+    return {};
 }
 
-bool RunChecks::printerAllowsPrinting()
+Refusable<> RunChecks::printerAllowsPrinting()
 {
     const PrinterCheck printer = checkJobPrinter(m_.binding);
     if (printer.verdict == PrinterCheck::Verdict::Refuse) {
         m_.dialogs.information(printer.message);
-        return false;
+        return refused(RunRefusal::Kind::PrinterUnusable);
     }
-    return printer.verdict != PrinterCheck::Verdict::Ask || m_.dialogs.question(printer.message);
+    if (printer.verdict == PrinterCheck::Verdict::Ask && !m_.dialogs.question(printer.message))
+        return refused(RunRefusal::Kind::Declined);
+    return {};
 }
 
 void RunChecks::afterRun(const QString& printer, const QStringList& titles)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RunRefusal.h"
 #include "core/printing/outputs/Delivery.h"
 
 #include <QString>
@@ -31,13 +32,13 @@ public:
 
     explicit RunChecks(Services services);
 
-    // False when the run must not start: the operator has been told why,
+    // Refused when the run must not start: the operator has been told why,
     // or has answered No, or stopped the check. A template whose text was
     // read just before (`knownText`) opened then, so only its placeholders
     // are looked at again.
-    bool beforeRun(MergeMode mode, int records, int valueColumns, const std::optional<QString>& knownText = {});
+    Refusable<> beforeRun(MergeMode mode, int records, int valueColumns, const std::optional<QString>& knownText = {});
     // The printer part of beforeRun(), for a print of copies already made.
-    bool printerAllowsPrinting();
+    Refusable<> printerAllowsPrinting();
     // A template without any placeholder is printed without asking (the
     // command line, told so by its operator).
     void allowIdenticalCertificates() { m_identicalAllowed = true; }
