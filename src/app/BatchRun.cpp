@@ -149,7 +149,7 @@ int runBatch(Application& application, const BatchArguments& arguments)
     // A run that could not start has been explained already.
     if (!outcome) {
         removeFoldersMade(outFolder, madeForOut);
-        return refusalExitStatus(outcome.error().kind, arguments.command);
+        return refusalExitStatus(outcome.error().kind);
     }
     QStringList lines = runOutcomeLines(*outcome);
     if (print)

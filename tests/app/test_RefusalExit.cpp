@@ -1,5 +1,5 @@
 // The exit status of a command-line run that did not start, by why it did
-// not and by command.
+// not: what it was given cannot work (2), or its records did not go through (1).
 
 #include "app/RefusalExit.h"
 
@@ -12,21 +12,15 @@ TEST(RefusalExitTest, EveryKindOfRefusalHasItsExitStatus)
     using Kind = RunRefusal::Kind;
     const struct {
         Kind kind;
-        int print;
-        int exportRun;
+        int status;
     } table[] = {
-        {Kind::TemplateRefused, batchExit::badArguments, batchExit::badArguments},
-        {Kind::OutputUnusable, batchExit::badArguments, batchExit::badArguments},
-        {Kind::TemplateUnusable, batchExit::someFailed, batchExit::badArguments},
-        {Kind::OfficeDown, batchExit::someFailed, batchExit::badArguments},
-        {Kind::PrinterUnusable, batchExit::someFailed, batchExit::badArguments},
-        {Kind::PrinterNotSwitched, batchExit::someFailed, batchExit::badArguments},
-        {Kind::Declined, batchExit::someFailed, batchExit::badArguments},
-        {Kind::Stopped, batchExit::someFailed, batchExit::badArguments},
+        {Kind::TemplateRefused, batchExit::badArguments},  {Kind::OutputUnusable, batchExit::badArguments},
+        {Kind::TemplateUnusable, batchExit::badArguments}, {Kind::OfficeDown, batchExit::someFailed},
+        {Kind::PrinterUnusable, batchExit::someFailed},    {Kind::PrinterNotSwitched, batchExit::someFailed},
+        {Kind::Declined, batchExit::someFailed},           {Kind::Stopped, batchExit::someFailed},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(int(row.kind));
-        EXPECT_EQ(refusalExitStatus(row.kind, BatchArguments::Command::Print), row.print);
-        EXPECT_EQ(refusalExitStatus(row.kind, BatchArguments::Command::Export), row.exportRun);
+        EXPECT_EQ(refusalExitStatus(row.kind), row.status);
     }
 }
