@@ -5,6 +5,8 @@
 
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>
+
+#include <mutex>
 #endif
 
 namespace vorvel {
@@ -37,6 +39,17 @@ void released(QEvent* event)
 #endif
 }
 
+#if defined(__SANITIZE_THREAD__)
+// Qt guards its event queue with a lock ThreadSanitizer cannot see, so two
+// office threads posting at once would read as a race on the queue. This
+// lock, which it sees, orders the posting threads for it.
+std::mutex& postingLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+#endif
+
 void acquired(QEvent* event)
 {
 #if defined(__SANITIZE_THREAD__)
@@ -52,6 +65,9 @@ void HandBack::post(std::function<void()> call)
 {
     auto* event = new HandedBack(std::move(call));
     released(event);
+#if defined(__SANITIZE_THREAD__)
+    const std::lock_guard posting(postingLock());
+#endif
     QCoreApplication::postEvent(this, event);
 }
 
