@@ -17,12 +17,12 @@ inline QString officeFailureText(const QString& officeText)
     return platform::isOfficeDiskFull(officeText) ? QStringLiteral("磁盘已满，没有剩余空间，请腾出空间后再试") : officeText;
 }
 
-// Runs office calls (call gives a Result<>); an exception becomes a failure
-// whose reason is headed by what and whose detail is the office's own words.
-// A runtime failure may mean the office died, which is checked at once: then
-// officeLost() runs and gives the failure.
+// Runs office calls (call gives a Result of any value); an exception becomes
+// a failure whose reason is headed by what and whose detail is the office's
+// own words. A runtime failure may mean the office died, which is checked at
+// once: then officeLost(the office's words) gives the failure.
 template <typename Call, typename Lost>
-Result<> guardedOfficeCall(OfficeConnection& connection, const QString& what, Call call, Lost officeLost)
+auto guardedOfficeCall(OfficeConnection& connection, const QString& what, Call call, Lost officeLost) -> decltype(call())
 {
     const auto failedWith = [&](const QString& officeText) {
         return failed(QStringLiteral("%1：%2").arg(what, officeFailureText(officeText)), officeText);
@@ -31,35 +31,13 @@ Result<> guardedOfficeCall(OfficeConnection& connection, const QString& what, Ca
         return call();
     } catch (const css::uno::RuntimeException& e) {
         if (!connection.confirmAlive())
-            return failed(officeLost());
+            return failed(officeLost(message(e)));
         return failedWith(message(e));
     } catch (const css::uno::Exception& e) {
         return failedWith(message(e));
     } catch (const std::exception& e) {
         return failedWith(QString::fromLocal8Bit(e.what()));
     }
-}
-
-// The same for calls that give false with the reason in error; every failure
-// becomes false with the reason kept in error, officeLost() saying so itself.
-template <typename Call, typename Lost>
-bool guardedCall(OfficeConnection& connection, QString& error, const QString& what, Call call, Lost officeLost)
-{
-    error.clear();
-    bool done = false;
-    const Result<> guarded = guardedOfficeCall(
-        connection, what,
-        [&]() -> Result<> {
-            done = call();
-            return {};
-        },
-        [&] {
-            officeLost();
-            return Failure{error};
-        });
-    if (!guarded)
-        error = guarded.error().reason;
-    return guarded && done;
 }
 
 }  // namespace vorvel::office

@@ -40,7 +40,7 @@ struct OfficeDocumentEngine::Private {
     template <typename Call>
     Result<> guarded(const QString& what, Call call)
     {
-        return guardedOfficeCall(connection, what, call, [this] { return officeLost(); });
+        return guardedOfficeCall(connection, what, call, [this](const QString&) { return officeLost(); });
     }
     // What read() takes from an open document of the office.
     template <typename Value, typename Read>

@@ -56,28 +56,16 @@ struct OfficeWorkbookReader::Private {
 
     Result<> needWorkbook() const;
     Reference<sheet::XSpreadsheet> currentSheet();
-    // Runs office calls: what they throw becomes a failure headed by `what`;
-    // a runtime failure may mean the office died, which is checked at once.
+    // Runs office calls (see guardedOfficeCall); an office that died drops
+    // its workbook.
     template <typename Call>
     auto guarded(const QString& what, Call call) -> decltype(call())
     {
-        const auto thrown = [&](const QString& officeText) {
-            return failed(QStringLiteral("%1：%2").arg(what, officeFailureText(officeText)), officeText);
-        };
-        try {
-            return call();
-        } catch (const css::uno::RuntimeException& e) {
-            if (!connection.confirmAlive()) {
-                forgetWorkbook();
-                return failed(QStringLiteral("LibreOffice 已经退出或崩溃；下次导入时将重新启动"), message(e),
-                              Failure::Kind::OfficeDown);
-            }
-            return thrown(message(e));
-        } catch (const css::uno::Exception& e) {
-            return thrown(message(e));
-        } catch (const std::exception& e) {
-            return thrown(QString::fromLocal8Bit(e.what()));
-        }
+        return guardedOfficeCall(connection, what, call, [this](const QString& officeText) {
+            forgetWorkbook();
+            return Failure{QStringLiteral("LibreOffice 已经退出或崩溃；下次导入时将重新启动"), officeText,
+                           Failure::Kind::OfficeDown};
+        });
     }
     void forgetWorkbook();
     WorkbookCells& cells();
