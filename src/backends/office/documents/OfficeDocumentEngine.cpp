@@ -72,7 +72,7 @@ struct OfficeDocumentEngine::Private {
 
 namespace {
 
-Failure notOpen() { return {QStringLiteral("文档已经关闭或不存在")}; }
+Failure notOpen() { return {QStringLiteral("文档已经关闭或不存在"), {}, Failure::Kind::Other}; }
 
 }  // namespace
 
@@ -114,7 +114,7 @@ Failure OfficeDocumentEngine::Private::officeLost()
 {
     forgetDocuments();
     connection.drop();
-    return {QStringLiteral("LibreOffice 已经退出或崩溃；下次连接时将重新启动")};
+    return {QStringLiteral("LibreOffice 已经退出或崩溃；下次连接时将重新启动"), {}, Failure::Kind::Other};
 }
 
 OfficeDocumentEngine::OfficeDocumentEngine(OfficeSettings settings)
