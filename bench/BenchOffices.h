@@ -117,6 +117,18 @@ public:
     {
         return timed(times.otherNs, [&] { return m_office.documentFontNames(document); });
     }
+    Result<int> pageCount() override
+    {
+        return timed(times.otherNs, [&] { return m_office.pageCount(); });
+    }
+    Result<QString> batchObstacle(const QString& templatePath, const QStringList& findTexts) override
+    {
+        return timed(times.otherNs, [&] { return m_office.batchObstacle(templatePath, findTexts); });
+    }
+    Result<> drawTogether(const QString& templatePath, const QStringList& copies, const QString& pdf) override
+    {
+        return timed(times.pdfNs, [&] { return m_office.drawTogether(templatePath, copies, pdf); });
+    }
     void abort() override { m_office.abort(); }
     QString takeNotice() override { return m_office.takeNotice(); }
 

@@ -4,6 +4,7 @@
 #include "support/PagePng.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <optional>
 
@@ -195,6 +196,45 @@ Result<> FakeDocumentEngine::exportPdf(const QString& pdfPath)
     if (Result<> written = writeFile(pdfPath, (*d)->text.toUtf8()); !written)
         return written;
     exported.append({(*d)->path, (*d)->text, pdfPath});
+    return {};
+}
+
+Result<int> FakeDocumentEngine::pageCount()
+{
+    if (Result<> begun = begin(QStringLiteral("pageCount"), {}); !begun)
+        return failed(begun.error());
+    const Result<Document*> d = active();
+    if (!d)
+        return failed(d.error());
+    return int((*d)->text.count(u'\f')) + 1;
+}
+
+Result<QString> FakeDocumentEngine::batchObstacle(const QString& templatePath, const QStringList& findTexts)
+{
+    if (Result<> begun = begin(QStringLiteral("batchObstacle"), QStringList{templatePath} + findTexts); !begun)
+        return failed(begun.error());
+    if (!QFileInfo(templatePath).isFile())
+        return failed(QStringLiteral("cannot open %1").arg(templatePath));
+    return batchObstacleText;
+}
+
+Result<> FakeDocumentEngine::drawTogether(const QString& templatePath, const QStringList& copyPaths, const QString& pdfPath)
+{
+    if (Result<> begun = begin(QStringLiteral("drawTogether"), QStringList{templatePath, pdfPath} + copyPaths); !begun)
+        return begun;
+    if (!QFileInfo(templatePath).isFile())
+        return failed(QStringLiteral("cannot open %1").arg(templatePath));
+    QStringList texts;
+    for (const QString& copy : copyPaths) {
+        QFile file(copy);
+        const std::optional<QString> text = file.open(QIODevice::ReadOnly) ? documentText(file.readAll()) : std::nullopt;
+        if (!text)
+            return failed(QStringLiteral("cannot open %1").arg(copy));
+        texts.append(*text);
+    }
+    if (Result<> written = writeFile(pdfPath, texts.join(u'\f').toUtf8()); !written)
+        return written;
+    drawnTogether.append(copyPaths);
     return {};
 }
 

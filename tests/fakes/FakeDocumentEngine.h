@@ -56,6 +56,13 @@ public:
     Result<> renderFirstPage(const QString& pngPath, int widthPixels) override;
     // The fonts a test gave the document's file in fontsOf.
     Result<QStringList> documentFontNames(platform::DocumentRef document) override;
+    // Pages are the pieces of the text between form feeds ("\f").
+    Result<int> pageCount() override;
+    // batchObstacleText, for a template that is there.
+    Result<QString> batchObstacle(const QString& templatePath, const QStringList& findTexts) override;
+    // The copies' texts joined by form feeds, so each copy's pages follow the
+    // last one's.
+    Result<> drawTogether(const QString& templatePath, const QStringList& copyPaths, const QString& pdfPath) override;
     // Ends the "office": a hanging call fails, as does the next call, which
     // finds the office gone.
     void abort() override { m_hang.end(); }
@@ -90,6 +97,10 @@ public:
     // Every document drawn as a "PDF", which holds the document's text.
     QList<Exported> exported;
     QStringList renderedPages;
+    // The copies of every drawTogether() that drew them, call by call.
+    QList<QStringList> drawnTogether;
+    // What batchObstacle() says stands in the way of drawing copies together.
+    QString batchObstacleText;
     int officeStarts = 0;
     // Called at the start of every call with the operation's name, on the
     // calling thread: a test makes an office slow this way.

@@ -83,6 +83,19 @@ public:
     // document without text.
     virtual Result<QStringList> documentFontNames(DocumentRef document) = 0;
 
+    // The number of pages the active document has, laid out as it would be
+    // drawn now.
+    virtual Result<int> pageCount() = 0;
+    // Why saved copies of the template, with these placeholders filled,
+    // cannot be drawn together page for page as each alone (headers with a
+    // placeholder, notes numbered on, page numbers counted over the whole
+    // document, ...); empty when they can.
+    virtual Result<QString> batchObstacle(const QString& templatePath, const QStringList& findTexts) = 0;
+    // Draws saved copies of the template into one PDF, one after another,
+    // each starting on a page of its own and drawn page for page as it would
+    // be alone. Fails for a missing copy. Leaves the active document as it was.
+    virtual Result<> drawTogether(const QString& templatePath, const QStringList& copyPaths, const QString& pdfPath) = 0;
+
     // A message for the operator from the calls so far that did not fail
     // them, given once: for instance that the word processor had to leave a
     // file of the shared temporary folder that another account holds. Empty

@@ -106,6 +106,21 @@ Result<> WordSession::closeDocument(platform::DocumentRef document)
     return run<void>(QStringLiteral("无法关闭文档"), [&] { return m_engine.closeDocument(document); });
 }
 
+Result<int> WordSession::pageCount()
+{
+    return run<int>(QStringLiteral("无法计算页数"), [&] { return m_engine.pageCount(); });
+}
+
+Result<QString> WordSession::batchObstacle(const QString& templatePath, const QStringList& findTexts)
+{
+    return run<QString>(QStringLiteral("无法检查模板"), [&] { return m_engine.batchObstacle(templatePath, findTexts); });
+}
+
+Result<> WordSession::drawTogether(const QString& templatePath, const QStringList& copyPaths, const QString& pdfPath)
+{
+    return run<void>(QStringLiteral("无法生成打印内容"), [&] { return m_engine.drawTogether(templatePath, copyPaths, pdfPath); });
+}
+
 Result<> WordSession::addPictureShape(const platform::PictureShape& shape)
 {
     return run<void>(QStringLiteral("无法添加照片"), [&] { return m_engine.addPictureShape(shape); });

@@ -39,6 +39,14 @@ public:
     // The active document as it is now, drawn into a PDF file for a printer.
     Result<> exportPdf(const QString& pdfPath);
     Result<> closeDocument(platform::DocumentRef document);
+    // The active document's pages, laid out as they would be drawn.
+    Result<int> pageCount();
+    // Why saved copies of the template cannot be drawn together; empty when
+    // they can.
+    Result<QString> batchObstacle(const QString& templatePath, const QStringList& findTexts);
+    // Saved copies of the template drawn one after another into one PDF, each
+    // page for page as alone.
+    Result<> drawTogether(const QString& templatePath, const QStringList& copyPaths, const QString& pdfPath);
 
     // The photo step of the merge: a picture-filled shape on the active document.
     Result<> addPictureShape(const platform::PictureShape& shape);

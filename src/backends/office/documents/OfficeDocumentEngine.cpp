@@ -294,6 +294,15 @@ Result<QStringList> OfficeDocumentEngine::documentFontNames(platform::DocumentRe
     });
 }
 
+Result<int> OfficeDocumentEngine::pageCount() { return failed(QStringLiteral("BATCH-TODO")); }
+
+Result<QString> OfficeDocumentEngine::batchObstacle(const QString&, const QStringList&) { return QStringLiteral("BATCH-TODO"); }
+
+Result<> OfficeDocumentEngine::drawTogether(const QString&, const QStringList&, const QString&)
+{
+    return failed(QStringLiteral("BATCH-TODO"));
+}
+
 void OfficeDocumentEngine::abort()
 {
     // Only the connection's thread-safe part: the engine's own state belongs

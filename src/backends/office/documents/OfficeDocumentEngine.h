@@ -57,6 +57,9 @@ public:
     Result<> addPictureShape(const platform::PictureShape& shape) override;
     Result<> renderFirstPage(const QString& pngPath, int widthPixels) override;
     Result<QStringList> documentFontNames(platform::DocumentRef document) override;
+    Result<int> pageCount() override;
+    Result<QString> batchObstacle(const QString& templatePath, const QStringList& findTexts) override;
+    Result<> drawTogether(const QString& templatePath, const QStringList& copyPaths, const QString& pdfPath) override;
     void abort() override;
     QString takeNotice() override;
 
