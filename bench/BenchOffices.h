@@ -8,6 +8,7 @@
 #include "app/ProgramTiming.h"
 #include "backends/office/connection/LaneOffice.h"
 #include "backends/office/documents/OfficeDocumentEngine.h"
+#include "backends/pdf/QpdfSplitter.h"
 #include "core/printing/merge/RecordJobs.h"
 #include "core/printing/merge/RecordProducer.h"
 #include "core/printing/outputs/PrintJobQueue.h"
@@ -159,7 +160,7 @@ struct BenchOffices {
         : firstOffice(first)
         , session(firstOffice)
         , jobs(settings)
-        , producer(session)
+        , producer(session, &splitter)
         , lanes(
               {&thread, &producer},
               [this, first](int lane) {
@@ -213,6 +214,7 @@ struct BenchOffices {
     TimedOffice firstOffice;
     WordSession session;
     RecordJobs jobs;
+    platform::QpdfSplitter splitter;
     RecordProducer producer;
     OfficeThread thread;
     QList<TimedOffice*> extra;  // owned by the lanes

@@ -1,7 +1,10 @@
 // An export of 200 records to PDF files, as 导出PDF... and `vorvel export` do
 // it: the real commands, lanes and offices (one per core unless
 // VORVEL_BENCH_OFFICES says otherwise), with and without the merged PDF,
-// and a run with photos on the certificates. Prints "name: value" lines.
+// and a run with photos on the certificates. The copies drawn together in
+// batches and drawn one by one are timed in the same run, round for round
+// in turn, so that their ratio holds however busy the machine is. Prints
+// "name: value" lines.
 
 #include "BenchOffices.h"
 #include "backends/pdf/QpdfJoiner.h"
@@ -24,6 +27,10 @@ namespace {
 constexpr int kRecords = 200;
 constexpr int kPhotoRecords = 100;
 constexpr int kRounds = 3;
+
+struct StepTimesByWay {
+    bench::StepTimes batched, unbatched;
+};
 
 QList<int> firstRows(int count)
 {
@@ -97,15 +104,26 @@ int main(int argc, char** argv)
     const double programStart = bench::residentMb(::getpid());
 
     offices.resetTimes();
-    QList<double> plain;
-    QList<double> merged;
+    // Batched and one by one in turn: each round's records/s and the
+    // offices' CPU ms per record.
+    QList<double> batched, unbatched, ratios, batchedCpu, unbatchedCpu;
+    StepTimesByWay times;
     for (int i = 0; i < kRounds; ++i) {
-        const double seconds = exportRun(kRecords, false);
-        if (seconds < 0)
-            return 1;
-        plain.append(kRecords / seconds);
+        for (const bool together : {true, false}) {
+            commands.setRecordsPerBatch(together ? RecordRunner::kRecordsPerBatch : 1);
+            const double cpuBefore = offices.cpuMs();
+            offices.resetTimes();
+            const double seconds = exportRun(kRecords, false);
+            if (seconds < 0)
+                return 1;
+            (together ? batched : unbatched).append(kRecords / seconds);
+            (together ? batchedCpu : unbatchedCpu).append((offices.cpuMs() - cpuBefore) / kRecords);
+            (together ? times.batched : times.unbatched) += offices.times();
+        }
+        ratios.append(batched.back() / unbatched.back());
     }
-    const bench::StepTimes plainTimes = offices.times();
+    commands.setRecordsPerBatch(RecordRunner::kRecordsPerBatch);
+    QList<double> merged;
     for (int i = 0; i < kRounds; ++i) {
         const double seconds = exportRun(kRecords, true);
         if (seconds < 0)
@@ -126,10 +144,17 @@ int main(int argc, char** argv)
     }
 
     print("offices", offices.all().size());
-    print("export_records_per_s", median(plain));
+    print("records_per_batch", RecordRunner::kRecordsPerBatch);
+    print("export_records_per_s", median(batched));
+    print("export_unbatched_records_per_s", median(unbatched));
+    print("batch_speedup", median(ratios));
+    print("office_cpu_ms", median(batchedCpu));
+    print("office_cpu_unbatched_ms", median(unbatchedCpu));
     print("export_merged_records_per_s", median(merged));
     print("join_200_s", median(joins));
-    bench::printSteps(plainTimes, kRecords * kRounds);
+    // The steps of the batched way; drawing is what batches change.
+    bench::printSteps(times.batched, kRecords * kRounds);
+    print("pdf_unbatched_ms", times.unbatched.pdfNs * 1e-6 / (kRecords * kRounds));
     offices.printMemory(officeStart);
     print("program_rss_start_mb", programStart);
     print("program_rss_end_mb", bench::residentMb(::getpid()));

@@ -32,7 +32,7 @@ Application::Application(const QString& programFolder, Backends backends)
     , m_session(*m_backends.documents)
     , m_printJobs(*m_backends.jobPrinters)
     , m_jobs(m_settings)
-    , m_producer(m_session)
+    , m_producer(m_session, m_backends.pdfSplitter.get())
     , m_lanes({&m_office, &m_producer}, m_backends.laneDocuments, OfficeLanes::coreCount())
     , m_commands({m_roster, m_range, m_binding, m_jobs, m_producer, m_settings, *m_backends.dialogs, *m_backends.progress,
                   m_office, m_printJobs})

@@ -5,6 +5,7 @@
 #include "core/platform/DocumentEngine.h"
 #include "core/platform/FontResolver.h"
 #include "core/platform/PdfJoiner.h"
+#include "core/platform/PdfSplitter.h"
 #include "core/platform/Printers.h"
 #include "core/platform/Progress.h"
 #include "core/platform/Shell.h"
@@ -56,6 +57,9 @@ struct Backends {
     // The clock and tickers of the office watchdogs and of the roster's
     // delayed save; none: the program's (programTiming()).
     platform::Timing timing = {};
+    // Cuts a PDF of copies drawn together into each record's; none: every
+    // copy is drawn alone.
+    std::shared_ptr<platform::PdfSplitter> pdfSplitter = nullptr;
 };
 
 // The program's objects, built once in main() on top of the back ends and

@@ -7,6 +7,7 @@
 #include "backends/office/documents/OfficeFontResolver.h"
 #include "backends/office/workbooks/OfficeWorkbookReader.h"
 #include "backends/pdf/QpdfJoiner.h"
+#include "backends/pdf/QpdfSplitter.h"
 
 namespace vorvel {
 
@@ -17,7 +18,7 @@ Backends programBackends(std::shared_ptr<platform::Dialogs> dialogs, std::shared
     // and the first merge or import starts it, not the program's start.
     const office::OfficeSettings officeSettings =
         office::withSharedMemoryLimit(office::OfficeSettings::forCurrentUser(), OfficeLanes::coreCount());
-    return Backends{
+    Backends backends{
         std::move(dialogs),
         std::move(clipboard),
         std::move(shell),
@@ -34,6 +35,8 @@ Backends programBackends(std::shared_ptr<platform::Dialogs> dialogs, std::shared
             return std::make_unique<office::OfficeDocumentEngine>(office::laneOfficeSettings(officeSettings, lane));
         },
     };
+    backends.pdfSplitter = std::make_shared<platform::QpdfSplitter>();
+    return backends;
 }
 
 }  // namespace vorvel

@@ -81,7 +81,7 @@ PrintRig::PrintRig(const QString& programFolder, const office::OfficeSettings& o
     , session(engine)
     , binding(settings, printers, dialogs, shell)
     , recordJobs(settings)
-    , producer(session)
+    , producer(session, &splitter)
     , commands({roster, range, binding, recordJobs, producer, settings, dialogs, progress, office, printJobs})
 {
     commands.setPreviewPresenter(&preview);

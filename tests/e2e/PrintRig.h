@@ -2,6 +2,7 @@
 
 #include "backends/cups/CupsPrinters.h"
 #include "backends/office/documents/OfficeDocumentEngine.h"
+#include "backends/pdf/QpdfSplitter.h"
 #include "core/printing/merge/RecordJobs.h"
 #include "core/printing/merge/RecordProducer.h"
 #include "core/printing/outputs/PrintJobQueue.h"
@@ -63,6 +64,8 @@ struct PrintRig {
     RosterModel roster;
     PrintRange range;
     RecordJobs recordJobs;
+    // The program's: copies drawn together are cut apart with qpdf.
+    platform::QpdfSplitter splitter;
     RecordProducer producer;
     PrintCommands commands;
 };

@@ -14,6 +14,7 @@
 #include "backends/office/OfficeTestRun.h"
 #include "backends/office/workbooks/OfficeWorkbookReader.h"
 #include "backends/pdf/QpdfJoiner.h"
+#include "backends/pdf/QpdfSplitter.h"
 #include "core/printing/run/OfficeLanes.h"
 #include "support/PdfPages.h"
 
@@ -191,14 +192,20 @@ struct BatchProgram {
     BatchProgram(const QString& programFolder, OfficeTestRun& office)
     {
         const office::OfficeSettings settings = office.settings();
-        app = std::make_unique<Application>(
-            programFolder,
-            Backends{std::make_shared<platform::ConsoleDialogs>(err), std::make_shared<platform::NoClipboard>(),
-                     std::make_shared<platform::NoShell>(), std::make_shared<platform::CupsPrinters>(),
-                     std::make_shared<platform::CupsPrinters>(), std::make_shared<platform::ConsoleProgress>(err, false),
-                     std::make_shared<office::OfficeDocumentEngine>(settings),
-                     std::make_shared<office::OfficeWorkbookReader>(settings), nullptr, std::make_shared<platform::QpdfJoiner>(),
-                     [&office](int lane) { return std::make_unique<office::OfficeDocumentEngine>(office.laneSettings(lane)); }});
+        Backends backends{
+            std::make_shared<platform::ConsoleDialogs>(err),
+            std::make_shared<platform::NoClipboard>(),
+            std::make_shared<platform::NoShell>(),
+            std::make_shared<platform::CupsPrinters>(),
+            std::make_shared<platform::CupsPrinters>(),
+            std::make_shared<platform::ConsoleProgress>(err, false),
+            std::make_shared<office::OfficeDocumentEngine>(settings),
+            std::make_shared<office::OfficeWorkbookReader>(settings),
+            nullptr,
+            std::make_shared<platform::QpdfJoiner>(),
+            [&office](int lane) { return std::make_unique<office::OfficeDocumentEngine>(office.laneSettings(lane)); }};
+        backends.pdfSplitter = std::make_shared<platform::QpdfSplitter>();
+        app = std::make_unique<Application>(programFolder, std::move(backends));
     }
     ~BatchProgram()
     {

@@ -13,6 +13,7 @@
 #include "core/worker/OfficeThread.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeDocumentEngine.h"
+#include "fakes/FakePdfSplitter.h"
 #include "fakes/FakePreview.h"
 #include "fakes/FakePrinters.h"
 #include "fakes/FakeProgress.h"
@@ -39,7 +40,9 @@ struct CommandsRig {
     WordSession session{engine};
     TemplateBinding binding{settings, printers, dialogs, shell};
     RecordJobs recordJobs{settings};
-    RecordProducer producer{session};
+    // As in the program, fresh copies of a crossing are drawn together.
+    FakePdfSplitter splitter;
+    RecordProducer producer{session, &splitter};
     SteppedTime officeTime;
     OfficeThread office;
     PrintJobQueue printJobs{printers};

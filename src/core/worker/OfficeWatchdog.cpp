@@ -123,6 +123,12 @@ std::optional<Failure> OfficeWatchdog::jobEnded()
     return cut;
 }
 
+bool OfficeWatchdog::jobWinding() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stopSeen.has_value() || m_cut.has_value();
+}
+
 Failure OfficeWatchdog::hungFailure(int limitMs, bool starting)
 {
     return {QStringLiteral("办公软件没有响应"),

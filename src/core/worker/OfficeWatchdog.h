@@ -52,6 +52,9 @@ public:
     // jobEnded() tells what cut it short, if anything did.
     void jobBegins(const platform::Progress* stop);
     std::optional<Failure> jobEnded();
+    // Any thread: the job in hand should end as soon as it can, because the
+    // operator asked to stop or the office was ended.
+    bool jobWinding() const;
 
     // The failures a cut job is reported with. An office that hung while it
     // started is one that cannot be had.

@@ -86,7 +86,7 @@ TEST_F(ExportTest, CancellingTheFolderOrAnsweringNoToTheMerge)
 TEST_F(ExportTest, AFailedRecordAndAFailedMergeAreTold)
 {
     prepare(kEight);
-    engine.failCall(QStringLiteral("exportPdf"));
+    engine.failCall(QStringLiteral("saveActiveDocument"));
     joiner.failWith = QStringLiteral("no space left");
     dialogs.folderAnswers = {out()};
     dialogs.answers = {true};

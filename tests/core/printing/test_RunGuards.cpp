@@ -46,7 +46,8 @@ TEST_F(GuardTest, AHungOfficeCostsOneRecordAndAFreshOnePrintsTheRest)
 {
     prepare(kFour);
     printRecords(1, 1);
-    engine.hangDuring(QStringLiteral("exportPdf"));
+    // Record 2 hangs, in the middle of the crossing of records 2 to 4.
+    engine.hangDuring(QStringLiteral("saveActiveDocument"));
     printRecords(2, 4);
     EXPECT_EQ(printers.jobTexts(), (QStringList{QStringLiteral("1班:甲"), QStringLiteral("3班:丙"), QStringLiteral("4班:丁")}));
     ASSERT_EQ(dialogs.messages.size(), 1);

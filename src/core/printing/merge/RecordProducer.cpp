@@ -1,10 +1,14 @@
 #include "RecordProducer.h"
 
 #include "CopyIntoPlace.h"
+#include "core/platform/PdfSplitter.h"
 #include "core/word/WordSession.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace vorvel {
 
@@ -25,9 +29,15 @@ Result<> copyTemplate(const QString& templatePath, const QString& copyPath)
 
 }  // namespace
 
-RecordProducer::RecordProducer(WordSession& session)
+RecordProducer::RecordProducer(WordSession& session, platform::PdfSplitter* splitter)
     : m_session(session)
+    , m_splitter(splitter)
 {
+}
+
+Failure RecordProducer::notFinished()
+{
+    return {QStringLiteral("已按要求停止"), QStringLiteral("这条记录还没有完成"), Failure::Kind::Stopped};
 }
 
 void RecordProducer::closeKept()
@@ -111,6 +121,128 @@ Result<platform::Produced> RecordProducer::draw(const platform::RecordJob& job)
     if (!drawn)
         return failed(drawn.error());
     return platform::Produced{job.copyPath, job.drawingPath};
+}
+
+QList<Result<platform::Produced>> RecordProducer::produceAll(const QList<platform::RecordJob>& jobs, const CarryOn& carryOn)
+{
+    QList<Result<platform::Produced>> results(jobs.size(), failed(notFinished()));
+    // Fresh copies of one template, drawn together when there are several
+    // and the template allows it; any other job as ever, alone.
+    QList<qsizetype> batch;
+    for (qsizetype i = 0; i < jobs.size(); ++i) {
+        if (drawnTogether(jobs.at(i)) && (batch.isEmpty() || jobs.at(i).templatePath == jobs.at(batch.front()).templatePath))
+            batch.append(i);
+    }
+    if (batch.size() < 2 || !carryOn() || !templateAllowsBatch(jobs.at(batch.front())))
+        batch.clear();
+    QList<qsizetype> members;
+    QList<int> pages;
+    for (qsizetype i = 0; i < jobs.size() && carryOn(); ++i) {
+        const platform::RecordJob& job = jobs.at(i);
+        if (!batch.contains(i)) {
+            results[i] = produce(job);
+            continue;
+        }
+        closeKept();
+        const Result<int> filled = fillForBatch(job);
+        if (!filled) {
+            results[i] = failed(filled.error());
+            continue;
+        }
+        members.append(i);
+        pages.append(*filled);
+    }
+    if (!members.isEmpty())
+        drawBatch(jobs, members, pages, results, carryOn);
+    // A job that did not go through leaves no drawing behind.
+    for (qsizetype i = 0; i < jobs.size(); ++i) {
+        if (!results.at(i) && !jobs.at(i).drawingPath.isEmpty())
+            QFile::remove(jobs.at(i).drawingPath);
+    }
+    return results;
+}
+
+bool RecordProducer::drawnTogether(const platform::RecordJob& job) const
+{
+    // A photo is anchored to the page, which a shared document cannot keep
+    // apart from the next copy's.
+    return m_splitter && !job.templatePath.isEmpty() && job.drawing == platform::Drawing::Pdf && !job.keepOpen && !job.photo;
+}
+
+Result<int> RecordProducer::fillForBatch(const platform::RecordJob& job)
+{
+    if (Result<> copied = copyTemplate(job.templatePath, job.copyPath); !copied)
+        return failed(copied.error());
+    if (Result<> connected = m_session.connect(); !connected)
+        return failed(connected.error());
+    const Result<platform::DocumentRef> document = m_session.openDocument(job.copyPath);
+    if (!document)
+        return failed(document.error());
+    Result<int> pages = [&]() -> Result<int> {
+        if (Result<> active = m_session.activateDocument(*document); !active)
+            return failed(active.error());
+        for (const platform::Replacement& step : job.replacements) {
+            if (Result<bool> replaced = m_session.replaceText(*document, step.find, step.replacement); !replaced)
+                return failed(replaced.error());
+        }
+        if (Result<> saved = m_session.saveActiveDocument(); !saved)
+            return failed(saved.error());
+        return m_session.pageCount();
+    }();
+    (void)m_session.closeDocument(*document);
+    return pages;
+}
+
+bool RecordProducer::templateAllowsBatch(const platform::RecordJob& job)
+{
+    QStringList finds;
+    for (const platform::Replacement& step : job.replacements)
+        finds.append(step.find);
+    // Asked once per template as it is now, not once per batch.
+    const QString asking =
+        QStringList{job.templatePath, QString::number(QFileInfo(job.templatePath).lastModified().toMSecsSinceEpoch()),
+                    finds.join(u'\n')}
+            .join(u'\n');
+    if (asking != m_askedAbout) {
+        if (!m_session.connect())
+            return false;
+        const Result<QString> obstacle = m_session.batchObstacle(job.templatePath, finds);
+        // A template that cannot be looked at is drawn copy by copy.
+        m_batchAllowed = obstacle && obstacle->isEmpty();
+        m_askedAbout = obstacle ? asking : QString();
+    }
+    return m_batchAllowed;
+}
+
+void RecordProducer::drawBatch(const QList<platform::RecordJob>& jobs, const QList<qsizetype>& members, const QList<int>& pages,
+                               QList<Result<platform::Produced>>& results, const CarryOn& carryOn)
+{
+    const platform::RecordJob& first = jobs.at(members.front());
+    if (members.size() > 1 && carryOn()) {
+        QStringList copies;
+        QStringList drawings;
+        for (const qsizetype i : members) {
+            copies.append(jobs.at(i).copyPath);
+            drawings.append(jobs.at(i).drawingPath);
+        }
+        // Beside the jobs' own drawings, in their private folder.
+        QTemporaryFile batch(QFileInfo(first.drawingPath).dir().filePath(QStringLiteral("batch-XXXXXX.pdf")));
+        bool together = batch.open();
+        batch.close();
+        together = together && m_session.drawTogether(first.templatePath, copies, batch.fileName()) &&
+                   m_splitter->split(batch.fileName(), pages, drawings);
+        if (together) {
+            for (const qsizetype i : members)
+                results[i] = platform::Produced{jobs.at(i).copyPath, jobs.at(i).drawingPath};
+            return;
+        }
+    }
+    // Each saved copy drawn alone, as it is.
+    for (const qsizetype i : members) {
+        if (!carryOn())
+            break;
+        results[i] = draw(jobs.at(i));
+    }
 }
 
 }  // namespace vorvel

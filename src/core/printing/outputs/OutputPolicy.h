@@ -10,6 +10,9 @@ struct OutputPolicy {
     platform::Drawing drawing = platform::Drawing::Pdf;
     bool keepOpen = false;      // the copy stays open in the office after its job
     bool sharesOffices = true;  // a large run spreads over several offices
+    // Several fresh copies may be drawn in one export and cut apart after:
+    // the office pays for starting a PDF once per batch, not per record.
+    bool drawsTogether = true;
 };
 
 }  // namespace vorvel

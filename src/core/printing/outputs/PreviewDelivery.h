@@ -17,7 +17,7 @@ public:
     PreviewDelivery(PreviewPresenter* presenter, QString note);
 
     static constexpr OutputPolicy kPolicy{
-        .drawing = platform::Drawing::FirstPagePicture, .keepOpen = true, .sharesOffices = false};
+        .drawing = platform::Drawing::FirstPagePicture, .keepOpen = true, .sharesOffices = false, .drawsTogether = false};
     OutputPolicy policy() const override { return kPolicy; }
     Result<> deliver(const RunRecord& record, const platform::Produced& produced) override;
 

@@ -48,7 +48,7 @@ QList<OfficeLane> OfficeLanes::forRun(const OutputPolicy& output, int records)
         if (!extra->engine)
             break;
         extra->session = std::make_unique<WordSession>(*extra->engine);
-        extra->producer = std::make_unique<RecordProducer>(*extra->session);
+        extra->producer = std::make_unique<RecordProducer>(*extra->session, m_first.producer->splitter());
         extra->thread = std::make_unique<OfficeThread>();
         // A call of this office that hangs ends this office, no other.
         extra->thread->watchdog().setEndOffice([engine = extra->engine.get()] { engine->abort(); });

@@ -254,13 +254,15 @@ RunOutcome PrintCommands::produceInto(Delivery& delivery, const QList<RunRecord>
     const QList<OfficeLane> lanes =
         m_lanes ? m_lanes->forRun(output, int(records.size())) : QList<OfficeLane>{{&m_.office, &m_.producer}};
     const QString templatePath = m_.binding.templatePath();
+    // Several records cross at once only where the office can draw them together.
+    const int perCrossing = output.drawsTogether && m_.producer.splitter() ? m_recordsPerBatch : 1;
     const auto makeJob = [&](const RunRecord& record) {
         return m_.jobs.forRecord(output, templatePath, record.name, record.values, photo);
     };
-    RunOutcome outcome =
-        RecordRunner(lanes, m_.progress).run(records, makeJob, [&](const RunRecord& record, const platform::Produced& produced) {
-            return delivery.deliver(record, produced);
-        });
+    RunOutcome outcome = RecordRunner(lanes, m_.progress, perCrossing)
+                             .run(records, makeJob, [&](const RunRecord& record, const platform::Produced& produced) {
+                                 return delivery.deliver(record, produced);
+                             });
     delivery.finish(outcome);
     return outcome;
 }

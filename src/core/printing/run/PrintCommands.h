@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -68,6 +69,9 @@ public:
     void setQueueWatch(PrintQueueWatch* watch) { m_watch = watch; }
     // What joins an export's PDFs into one; none: no merged PDF is offered.
     void setPdfJoiner(platform::PdfJoiner* joiner) { m_joiner = joiner; }
+    // How many records of a print or export cross to an office at once, to
+    // be drawn together; 1 draws each copy alone (what benches compare).
+    void setRecordsPerBatch(int records) { m_recordsPerBatch = std::max(1, records); }
 
     void printAll();
     void printRange();
@@ -140,6 +144,7 @@ private:
     TemplateReview* m_check = nullptr;
     OfficeLanes* m_lanes = nullptr;
     platform::PdfJoiner* m_joiner = nullptr;
+    int m_recordsPerBatch = RecordRunner::kRecordsPerBatch;
     PrintQueueWatch* m_watch = nullptr;
     // The jobs of the last print run that the print system took, in order.
     QStringList m_sentTitles;

@@ -8,9 +8,11 @@
 #include "core/worker/WaitForEvent.h"
 
 #include <QEventLoop>
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace vorvel {
 
@@ -30,15 +32,17 @@ Failure hungFailure(const Failure& cut, const Failure& call)
     return failure;
 }
 
-// One record's job on a lane's office thread; nothing escapes.
-Result<platform::Produced> produceOn(const OfficeLane& lane, const platform::RecordJob& job)
+// One crossing's jobs on a lane's office thread; nothing escapes.
+QList<Result<platform::Produced>> produceOn(const OfficeLane& lane, const QList<platform::RecordJob>& jobs)
 {
+    const OfficeWatchdog& watchdog = lane.thread->watchdog();
     try {
-        return lane.producer->produce(job);
+        return lane.producer->produceAll(jobs, [&watchdog] { return !watchdog.jobWinding(); });
     } catch (const std::exception& e) {
-        return failed(QStringLiteral("处理这条记录时出错"), QString::fromLocal8Bit(e.what()));
+        return QList<Result<platform::Produced>>(jobs.size(),
+                                                 failed(QStringLiteral("处理这条记录时出错"), QString::fromLocal8Bit(e.what())));
     } catch (...) {
-        return failed(QStringLiteral("处理这条记录时出错"));
+        return QList<Result<platform::Produced>>(jobs.size(), failed(QStringLiteral("处理这条记录时出错")));
     }
 }
 
@@ -48,11 +52,12 @@ Result<platform::Produced> produceOn(const OfficeLane& lane, const platform::Rec
 // at its office's calls and at 停止 while the lane is at work.
 class LaneRun {
 public:
-    LaneRun(const QList<RunRecord>& records, const QList<OfficeLane>& lanes, platform::Progress& progress,
+    LaneRun(const QList<RunRecord>& records, const QList<OfficeLane>& lanes, platform::Progress& progress, int perCrossing,
             const RecordRunner::MakeJob& makeJob, const RecordRunner::Deliver& deliver)
         : m_records(records)
         , m_lanes(lanes)
         , m_progress(progress)
+        , m_perCrossing(std::max(1, perCrossing))
         , m_makeJob(makeJob)
         , m_deliver(deliver)
         , m_busy(lanes.size(), false)
@@ -81,66 +86,118 @@ public:
 private:
     bool anyLaneUp() const { return m_down.contains(false); }
 
-    // Gives each free lane a record: one whose office went down on another
-    // lane first, else the next one, unless the run is ending or too many
-    // finished copies wait for an earlier one.
+    // Gives each free lane its records: those whose office went down on
+    // another lane first, else the next ones, unless the run is ending or
+    // too many finished copies wait for an earlier one.
     void handOut()
     {
+        if (m_ending) {
+            // Records waiting for another office are not reached either.
+            for (const qsizetype waiting : m_retry)
+                m_results.emplace(waiting, failed(RecordProducer::notFinished()));
+            m_retry.clear();
+        }
         for (qsizetype lane = 0; lane < m_lanes.size(); ++lane) {
             if (m_busy.at(lane) || m_down.at(lane))
                 continue;
-            qsizetype index = 0;
-            if (!m_retry.empty()) {
-                index = *m_retry.begin();
+            QList<qsizetype> indexes;
+            while (!m_retry.empty() && indexes.size() < m_perCrossing) {
+                indexes.append(*m_retry.begin());
                 m_retry.erase(m_retry.begin());
-            } else {
-                if (m_ending || m_next >= m_records.size() || m_next - m_delivered >= kHeldPerLane * m_lanes.size())
-                    return;
-                if (!m_progress.advance(int(m_next + 1), m_records.at(m_next).name)) {
-                    m_ending = true;
-                    m_outcome.stopped = true;
-                    return;
-                }
-                index = m_next++;
             }
-            start(lane, index);
+            if (indexes.isEmpty()) {
+                const qsizetype wanted = crossingSize();
+                while (indexes.size() < wanted) {
+                    if (!m_progress.advance(int(m_next + 1), m_records.at(m_next).name)) {
+                        m_ending = true;
+                        m_outcome.stopped = true;
+                        break;
+                    }
+                    indexes.append(m_next++);
+                }
+            }
+            if (indexes.isEmpty())
+                return;
+            start(lane, indexes);
         }
     }
 
-    void start(qsizetype lane, qsizetype index)
+    // How many of the next records one free lane takes: a full crossing
+    // while there are plenty, else a fair share of what is left, so that no
+    // lane ends the run alone with a long crossing.
+    qsizetype crossingSize() const
     {
-        Result<platform::RecordJob> job = m_makeJob(m_records.at(index));
-        if (!job) {
-            // Nothing for the office to do: the record failed on this side.
-            m_results.emplace(index, failed(job.error()));
-            return;
+        const qsizetype held = std::max<qsizetype>(kHeldPerLane, 2 * m_perCrossing) * m_lanes.size();
+        if (m_ending || m_next >= m_records.size() || m_next - m_delivered >= held)
+            return 0;
+        const qsizetype left = m_records.size() - m_next;
+        const qsizetype lanesUp = std::max<qsizetype>(1, m_down.count(false));
+        // Not so small that the batch is not worth it.
+        const qsizetype least = std::min(left, std::max<qsizetype>(1, m_perCrossing / 2));
+        return std::clamp<qsizetype>((left + lanesUp - 1) / lanesUp, least, m_perCrossing);
+    }
+
+    void start(qsizetype lane, const QList<qsizetype>& indexes)
+    {
+        QList<qsizetype> crossing;
+        QList<platform::RecordJob> jobs;
+        for (const qsizetype index : indexes) {
+            Result<platform::RecordJob> job = m_makeJob(m_records.at(index));
+            if (!job) {
+                // Nothing for the office to do: the record failed on this side.
+                m_results.emplace(index, failed(job.error()));
+                continue;
+            }
+            crossing.append(index);
+            jobs.append(std::move(*job));
         }
+        if (jobs.isEmpty())
+            return;
         m_busy[lane] = true;
         ++m_inFlight;
         const OfficeLane onLane = m_lanes.at(lane);
         onLane.thread->watchdog().jobBegins(&m_progress);
-        onLane.thread->post([this, onLane, lane, index, job = std::move(*job)] {
-            const Result<platform::Produced> produced = produceOn(onLane, job);
-            m_back.post([this, lane, index, produced] { finished(lane, index, produced); });
+        onLane.thread->post([this, onLane, lane, crossing, jobs = std::move(jobs)] {
+            const QList<Result<platform::Produced>> produced = produceOn(onLane, jobs);
+            m_back.post([this, lane, crossing, produced] { finished(lane, crossing, produced); });
         });
     }
 
-    // On the GUI thread, as each lane finishes a record.
-    void finished(qsizetype lane, qsizetype index, Result<platform::Produced> merged)
+    // On the GUI thread, as each lane finishes a crossing.
+    void finished(qsizetype lane, const QList<qsizetype>& crossing, const QList<Result<platform::Produced>>& produced)
     {
         m_busy[lane] = false;
         --m_inFlight;
         m_woken = true;
         m_loop.quit();
+        const std::optional<Failure> cut = m_lanes.at(lane).thread->watchdog().jobEnded();
+        for (qsizetype i = 0; i < crossing.size(); ++i)
+            settle(lane, crossing.at(i), produced.value(i, failed(RecordProducer::notFinished())), cut);
+    }
+
+    // One record's result of a crossing, with what cut the crossing short.
+    void settle(qsizetype lane, qsizetype index, Result<platform::Produced> merged, const std::optional<Failure>& cut)
+    {
+        const bool unfinished = !merged && merged.error().kind == Failure::Kind::Stopped;
         // A copy finished before the office was ended still counts.
-        if (const std::optional<Failure> cut = m_lanes.at(lane).thread->watchdog().jobEnded(); cut && !merged) {
+        if (!merged && cut) {
             if (cut->kind == Failure::Kind::Stopped) {
-                m_ending = true;
-                m_outcome.stopped = true;
+                windDown();
                 m_results.emplace(index, failed(*cut));
                 return;
             }
+            // The records the hung office had not come to yet go to a fresh
+            // one, once; the one it hung on is reported as such. An office
+            // that hung while starting cannot be had for any of them.
+            if (merged.error().kind == Failure::Kind::Stopped && cut->kind == Failure::Kind::OfficeHung &&
+                m_retriedAfterHang.insert(index).second) {
+                m_retry.insert(index);
+                return;
+            }
             merged = failed(hungFailure(*cut, merged.error()));
+        } else if (!merged && merged.error().kind == Failure::Kind::Stopped) {
+            // The crossing ended early because the operator asked to stop.
+            windDown();
         }
         if (!merged && merged.error().officeDown()) {
             // An office that cannot be started takes no more records; another
@@ -154,8 +211,21 @@ private:
             for (const qsizetype waiting : m_retry)
                 m_results.emplace(waiting, merged);
             m_retry.clear();
+            // One record tells why; those its crossing had not come to are
+            // not reached, as those never handed out.
+            if (unfinished && std::exchange(m_noOfficeTold, true)) {
+                m_results.emplace(index, failed(RecordProducer::notFinished()));
+                return;
+            }
+            m_noOfficeTold = true;
         }
         m_results.emplace(index, merged);
+    }
+
+    void windDown()
+    {
+        m_ending = true;
+        m_outcome.stopped = true;
     }
 
     // True when anything was delivered.
@@ -183,6 +253,7 @@ private:
     const QList<RunRecord>& m_records;
     const QList<OfficeLane> m_lanes;
     platform::Progress& m_progress;
+    const qsizetype m_perCrossing;
     const RecordRunner::MakeJob& m_makeJob;
     const RecordRunner::Deliver& m_deliver;
 
@@ -193,18 +264,21 @@ private:
     QList<bool> m_down;
     int m_inFlight = 0;
     bool m_ending = false;
+    bool m_noOfficeTold = false;
     qsizetype m_next = 0;       // the first record not handed out yet
     qsizetype m_delivered = 0;  // the first record not delivered yet
     std::set<qsizetype> m_retry;
+    std::set<qsizetype> m_retriedAfterHang;
     std::map<qsizetype, Result<platform::Produced>> m_results;
     RunOutcome m_outcome;
 };
 
 }  // namespace
 
-RecordRunner::RecordRunner(QList<OfficeLane> lanes, platform::Progress& progress)
+RecordRunner::RecordRunner(QList<OfficeLane> lanes, platform::Progress& progress, int perCrossing)
     : m_lanes(std::move(lanes))
     , m_progress(progress)
+    , m_perCrossing(perCrossing)
 {
 }
 
@@ -213,7 +287,7 @@ RunOutcome RecordRunner::run(const QList<RunRecord>& records, const MakeJob& mak
     if (records.isEmpty())
         return {};
     m_progress.start(int(records.size()));
-    RunOutcome outcome = LaneRun(records, m_lanes, m_progress, makeJob, deliver).run();
+    RunOutcome outcome = LaneRun(records, m_lanes, m_progress, m_perCrossing, makeJob, deliver).run();
     m_progress.finish();
     return outcome;
 }

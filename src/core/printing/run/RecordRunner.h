@@ -44,9 +44,10 @@ struct RunOutcome {
 };
 
 // Takes the records of a run through the office lanes, with the progress on
-// the GUI thread. Each record's job is made on the GUI thread as its lane
-// becomes free (`makeJob`) and crosses to the lane's office thread once, as
-// one call; the next record goes to whichever lane is free, so several
+// the GUI thread. The records' jobs are made on the GUI thread as a lane
+// becomes free (`makeJob`) and cross to the lane's office thread together,
+// as one call of up to `perCrossing` jobs (which the office may draw in one
+// export); the next records go to whichever lane is free, so several
 // offices work side by side. Each finished copy is handed to `deliver` on the
 // GUI thread in record order, a copy finished early being held until those
 // before it are delivered: the print command queues it for the printer, the
@@ -57,13 +58,19 @@ public:
     using MakeJob = std::function<Result<platform::RecordJob>(const RunRecord&)>;
     using Deliver = std::function<Result<>(const RunRecord&, const platform::Produced&)>;
 
-    RecordRunner(QList<OfficeLane> lanes, platform::Progress& progress);
+    // Records per crossing for runs whose copies may be drawn together:
+    // measured with bench_export, where the office's cost per record stops
+    // falling, and small enough that the first print job leaves early.
+    static constexpr int kRecordsPerBatch = 8;
+
+    RecordRunner(QList<OfficeLane> lanes, platform::Progress& progress, int perCrossing = 1);
 
     RunOutcome run(const QList<RunRecord>& records, const MakeJob& makeJob, const Deliver& deliver);
 
 private:
     QList<OfficeLane> m_lanes;
     platform::Progress& m_progress;
+    int m_perCrossing;
 };
 
 }  // namespace vorvel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/platform/PdfSplitter.h"
+
+#include <QFile>
+#include <QList>
+#include <numeric>
+
+namespace vorvel::test {
+
+// Cuts the fake office's "PDFs", whose pages are the pieces of their text
+// between form feeds, and records every cut; fails while failWith holds a
+// reason.
+class FakePdfSplitter : public platform::PdfSplitter {
+public:
+    Result<> split(const QString& input, const QList<int>& pageCounts, const QStringList& outputs) override
+    {
+        splits.append(outputs);
+        if (!failWith.isEmpty())
+            return failed(failWith);
+        QFile file(input);
+        if (!file.open(QIODevice::ReadOnly))
+            return failed(QStringLiteral("读取 %1 时出错：%2").arg(input, file.errorString()));
+        const QStringList pages = QString::fromUtf8(file.readAll()).split(u'\f');
+        if (pageCounts.size() != outputs.size() || std::accumulate(pageCounts.begin(), pageCounts.end(), 0) != pages.size())
+            return failed(QStringLiteral("PDF %1 有 %2 页").arg(input).arg(pages.size()));
+        qsizetype next = 0;
+        for (qsizetype i = 0; i < outputs.size(); ++i) {
+            QFile out(outputs.at(i));
+            const QByteArray piece = pages.mid(next, pageCounts.at(i)).join(u'\f').toUtf8();
+            next += pageCounts.at(i);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(piece) != piece.size())
+                return failed(out.errorString());
+        }
+        return {};
+    }
+
+    QList<QStringList> splits;
+    QString failWith;
+};
+
+}  // namespace vorvel::test
