@@ -143,6 +143,8 @@ TEST_F(GuardRunTest, AStoppedOfficeCostsItsRecordAndAFreshOnePrintsTheRest)
     HangingOfficeProgress hanging(rig->engine, 3);
     PrintCommands commands({rig->roster, rig->range, rig->binding, rig->recordJobs, rig->producer, rig->settings, rig->dialogs,
                             hanging, rig->office, rig->printJobs});
+    // A record per crossing, so that the office stops between two records.
+    commands.setRecordsPerBatch(1);
     int guiTicks = 0;
     QTimer gui;
     QObject::connect(&gui, &QTimer::timeout, [&] { ++guiTicks; });
@@ -182,6 +184,8 @@ TEST_F(GuardRunTest, StopAnswersWithinASecondWhileTheOfficeIsStopped)
     HangingOfficeProgress hanging(rig->engine, 2);
     PrintCommands commands({rig->roster, rig->range, rig->binding, rig->recordJobs, rig->producer, rig->settings, rig->dialogs,
                             hanging, rig->office, rig->printJobs});
+    // A record per crossing, so that the office stops between two records.
+    commands.setRecordsPerBatch(1);
     // 停止 half a second after the office stopped answering.
     QElapsedTimer sinceStop;
     QTimer press;

@@ -54,7 +54,10 @@ Result<> writePieces(const QString& input, const QList<int>& pageCounts, const Q
 Result<> QpdfSplitter::split(const QString& input, const QList<int>& pageCounts, const QStringList& outputs)
 {
     if (pageCounts.size() != outputs.size() || outputs.isEmpty())
-        return failed(QStringLiteral("PDF %1 的拆分方式不对：%2 段页数对应 %3 个文件").arg(input).arg(pageCounts.size()).arg(outputs.size()));
+        return failed(QStringLiteral("PDF %1 的拆分方式不对：%2 段页数对应 %3 个文件")
+                          .arg(input)
+                          .arg(pageCounts.size())
+                          .arg(outputs.size()));
     for (const int count : pageCounts) {
         if (count < 1)
             return failed(QStringLiteral("PDF %1 的拆分方式不对：每个文件至少一页").arg(input));

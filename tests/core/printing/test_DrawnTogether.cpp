@@ -87,8 +87,7 @@ TEST_F(DrawnTogetherTest, OneExportForTheCrossingEachRecordsPdfPageForPageItsCop
     EXPECT_EQ(count(QStringLiteral("exportPdf")), 0);
     EXPECT_EQ(count(QStringLiteral("batchObstacle")), 1);
     EXPECT_TRUE(engine.openDocuments().isEmpty()) << "nothing left open in the office";
-    EXPECT_EQ(QDir(QFileInfo(list.front().drawingPath).path()).entryList({QStringLiteral("batch-*")}, QDir::Files),
-              QStringList{})
+    EXPECT_EQ(QDir(QFileInfo(list.front().drawingPath).path()).entryList({QStringLiteral("batch-*")}, QDir::Files), QStringList{})
         << "the batch's own PDF is gone";
 
     producer.produceAll(jobsFor(3), [] { return true; });
@@ -259,7 +258,9 @@ TEST_F(BatchedRunTest, CrossingsOfSeveralRecordsAreDeliveredInRecordOrderEachAsD
     ASSERT_NE(extraEngine, nullptr);
     EXPECT_FALSE(extraEngine->drawnTogether.isEmpty()) << "both offices drew batches";
     EXPECT_FALSE(firstEngine.drawnTogether.isEmpty());
-    EXPECT_EQ(firstEngine.operations().count(QStringLiteral("exportPdf")) + extraEngine->operations().count(QStringLiteral("exportPdf")), 0);
+    EXPECT_EQ(firstEngine.operations().count(QStringLiteral("exportPdf")) +
+                  extraEngine->operations().count(QStringLiteral("exportPdf")),
+              0);
     EXPECT_LE(firstThread.crossings() - before, quint64(kRecords / 2)) << "records cross several at a time";
     EXPECT_EQ(progress.steps.size(), kRecords);
 }
