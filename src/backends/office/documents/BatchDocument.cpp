@@ -217,7 +217,7 @@ void appendCopy(const Reference<text::XText>& body, const QString& copyPath, boo
 }  // namespace
 
 Result<> drawCopiesTogether(OfficeConnection& connection, const QString& templatePath, const QStringList& copyPaths,
-                           const QString& pdfPath)
+                            const QString& pdfPath)
 {
     for (const QString& path : QStringList{templatePath} + copyPaths) {
         if (!QFileInfo(path).isFile())

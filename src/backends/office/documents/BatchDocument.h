@@ -15,6 +15,6 @@ namespace vorvel::office {
 // after another. Fails in the operator's words for a missing file; failures
 // of the office are thrown. Documents already loaded are not touched.
 Result<> drawCopiesTogether(OfficeConnection& connection, const QString& templatePath, const QStringList& copyPaths,
-                           const QString& pdfPath);
+                            const QString& pdfPath);
 
 }  // namespace vorvel::office

@@ -47,8 +47,8 @@ bool countsAllPages(const Reference<text::XTextFieldsSupplier>& supplier)
 
 bool hasPageAnchoredShape(const Reference<frame::XModel>& model)
 {
-    const Reference<container::XIndexAccess> shapes(
-        Reference<drawing::XDrawPageSupplier>(model, UNO_QUERY_THROW)->getDrawPage(), UNO_QUERY_THROW);
+    const Reference<container::XIndexAccess> shapes(Reference<drawing::XDrawPageSupplier>(model, UNO_QUERY_THROW)->getDrawPage(),
+                                                    UNO_QUERY_THROW);
     for (sal_Int32 i = 0; i < shapes->getCount(); ++i) {
         const Reference<beans::XPropertySet> shape(shapes->getByIndex(i), UNO_QUERY);
         text::TextContentAnchorType anchor = text::TextContentAnchorType_AT_PARAGRAPH;
