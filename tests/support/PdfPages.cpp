@@ -63,6 +63,11 @@ QString pdfPageText(const QString& pdf, int page)
                                                 QStringLiteral("-l"), number, pdf, QStringLiteral("-")});
 }
 
+QString pdfDocumentText(const QString& pdf)
+{
+    return output(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+}
+
 QString streamText(std::FILE* stream)
 {
     std::fflush(stream);

@@ -15,6 +15,9 @@ int pdfPageCount(const QString& pdf);
 // The text of one page of a PDF, from 1 (pdftotext).
 QString pdfPageText(const QString& pdf, int page);
 
+// The text of a whole PDF, each page ended by a form feed (pdftotext).
+QString pdfDocumentText(const QString& pdf);
+
 // Everything written to a stream so far, read back from its start.
 QString streamText(std::FILE* stream);
 

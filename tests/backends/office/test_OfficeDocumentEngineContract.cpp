@@ -69,7 +69,7 @@ public:
         return test::fixtureCopy(m_run, QStringLiteral("contract.doc"), contractFodt(), file(name));
     }
     QString file(const QString& name) const { return m_folder.filePath(name); }
-    static QString pdfText(const QString& pdfPath) { return test::pdfPageText(pdfPath, 1); }
+    static QString pdfText(const QString& pdfPath) { return test::pdfDocumentText(pdfPath); }
 
 private:
     test::OfficeTestRun& m_run = test::OfficeTestRun::instance();

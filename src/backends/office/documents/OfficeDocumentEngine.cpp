@@ -1,5 +1,7 @@
 #include "OfficeDocumentEngine.h"
 
+#include "BatchDocument.h"
+#include "BatchObstacle.h"
 #include "CloseModel.h"
 #include "DocumentFonts.h"
 #include "DocumentPool.h"
@@ -9,6 +11,7 @@
 #include "LoadTextDocument.h"
 #include "OfficeDocument.h"
 #include "OpenDocuments.h"
+#include "PageCount.h"
 #include "PictureShapeInserter.h"
 #include "StoreDocument.h"
 #include "backends/office/connection/GuardedCall.h"
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <memory>
 
 using namespace css;
@@ -294,13 +298,53 @@ Result<QStringList> OfficeDocumentEngine::documentFontNames(platform::DocumentRe
     });
 }
 
-Result<int> OfficeDocumentEngine::pageCount() { return failed(QStringLiteral("BATCH-TODO")); }
-
-Result<QString> OfficeDocumentEngine::batchObstacle(const QString&, const QStringList&) { return QStringLiteral("BATCH-TODO"); }
-
-Result<> OfficeDocumentEngine::drawTogether(const QString&, const QStringList&, const QString&)
+Result<int> OfficeDocumentEngine::pageCount()
 {
-    return failed(QStringLiteral("BATCH-TODO"));
+    const Result<OfficeDocument*> document = d->active();
+    if (!document)
+        return failed(document.error());
+    int pages = 0;
+    const Result<> counted = d->guarded(QStringLiteral("无法统计页数"), [&]() -> Result<> {
+        (*document)->settle();
+        pages = laidOutPageCount((*document)->model);
+        return {};
+    });
+    if (!counted)
+        return failed(counted.error());
+    return pages;
+}
+
+Result<QString> OfficeDocumentEngine::batchObstacle(const QString& templatePath, const QStringList& findTexts)
+{
+    if (Result<> connected = d->needConnection(); !connected)
+        return failed(connected.error());
+    const QString absolute = QFileInfo(templatePath).absoluteFilePath();
+    if (!QFileInfo(absolute).isFile())
+        return failed(QStringLiteral("文件不存在：%1").arg(templatePath));
+    QString obstacle;
+    const Result<> read = d->guarded(QStringLiteral("无法检查模板 %1").arg(templatePath), [&]() -> Result<> {
+        // A document of its own: the engine's documents stay as they are.
+        const Result<Reference<frame::XModel>> model = loadTextDocument(d->connection, absolute, templatePath);
+        if (!model)
+            return failed(model.error());
+        const auto close = qScopeGuard([&] {
+            d->connection.clients().remove(absolute);
+            closeModel(*model);
+        });
+        obstacle = batchObstacleOf(*model, findTexts);
+        return {};
+    });
+    if (!read)
+        return failed(read.error());
+    return obstacle;
+}
+
+Result<> OfficeDocumentEngine::drawTogether(const QString& templatePath, const QStringList& copyPaths, const QString& pdfPath)
+{
+    if (Result<> connected = d->needConnection(); !connected)
+        return connected;
+    return d->guarded(QStringLiteral("无法生成 PDF %1").arg(pdfPath),
+                      [&] { return drawCopiesTogether(d->connection, templatePath, copyPaths, pdfPath); });
 }
 
 void OfficeDocumentEngine::abort()

@@ -45,7 +45,8 @@ inline QString contractFont() { return QStringLiteral("DejaVu Sans"); }
 //   QString contractDocument(const QString& name);  // a fresh file of the
 //       contract document, its text in contractFont(), in a private folder
 //   QString file(const QString& name);              // a path in that folder
-//   QString pdfText(const QString& pdfPath);        // what a PDF shows
+//   QString pdfText(const QString& pdfPath);        // what a PDF shows, its
+//       pages each ended by a form feed
 template <typename Subject>
 class DocumentEngineContract : public ::testing::Test {
 protected:
@@ -296,6 +297,62 @@ TYPED_TEST_P(DocumentEngineContract, AddsAPictureThatCanBeReadAndDrawsTheFirstPa
     EXPECT_TRUE(succeeded(engine.saveActiveDocument())) << "a document with a picture is saved as any other";
 }
 
+// The pages of a PDF the subject draws, as its text shows them.
+template <typename Subject>
+QStringList pagesOf(Subject& subject, const QString& pdfPath)
+{
+    QStringList pages = subject.pdfText(pdfPath).split(u'\f');
+    if (!pages.isEmpty() && pages.last().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+TYPED_TEST_P(DocumentEngineContract, DrawsSavedCopiesTogetherPageForPageAsEachAlone)
+{
+    auto& engine = *this->engine;
+    const QString templatePath = this->subject.contractDocument(QStringLiteral("together.doc"));
+    QStringList copies;
+    QStringList pagesAlone;
+    int pagesCounted = 0;
+    platform::DocumentRef last;
+    for (int record = 1; record <= 3; ++record) {
+        copies.append(this->subject.contractDocument(QStringLiteral("together-%1.doc").arg(record)));
+        last = reported(engine.openDocument(copies.last()));
+        ASSERT_FALSE(last.isEmpty());
+        ASSERT_TRUE(succeeded(engine.activateDocument(last)));
+        ASSERT_EQ(reported(engine.replaceText(last, QStringLiteral("|1|"), QStringLiteral("Record%1").arg(record))), true);
+        ASSERT_TRUE(succeeded(engine.saveActiveDocument()));
+        const int pages = reported(engine.pageCount());
+        EXPECT_GE(pages, 1);
+        pagesCounted += pages;
+        const QString alone = this->subject.file(QStringLiteral("together-%1.pdf").arg(record));
+        ASSERT_TRUE(succeeded(engine.exportPdf(alone)));
+        pagesAlone += pagesOf(this->subject, alone);
+        // The last copy stays open and active through the drawing.
+        if (record < 3)
+            ASSERT_TRUE(succeeded(engine.closeDocument(last)));
+    }
+
+    const QString joined = this->subject.file(QStringLiteral("together.pdf"));
+    ASSERT_TRUE(succeeded(engine.drawTogether(templatePath, copies, joined)));
+    EXPECT_EQ(pagesOf(this->subject, joined), pagesAlone);
+    EXPECT_EQ(pagesAlone.size(), pagesCounted);
+    EXPECT_TRUE(pagesAlone.join(u'\f').contains(QStringLiteral("Record3"))) << "each copy drawn as filled";
+
+    const QString again = this->subject.file(QStringLiteral("together-3-again.pdf"));
+    ASSERT_TRUE(succeeded(engine.exportPdf(again))) << "the active document is still there";
+    EXPECT_EQ(pagesOf(this->subject, again).join(u'\f'),
+              pagesAlone.mid(pagesAlone.size() - reported(engine.pageCount())).join(u'\f'));
+    EXPECT_TRUE(succeeded(engine.closeDocument(last)));
+
+    const QString none = this->subject.file(QStringLiteral("none.pdf"));
+    const Result<> missing =
+        engine.drawTogether(templatePath, {copies.first(), this->subject.file(QStringLiteral("无此副本.doc"))}, none);
+    ASSERT_FALSE(missing);
+    EXPECT_FALSE(missing.error().reason.isEmpty());
+    EXPECT_FALSE(QFile::exists(none));
+}
+
 TYPED_TEST_P(DocumentEngineContract, BeforeConnectNoCallWorks)
 {
     const std::unique_ptr<platform::DocumentEngine> fresh = this->subject.makeEngine();
@@ -310,6 +367,7 @@ REGISTER_TYPED_TEST_SUITE_P(DocumentEngineContract, OpensADocumentAndRefusesAFil
                             ReplacesLiterallyAndCaseSensitivelyAndTellsWhetherAnythingWasReplaced,
                             ReachesAndReadsEveryPlaceOfTheDocument, SavesTheActiveDocumentToItsFileAndDrawsItAsItIsNow,
                             KeepsDocumentsApartAndSavesTheActiveOne, ADocumentThatIsNotOpenFailsEveryCallWithWhy,
-                            NamesTheFontsTheTextIsSetIn, AddsAPictureThatCanBeReadAndDrawsTheFirstPage, BeforeConnectNoCallWorks);
+                            NamesTheFontsTheTextIsSetIn, AddsAPictureThatCanBeReadAndDrawsTheFirstPage,
+                            DrawsSavedCopiesTogetherPageForPageAsEachAlone, BeforeConnectNoCallWorks);
 
 }  // namespace vorvel::test
