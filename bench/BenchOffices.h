@@ -126,7 +126,8 @@ public:
     {
         return timed(times.otherNs, [&] { return m_office.batchObstacle(templatePath, findTexts); });
     }
-    Result<> drawTogether(const QString& templatePath, const QStringList& copies, const QString& pdf) override
+    Result<> drawTogether(const QString& templatePath, const QList<QList<platform::Replacement>>& copies,
+                          const QString& pdf) override
     {
         return timed(times.pdfNs, [&] { return m_office.drawTogether(templatePath, copies, pdf); });
     }

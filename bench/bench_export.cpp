@@ -103,6 +103,10 @@ int main(int argc, char** argv)
     const QList<double> officeStart = offices.residentMb();
     const double programStart = bench::residentMb(::getpid());
 
+    // VORVEL_BENCH_BATCH: records per batch to try instead of the program's.
+    const int perBatch = qEnvironmentVariableIntValue("VORVEL_BENCH_BATCH") > 0
+                             ? qEnvironmentVariableIntValue("VORVEL_BENCH_BATCH")
+                             : RecordRunner::kRecordsPerBatch;
     offices.resetTimes();
     // Batched and one by one in turn: each round's records/s and the
     // offices' CPU ms per record.
@@ -110,7 +114,7 @@ int main(int argc, char** argv)
     StepTimesByWay times;
     for (int i = 0; i < kRounds; ++i) {
         for (const bool together : {true, false}) {
-            commands.setRecordsPerBatch(together ? RecordRunner::kRecordsPerBatch : 1);
+            commands.setRecordsPerBatch(together ? perBatch : 1);
             const double cpuBefore = offices.cpuMs();
             offices.resetTimes();
             const double seconds = exportRun(kRecords, false);
@@ -122,7 +126,7 @@ int main(int argc, char** argv)
         }
         ratios.append(batched.back() / unbatched.back());
     }
-    commands.setRecordsPerBatch(RecordRunner::kRecordsPerBatch);
+    commands.setRecordsPerBatch(perBatch);
     QList<double> merged;
     for (int i = 0; i < kRounds; ++i) {
         const double seconds = exportRun(kRecords, true);
@@ -144,7 +148,7 @@ int main(int argc, char** argv)
     }
 
     print("offices", offices.all().size());
-    print("records_per_batch", RecordRunner::kRecordsPerBatch);
+    print("records_per_batch", perBatch);
     print("export_records_per_s", median(batched));
     print("export_unbatched_records_per_s", median(unbatched));
     print("batch_speedup", median(ratios));
@@ -152,6 +156,10 @@ int main(int argc, char** argv)
     print("office_cpu_unbatched_ms", median(unbatchedCpu));
     print("export_merged_records_per_s", median(merged));
     print("join_200_s", median(joins));
+    int joinedDocuments = 0;
+    for (bench::TimedOffice* office : offices.all())
+        joinedDocuments += office->office().diagnostics().joinedDocuments;
+    print("joined_documents_built", joinedDocuments);
     // The steps of the batched way; drawing is what batches change.
     bench::printSteps(times.batched, kRecords * kRounds);
     print("pdf_unbatched_ms", times.unbatched.pdfNs * 1e-6 / (kRecords * kRounds));

@@ -218,23 +218,40 @@ Result<QString> FakeDocumentEngine::batchObstacle(const QString& templatePath, c
     return batchObstacleText;
 }
 
-Result<> FakeDocumentEngine::drawTogether(const QString& templatePath, const QStringList& copyPaths, const QString& pdfPath)
+Result<> FakeDocumentEngine::drawTogether(const QString& templatePath, const QList<QList<platform::Replacement>>& copies,
+                                          const QString& pdfPath)
 {
-    if (Result<> begun = begin(QStringLiteral("drawTogether"), QStringList{templatePath, pdfPath} + copyPaths); !begun)
+    QStringList arguments{templatePath, pdfPath};
+    for (const QList<platform::Replacement>& copy : copies)
+        arguments.append(copy.isEmpty() ? QString() : copy.front().replacement);
+    if (Result<> begun = begin(QStringLiteral("drawTogether"), arguments); !begun)
         return begun;
-    if (!QFileInfo(templatePath).isFile())
+    QFile file(templatePath);
+    const std::optional<QString> text = file.open(QIODevice::ReadOnly) ? documentText(file.readAll()) : std::nullopt;
+    if (!text)
         return failed(QStringLiteral("cannot open %1").arg(templatePath));
+    if (copies.isEmpty())
+        return failed(QStringLiteral("no copies to draw"));
+    const auto findsOf = [](const QList<platform::Replacement>& copy) {
+        QStringList finds;
+        for (const platform::Replacement& step : copy)
+            finds.append(step.find);
+        return finds;
+    };
+    for (const QList<platform::Replacement>& copy : copies) {
+        if (findsOf(copy) != findsOf(copies.front()))
+            return failed(QStringLiteral("copies with other find texts"));
+    }
     QStringList texts;
-    for (const QString& copy : copyPaths) {
-        QFile file(copy);
-        const std::optional<QString> text = file.open(QIODevice::ReadOnly) ? documentText(file.readAll()) : std::nullopt;
-        if (!text)
-            return failed(QStringLiteral("cannot open %1").arg(copy));
-        texts.append(*text);
+    for (const QList<platform::Replacement>& copy : copies) {
+        QString filled = *text;
+        for (const platform::Replacement& step : copy)
+            filled.replace(step.find, step.replacement);
+        texts.append(filled);
     }
     if (Result<> written = writeFile(pdfPath, texts.join(u'\f').toUtf8()); !written)
         return written;
-    drawnTogether.append(copyPaths);
+    drawnTogether.append(texts);
     return {};
 }
 

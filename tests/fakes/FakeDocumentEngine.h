@@ -60,9 +60,10 @@ public:
     Result<int> pageCount() override;
     // batchObstacleText, for a template that is there.
     Result<QString> batchObstacle(const QString& templatePath, const QStringList& findTexts) override;
-    // The copies' texts joined by form feeds, so each copy's pages follow the
-    // last one's.
-    Result<> drawTogether(const QString& templatePath, const QStringList& copyPaths, const QString& pdfPath) override;
+    // The template's text filled for each copy, the copies joined by form
+    // feeds, so each copy's pages follow the last one's.
+    Result<> drawTogether(const QString& templatePath, const QList<QList<platform::Replacement>>& copies,
+                          const QString& pdfPath) override;
     // Ends the "office": a hanging call fails, as does the next call, which
     // finds the office gone.
     void abort() override { m_hang.end(); }
@@ -97,7 +98,7 @@ public:
     // Every document drawn as a "PDF", which holds the document's text.
     QList<Exported> exported;
     QStringList renderedPages;
-    // The copies of every drawTogether() that drew them, call by call.
+    // The copies' texts of every drawTogether() that drew them, call by call.
     QList<QStringList> drawnTogether;
     // What batchObstacle() says stands in the way of drawing copies together.
     QString batchObstacleText;

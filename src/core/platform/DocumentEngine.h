@@ -2,6 +2,7 @@
 
 #include "core/platform/Result.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -23,6 +24,12 @@ public:
 
 private:
     quint64 m_id = 0;
+};
+
+// One literal find-and-replace in a document's text.
+struct Replacement {
+    QString find;
+    QString replacement;
 };
 
 // A picture-filled shape for the photo on a certificate. Positions and sizes
@@ -86,15 +93,19 @@ public:
     // The number of pages the active document has, laid out as it would be
     // drawn now.
     virtual Result<int> pageCount() = 0;
-    // Why saved copies of the template, with these placeholders filled,
-    // cannot be drawn together page for page as each alone (headers with a
-    // placeholder, notes numbered on, page numbers counted over the whole
-    // document, ...); empty when they can.
+    // Why copies of the template, with these find texts filled, cannot be
+    // drawn together page for page as each alone (a find text in a header,
+    // footer or text box, notes numbered on, page numbers counted over the
+    // whole document, ...); empty when they can.
     virtual Result<QString> batchObstacle(const QString& templatePath, const QStringList& findTexts) = 0;
-    // Draws saved copies of the template into one PDF, one after another,
-    // each starting on a page of its own and drawn page for page as it would
-    // be alone. Fails for a missing copy. Leaves the active document as it was.
-    virtual Result<> drawTogether(const QString& templatePath, const QStringList& copyPaths, const QString& pdfPath) = 0;
+    // Draws fresh copies of the template into one PDF, one after another,
+    // each filled by its replacements (in order, each over the whole copy, as
+    // replaceText() fills a document) and drawn from a page of its own, page
+    // for page as it would be alone. Every copy has the same find texts, no
+    // replacement holds a find text, and batchObstacle() found nothing in the
+    // way. Leaves open documents as they were.
+    virtual Result<> drawTogether(const QString& templatePath, const QList<QList<Replacement>>& copies,
+                                  const QString& pdfPath) = 0;
 
     // A message for the operator from the calls so far that did not fail
     // them, given once: for instance that the word processor had to leave a

@@ -8,12 +8,6 @@
 
 namespace vorvel::platform {
 
-// One literal find-and-replace in a document's text.
-struct Replacement {
-    QString find;
-    QString replacement;
-};
-
 // What the office draws of a finished copy.
 enum class Drawing {
     Pdf,               // the whole document, as a printer is sent it

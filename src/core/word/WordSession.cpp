@@ -116,9 +116,10 @@ Result<QString> WordSession::batchObstacle(const QString& templatePath, const QS
     return run<QString>(QStringLiteral("无法检查模板"), [&] { return m_engine.batchObstacle(templatePath, findTexts); });
 }
 
-Result<> WordSession::drawTogether(const QString& templatePath, const QStringList& copyPaths, const QString& pdfPath)
+Result<> WordSession::drawTogether(const QString& templatePath, const QList<QList<platform::Replacement>>& copies,
+                                   const QString& pdfPath)
 {
-    return run<void>(QStringLiteral("无法生成打印内容"), [&] { return m_engine.drawTogether(templatePath, copyPaths, pdfPath); });
+    return run<void>(QStringLiteral("无法生成打印内容"), [&] { return m_engine.drawTogether(templatePath, copies, pdfPath); });
 }
 
 Result<> WordSession::addPictureShape(const platform::PictureShape& shape)

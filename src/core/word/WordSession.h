@@ -44,9 +44,9 @@ public:
     // Why saved copies of the template cannot be drawn together; empty when
     // they can.
     Result<QString> batchObstacle(const QString& templatePath, const QStringList& findTexts);
-    // Saved copies of the template drawn one after another into one PDF, each
-    // page for page as alone.
-    Result<> drawTogether(const QString& templatePath, const QStringList& copyPaths, const QString& pdfPath);
+    // Fresh copies of the template, each filled with its replacements, drawn
+    // one after another into one PDF, each page for page as alone.
+    Result<> drawTogether(const QString& templatePath, const QList<QList<platform::Replacement>>& copies, const QString& pdfPath);
 
     // The photo step of the merge: a picture-filled shape on the active document.
     Result<> addPictureShape(const platform::PictureShape& shape);

@@ -76,7 +76,7 @@ QString twoPageTemplateFodt()
                                            "<text:p>锚一%1</text:p>"
                                            "<text:p text:style-name=\"Break\">第二页 |1| 止</text:p>"
                                            "<text:p>锚二</text:p>%3<text:p text:style-name=\"Line\">%2</text:p>")
-                                .arg(textBox(QStringLiteral("文本框 |1|")), textBox(QStringLiteral("第二框 |1|")), lines),
+                                .arg(textBox(QStringLiteral("文本框")), textBox(QStringLiteral("第二框")), lines),
                             header(QStringLiteral("首页页眉")), header(QStringLiteral("其余页眉")));
 }
 
@@ -108,14 +108,15 @@ TEST_F(BatchDrawingTest, DrawsFilledCopiesTogetherPageForPageAsEachAlone)
         const QString templatePath = twoPageTemplate(extension);
         auto engine = makeEngine();
         ASSERT_TRUE(succeeded(engine->connect()));
-        QStringList copies;
+        QList<QList<platform::Replacement>> copies;
         QStringList alone;
         QList<int> counted;
         for (int record = 1; record <= records; ++record) {
-            copies.append(run.folder() + QStringLiteral("/副本%1.%2").arg(record).arg(extension));
-            QFile::remove(copies.last());
-            ASSERT_TRUE(QFile::copy(templatePath, copies.last()));
-            const DocumentRef copy = reported(engine->openDocument(copies.last()));
+            copies.append({{QStringLiteral("|1|"), QStringLiteral("Rec%1").arg(record)}});
+            const QString copyPath = run.folder() + QStringLiteral("/副本%1.%2").arg(record).arg(extension);
+            QFile::remove(copyPath);
+            ASSERT_TRUE(QFile::copy(templatePath, copyPath));
+            const DocumentRef copy = reported(engine->openDocument(copyPath));
             ASSERT_FALSE(copy.isEmpty());
             ASSERT_TRUE(succeeded(engine->activateDocument(copy)));
             ASSERT_TRUE(reported(engine->replaceText(copy, QStringLiteral("|1|"), QStringLiteral("Rec%1").arg(record))));
@@ -125,7 +126,9 @@ TEST_F(BatchDrawingTest, DrawsFilledCopiesTogetherPageForPageAsEachAlone)
             ASSERT_TRUE(succeeded(engine->exportPdf(alone.last())));
             ASSERT_TRUE(succeeded(engine->closeDocument(copy)));
         }
+        // Twice: the second batch is drawn in the joined document the first left.
         const QString joined = run.folder() + QStringLiteral("/合并-%1.pdf").arg(extension);
+        ASSERT_TRUE(succeeded(engine->drawTogether(templatePath, copies, joined)));
         ASSERT_TRUE(succeeded(engine->drawTogether(templatePath, copies, joined)));
 
         EXPECT_EQ(counted, QList<int>(records, 2)) << "two pages each, counted before closing";
@@ -168,6 +171,10 @@ TEST_F(BatchDrawingTest, NamesWhatKeepsCopiesOfATemplateFromBeingDrawnTogether)
          twoStyleDocument(QStringLiteral("<text:p>证书 |1| 共<text:page-count>1</text:page-count>页</text:p>"), plainHeader,
                           plainHeader),
          QStringLiteral("模板里有总页数")},
+        {"a placeholder in a text box",
+         twoStyleDocument(QStringLiteral("<text:p>证书 锚%1</text:p>").arg(textBox(QStringLiteral("文本框 |1|"))), plainHeader,
+                          plainHeader),
+         QStringLiteral("模板的文本框里有占位符")},
         {"a shape anchored to the page",
          twoStyleDocument(QStringLiteral("<draw:custom-shape text:anchor-type=\"page\" text:anchor-page-number=\"1\" "
                                          "svg:x=\"2cm\" svg:y=\"2cm\" svg:width=\"3cm\" svg:height=\"3cm\">"

@@ -119,6 +119,18 @@ TEST_F(DrawnTogetherTest, WhatCannotBeDrawnTogetherIsDrawnCopyByCopyWithTheSameR
     }
 }
 
+TEST_F(DrawnTogetherTest, AValueHoldingAFindTextIsFilledAloneAsAStepAfterWouldFillItAgain)
+{
+    QList<platform::RecordJob> list = jobsFor(3);
+    list[0].replacements = {{QStringLiteral("|1|"), QStringLiteral("见|2|")}, {QStringLiteral("|2|"), QStringLiteral("二")}};
+    const QList<Result<platform::Produced>> produced = producer.produceAll(list, [] { return true; });
+    ASSERT_TRUE(produced.at(0));
+    EXPECT_EQ(pdfText(produced.at(0)->drawingPath), QStringLiteral("见二\f第二页"));
+    EXPECT_EQ(count(QStringLiteral("exportPdf")), 1);
+    ASSERT_EQ(engine.drawnTogether.size(), 1);
+    EXPECT_EQ(engine.drawnTogether.front(), (QStringList{aloneText(2), aloneText(3)}));
+}
+
 TEST_F(DrawnTogetherTest, APhotoARecordThatFailsAndAPreviewKeepToThemselves)
 {
     QList<platform::RecordJob> list = jobsFor(4);
@@ -133,7 +145,7 @@ TEST_F(DrawnTogetherTest, APhotoARecordThatFailsAndAPreviewKeepToThemselves)
     }
     EXPECT_EQ(count(QStringLiteral("exportPdf")), 1) << "the copy with a photo, alone";
     ASSERT_EQ(engine.drawnTogether.size(), 1);
-    EXPECT_EQ(engine.drawnTogether.front(), (QStringList{list.at(2).copyPath, list.at(3).copyPath}));
+    EXPECT_EQ(engine.drawnTogether.front(), (QStringList{aloneText(3), aloneText(4)}));
 
     const QList<Result<platform::Produced>> shown =
         producer.produceAll({job(5, PreviewDelivery::kPolicy), job(6, PreviewDelivery::kPolicy)}, [] { return true; });

@@ -3,7 +3,6 @@
 #include "CloseModel.h"
 #include "LoadArguments.h"
 #include "LoadTextDocument.h"
-#include "StoreDocument.h"
 #include "TwinPageStyle.h"
 #include "backends/office/connection/UnoBridge.h"
 
@@ -38,33 +37,6 @@ namespace {
 // Put after the insertion point, to find what of the insertion point's
 // paragraph the office left behind the copy.
 const sal_Unicode sentinel = 0x2060;
-
-// Closes the joined document however its drawing ends.
-class LoadedBatch {
-public:
-    LoadedBatch(OfficeConnection& connection, QString path, Reference<frame::XModel> model)
-        : m_connection(connection)
-        , m_path(std::move(path))
-        , m_model(std::move(model))
-    {
-    }
-    ~LoadedBatch()
-    {
-        try {
-            closeModel(m_model);
-        } catch (const uno::Exception&) {
-            // An office that died took the document with it.
-        }
-        m_connection.clients().remove(m_path);
-    }
-    LoadedBatch(const LoadedBatch&) = delete;
-    LoadedBatch& operator=(const LoadedBatch&) = delete;
-
-private:
-    OfficeConnection& m_connection;
-    QString m_path;
-    Reference<frame::XModel> m_model;
-};
 
 using Cursor = Reference<text::XParagraphCursor>;
 
@@ -216,33 +188,50 @@ void appendCopy(const Reference<text::XText>& body, const QString& copyPath, boo
 
 }  // namespace
 
-Result<> drawCopiesTogether(OfficeConnection& connection, const QString& templatePath, const QStringList& copyPaths,
-                            const QString& pdfPath)
+Result<std::unique_ptr<BatchDocument>> BatchDocument::load(OfficeConnection& connection, const QString& templatePath)
 {
-    for (const QString& path : QStringList{templatePath} + copyPaths) {
-        if (!QFileInfo(path).isFile())
-            return failed(QStringLiteral("文件不存在：%1").arg(path));
-    }
+    if (!QFileInfo(templatePath).isFile())
+        return failed(QStringLiteral("文件不存在：%1").arg(templatePath));
     const QString absolute = QFileInfo(templatePath).absoluteFilePath();
     const Result<Reference<frame::XModel>> model = loadTextDocument(connection, absolute, templatePath);
     if (!model)
         return failed(model.error());
-    const LoadedBatch loaded(connection, absolute, *model);
-
-    const Reference<text::XText> body = Reference<text::XTextDocument>(*model, UNO_QUERY_THROW)->getText();
+    // Closed again, should the office fail from here on, as it goes.
+    std::unique_ptr<BatchDocument> batch(new BatchDocument(connection, absolute, *model));
+    batch->m_body = Reference<text::XTextDocument>(batch->m_model, UNO_QUERY_THROW)->getText();
     rtl::OUString firstStyle;
-    Reference<beans::XPropertySet>(body->createTextCursor(), UNO_QUERY_THROW)->getPropertyValue(ascii("PageStyleName")) >>=
-        firstStyle;
-    std::vector<rtl::OUString> styles = {firstStyle};
+    Reference<beans::XPropertySet>(batch->m_body->createTextCursor(), UNO_QUERY_THROW)
+        ->getPropertyValue(ascii("PageStyleName")) >>= firstStyle;
+    batch->m_styles = {firstStyle};
     // A style with a first-page header of its own shows it only where the
     // style changes, not after a page break to the same style.
-    if (hasFirstPageOfItsOwn(*model, firstStyle))
-        styles.push_back(addTwinPageStyle(*model, firstStyle));
-    emptyBody(*model, body);
-    for (qsizetype i = 0; i < copyPaths.size(); ++i)
-        appendCopy(body, QFileInfo(copyPaths[i]).absoluteFilePath(), i == 0, styles[size_t(i) % styles.size()]);
-    storePdf(*model, pdfPath);
-    return {};
+    if (hasFirstPageOfItsOwn(batch->m_model, firstStyle))
+        batch->m_styles.push_back(addTwinPageStyle(batch->m_model, firstStyle));
+    emptyBody(batch->m_model, batch->m_body);
+    return batch;
+}
+
+BatchDocument::BatchDocument(OfficeConnection& connection, QString path, Reference<frame::XModel> model)
+    : m_connection(connection)
+    , m_path(std::move(path))
+    , m_model(std::move(model))
+{
+}
+
+BatchDocument::~BatchDocument()
+{
+    try {
+        closeModel(m_model);
+    } catch (const uno::Exception&) {
+        // An office that died took the document with it.
+    }
+    m_connection.clients().remove(m_path);
+}
+
+void BatchDocument::append(const QString& path)
+{
+    appendCopy(m_body, QFileInfo(path).absoluteFilePath(), m_copies == 0, m_styles[size_t(m_copies) % m_styles.size()]);
+    ++m_copies;
 }
 
 }  // namespace vorvel::office

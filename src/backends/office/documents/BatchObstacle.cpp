@@ -70,6 +70,12 @@ QString batchObstacleOf(const Reference<frame::XModel>& model, const QStringList
         if (!std::strcmp(placed.where, "footnote") || !std::strcmp(placed.where, "endnote"))
             return QStringLiteral("模板里有脚注或尾注");
     }
+    // Copies drawn together are filled where Writer's replace reaches, which
+    // the text of drawing shapes is not.
+    for (const Reference<text::XText>& shapeText : drawingShapeTexts(model)) {
+        if (holdsAny(toQString(shapeText->getString()), findTexts))
+            return QStringLiteral("模板的文本框里有占位符");
+    }
     if (countsAllPages(Reference<text::XTextFieldsSupplier>(model, UNO_QUERY_THROW)))
         return QStringLiteral("模板里有总页数");
     if (hasPageAnchoredShape(model))

@@ -7,6 +7,7 @@
 #include "DocumentPool.h"
 #include "DocumentReuse.h"
 #include "DocumentTexts.h"
+#include "FilledBatch.h"
 #include "KnownTexts.h"
 #include "LoadTextDocument.h"
 #include "OfficeDocument.h"
@@ -25,6 +26,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <algorithm>
+#include <deque>
 #include <memory>
 
 using namespace css;
@@ -69,6 +72,10 @@ struct OfficeDocumentEngine::Private {
     OpenDocuments documents;
     DocumentPool pool{connection};
     KnownTexts known;
+    // The joined copies of templates drawn together, the last used first,
+    // kept for the next batch: a run's batches are of one or two sizes.
+    std::deque<std::unique_ptr<FilledBatch>> batches;
+    int joined = 0;
     int generation = 0;
     int skipped = 0;
     QElapsedTimer clock;
@@ -77,6 +84,9 @@ struct OfficeDocumentEngine::Private {
 namespace {
 
 Failure notOpen() { return {QStringLiteral("文档已经关闭或不存在"), {}, Failure::Kind::Other}; }
+
+// Joined documents kept at most per office.
+constexpr size_t kKeptBatches = 3;
 
 }  // namespace
 
@@ -112,6 +122,7 @@ void OfficeDocumentEngine::Private::forgetDocuments()
 {
     documents.clear();
     pool.forget();
+    batches.clear();
 }
 
 Failure OfficeDocumentEngine::Private::officeLost()
@@ -130,6 +141,7 @@ OfficeDocumentEngine::OfficeDocumentEngine(OfficeSettings settings)
 OfficeDocumentEngine::~OfficeDocumentEngine()
 {
     // The office outlives the program; what it keeps for us would be an orphan.
+    d->batches.clear();
     if (d->connection.isConnected())
         d->pool.closeParked();
 }
@@ -138,6 +150,10 @@ Result<> OfficeDocumentEngine::connect()
 {
     if (d->connection.isConnected() && d->pool.holdsGrownOffice())
         d->pool.closeParked();
+    // Nothing kept open keeps a grown office from its restart.
+    const qint64 limit = d->connection.settings().restartAboveBytes;
+    if (!d->batches.empty() && d->connection.isConnected() && limit > 0 && d->connection.officeResidentBytes() > limit)
+        d->batches.clear();
     // A restart for memory must not pull documents from under us.
     const bool ok = d->connection.connect();
     if (!ok || d->connection.generation() != d->generation) {
@@ -339,12 +355,48 @@ Result<QString> OfficeDocumentEngine::batchObstacle(const QString& templatePath,
     return obstacle;
 }
 
-Result<> OfficeDocumentEngine::drawTogether(const QString& templatePath, const QStringList& copyPaths, const QString& pdfPath)
+Result<> OfficeDocumentEngine::drawTogether(const QString& templatePath, const QList<QList<platform::Replacement>>& copies,
+                                            const QString& pdfPath)
 {
     if (Result<> connected = d->needConnection(); !connected)
         return connected;
-    return d->guarded(QStringLiteral("无法生成 PDF %1").arg(pdfPath),
-                      [&] { return drawCopiesTogether(d->connection, templatePath, copyPaths, pdfPath); });
+    if (copies.isEmpty())
+        return failed(QStringLiteral("没有要绘制的副本"));
+    const auto findsOf = [](const QList<platform::Replacement>& copy) {
+        QStringList finds;
+        for (const platform::Replacement& step : copy)
+            finds.append(step.find);
+        return finds;
+    };
+    const QStringList finds = findsOf(copies.front());
+    for (const QList<platform::Replacement>& copy : copies) {
+        if (findsOf(copy) != finds)
+            return failed(QStringLiteral("要一起绘制的副本的占位符不一致"));
+    }
+    if (!QFileInfo(templatePath).isFile())
+        return failed(QStringLiteral("文件不存在：%1").arg(templatePath));
+    const FilledBatch::Key key = FilledBatch::keyOf(templatePath, finds, int(copies.size()));
+    return d->guarded(QStringLiteral("无法生成 PDF %1").arg(pdfPath), [&]() -> Result<> {
+        auto batch = std::find_if(d->batches.begin(), d->batches.end(), [&](const auto& kept) { return kept->key() == key; });
+        std::unique_ptr<FilledBatch> joined;
+        if (batch != d->batches.end()) {
+            joined = std::move(*batch);
+            d->batches.erase(batch);
+        } else {
+            Result<std::unique_ptr<FilledBatch>> built = FilledBatch::build(d->connection, key);
+            if (!built)
+                return failed(built.error());
+            joined = std::move(*built);
+            ++d->joined;
+        }
+        // Not kept should drawing fail: not to be trusted for the next batch.
+        joined->draw(copies, pdfPath);
+        if (!joined->spent())
+            d->batches.push_front(std::move(joined));
+        while (d->batches.size() > kKeptBatches)
+            d->batches.pop_back();
+        return {};
+    });
 }
 
 void OfficeDocumentEngine::abort()
@@ -376,6 +428,7 @@ OfficeDocumentEngine::Diagnostics OfficeDocumentEngine::diagnostics() const
             .documentsLoaded = d->pool.loaded(),
             .documentsReused = d->pool.reused(),
             .parkedDocuments = d->pool.parkedCount(),
+            .joinedDocuments = d->joined,
             .office = d->connection.diagnostics()};
 }
 

@@ -59,7 +59,8 @@ public:
     Result<QStringList> documentFontNames(platform::DocumentRef document) override;
     Result<int> pageCount() override;
     Result<QString> batchObstacle(const QString& templatePath, const QStringList& findTexts) override;
-    Result<> drawTogether(const QString& templatePath, const QStringList& copyPaths, const QString& pdfPath) override;
+    Result<> drawTogether(const QString& templatePath, const QList<QList<platform::Replacement>>& copies,
+                          const QString& pdfPath) override;
     void abort() override;
     QString takeNotice() override;
 
@@ -70,6 +71,7 @@ public:
         int documentsLoaded = 0;      // opens that loaded the file
         int documentsReused = 0;      // opens served by a parked document
         int parkedDocuments = 0;      // kept loaded for the next copy of their template
+        int joinedDocuments = 0;      // documents of joined copies built for drawing together
         OfficeDiagnostics office;
     };
     Diagnostics diagnostics() const;

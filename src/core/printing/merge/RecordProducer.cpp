@@ -27,6 +27,14 @@ Result<> copyTemplate(const QString& templatePath, const QString& copyPath)
     return failed(QStringLiteral("无法写入模板副本（文件可能正被其他程序打开）"), copyPath);
 }
 
+QStringList findTexts(const platform::RecordJob& job)
+{
+    QStringList finds;
+    for (const platform::Replacement& step : job.replacements)
+        finds.append(step.find);
+    return finds;
+}
+
 }  // namespace
 
 RecordProducer::RecordProducer(WordSession& session, platform::PdfSplitter* splitter)
@@ -130,7 +138,8 @@ QList<Result<platform::Produced>> RecordProducer::produceAll(const QList<platfor
     // and the template allows it; any other job as ever, alone.
     QList<qsizetype> batch;
     for (qsizetype i = 0; i < jobs.size(); ++i) {
-        if (drawnTogether(jobs.at(i)) && (batch.isEmpty() || jobs.at(i).templatePath == jobs.at(batch.front()).templatePath))
+        if (drawnTogether(jobs.at(i)) && (batch.isEmpty() || (jobs.at(i).templatePath == jobs.at(batch.front()).templatePath &&
+                                                              findTexts(jobs.at(i)) == findTexts(jobs.at(batch.front())))))
             batch.append(i);
     }
     if (batch.size() < 2 || !carryOn() || !templateAllowsBatch(jobs.at(batch.front())))
@@ -166,7 +175,20 @@ bool RecordProducer::drawnTogether(const platform::RecordJob& job) const
 {
     // A photo is anchored to the page, which a shared document cannot keep
     // apart from the next copy's.
-    return m_splitter && !job.templatePath.isEmpty() && job.drawing == platform::Drawing::Pdf && !job.keepOpen && !job.photo;
+    if (!m_splitter || job.templatePath.isEmpty() || job.drawing != platform::Drawing::Pdf || job.keepOpen || job.photo)
+        return false;
+    // The shared document fills each copy's own places only: a value that
+    // holds a find text, which a later step would replace again in a copy
+    // alone, or find texts within each other, are for the copy alone.
+    for (const platform::Replacement& step : job.replacements) {
+        if (step.find.isEmpty())
+            return false;
+        for (const platform::Replacement& other : job.replacements) {
+            if (step.replacement.contains(other.find) || (&step != &other && step.find.contains(other.find)))
+                return false;
+        }
+    }
+    return true;
 }
 
 Result<int> RecordProducer::fillForBatch(const platform::RecordJob& job)
@@ -195,9 +217,7 @@ Result<int> RecordProducer::fillForBatch(const platform::RecordJob& job)
 
 bool RecordProducer::templateAllowsBatch(const platform::RecordJob& job)
 {
-    QStringList finds;
-    for (const platform::Replacement& step : job.replacements)
-        finds.append(step.find);
+    const QStringList finds = findTexts(job);
     // Asked once per template as it is now, not once per batch.
     const QString asking =
         QStringList{job.templatePath, QString::number(QFileInfo(job.templatePath).lastModified().toMSecsSinceEpoch()),
@@ -219,10 +239,10 @@ void RecordProducer::drawBatch(const QList<platform::RecordJob>& jobs, const QLi
 {
     const platform::RecordJob& first = jobs.at(members.front());
     if (members.size() > 1 && carryOn()) {
-        QStringList copies;
+        QList<QList<platform::Replacement>> copies;
         QStringList drawings;
         for (const qsizetype i : members) {
-            copies.append(jobs.at(i).copyPath);
+            copies.append(jobs.at(i).replacements);
             drawings.append(jobs.at(i).drawingPath);
         }
         // Beside the jobs' own drawings, in their private folder.

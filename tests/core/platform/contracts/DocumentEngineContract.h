@@ -307,21 +307,25 @@ QStringList pagesOf(Subject& subject, const QString& pdfPath)
     return pages;
 }
 
-TYPED_TEST_P(DocumentEngineContract, DrawsSavedCopiesTogetherPageForPageAsEachAlone)
+TYPED_TEST_P(DocumentEngineContract, DrawsFilledCopiesTogetherPageForPageAsEachAlone)
 {
     auto& engine = *this->engine;
     const QString templatePath = this->subject.contractDocument(QStringLiteral("together.doc"));
-    QStringList copies;
+    QList<QList<platform::Replacement>> copies;
     QStringList pagesAlone;
     int pagesCounted = 0;
     platform::DocumentRef last;
     for (int record = 1; record <= 3; ++record) {
-        copies.append(this->subject.contractDocument(QStringLiteral("together-%1.doc").arg(record)));
-        last = reported(engine.openDocument(copies.last()));
+        // The body, a table and a frame filled; headers and text boxes are
+        // not where copies drawn together are filled (see batchObstacle()).
+        copies.append({{QStringLiteral("|1|"), QStringLiteral("Record%1").arg(record)},
+                       {QStringLiteral("表格"), QStringLiteral("表%1").arg(record)},
+                       {QStringLiteral("框架"), QStringLiteral("边框%1").arg(record)}});
+        last = reported(engine.openDocument(this->subject.contractDocument(QStringLiteral("together-%1.doc").arg(record))));
         ASSERT_FALSE(last.isEmpty());
         ASSERT_TRUE(succeeded(engine.activateDocument(last)));
-        ASSERT_EQ(reported(engine.replaceText(last, QStringLiteral("|1|"), QStringLiteral("Record%1").arg(record))), true);
-        ASSERT_TRUE(succeeded(engine.saveActiveDocument()));
+        for (const platform::Replacement& step : copies.last())
+            ASSERT_EQ(reported(engine.replaceText(last, step.find, step.replacement)), true);
         const int pages = reported(engine.pageCount());
         EXPECT_GE(pages, 1);
         pagesCounted += pages;
@@ -332,12 +336,16 @@ TYPED_TEST_P(DocumentEngineContract, DrawsSavedCopiesTogetherPageForPageAsEachAl
         if (record < 3)
             ASSERT_TRUE(succeeded(engine.closeDocument(last)));
     }
+    ASSERT_TRUE(pagesAlone.join(u'\f').contains(QStringLiteral("Record3"))) << "each copy drawn as filled";
 
-    const QString joined = this->subject.file(QStringLiteral("together.pdf"));
-    ASSERT_TRUE(succeeded(engine.drawTogether(templatePath, copies, joined)));
-    EXPECT_EQ(pagesOf(this->subject, joined), pagesAlone);
+    // Again with the same copies: what one drawing filled is gone for the next.
+    for (const char* round : {"together.pdf", "together-again.pdf"}) {
+        SCOPED_TRACE(round);
+        const QString joined = this->subject.file(QString::fromUtf8(round));
+        ASSERT_TRUE(succeeded(engine.drawTogether(templatePath, copies, joined)));
+        EXPECT_EQ(pagesOf(this->subject, joined), pagesAlone);
+    }
     EXPECT_EQ(pagesAlone.size(), pagesCounted);
-    EXPECT_TRUE(pagesAlone.join(u'\f').contains(QStringLiteral("Record3"))) << "each copy drawn as filled";
 
     const QString again = this->subject.file(QStringLiteral("together-3-again.pdf"));
     ASSERT_TRUE(succeeded(engine.exportPdf(again))) << "the active document is still there";
@@ -346,10 +354,12 @@ TYPED_TEST_P(DocumentEngineContract, DrawsSavedCopiesTogetherPageForPageAsEachAl
     EXPECT_TRUE(succeeded(engine.closeDocument(last)));
 
     const QString none = this->subject.file(QStringLiteral("none.pdf"));
-    const Result<> missing =
-        engine.drawTogether(templatePath, {copies.first(), this->subject.file(QStringLiteral("无此副本.doc"))}, none);
-    ASSERT_FALSE(missing);
-    EXPECT_FALSE(missing.error().reason.isEmpty());
+    const QList<QList<platform::Replacement>> unlike = {copies.first(), {{QStringLiteral("|1|"), QStringLiteral("R")}}};
+    for (const Result<>& refused : {engine.drawTogether(templatePath, unlike, none), engine.drawTogether(templatePath, {}, none),
+                                    engine.drawTogether(this->subject.file(QStringLiteral("无此模板.doc")), copies, none)}) {
+        ASSERT_FALSE(refused);
+        EXPECT_FALSE(refused.error().reason.isEmpty());
+    }
     EXPECT_FALSE(QFile::exists(none));
 }
 
@@ -368,6 +378,6 @@ REGISTER_TYPED_TEST_SUITE_P(DocumentEngineContract, OpensADocumentAndRefusesAFil
                             ReachesAndReadsEveryPlaceOfTheDocument, SavesTheActiveDocumentToItsFileAndDrawsItAsItIsNow,
                             KeepsDocumentsApartAndSavesTheActiveOne, ADocumentThatIsNotOpenFailsEveryCallWithWhy,
                             NamesTheFontsTheTextIsSetIn, AddsAPictureThatCanBeReadAndDrawsTheFirstPage,
-                            DrawsSavedCopiesTogetherPageForPageAsEachAlone, BeforeConnectNoCallWorks);
+                            DrawsFilledCopiesTogetherPageForPageAsEachAlone, BeforeConnectNoCallWorks);
 
 }  // namespace vorvel::test

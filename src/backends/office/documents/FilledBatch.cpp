@@ -1,0 +1,147 @@
+#include "FilledBatch.h"
+
+#include "StoreDocument.h"
+#include "backends/office/connection/UnoBridge.h"
+
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
+
+#include <QFileInfo>
+#include <stdexcept>
+
+using namespace css;
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::UNO_QUERY_THROW;
+
+namespace vorvel::office {
+
+namespace {
+
+// Undo steps the office keeps grow a little with each batch.
+constexpr int kMaxUses = 200;
+
+// The place of find text `find` in copy `copy`: characters of the private
+// use area, which no template or value holds, and which never reach a
+// drawing since every place is filled before it is drawn.
+QString placeOf(int find, int copy) { return QString(QChar(0xE000 + find)) + QChar(0xE800 + copy); }
+
+}  // namespace
+
+FilledBatch::Key FilledBatch::keyOf(const QString& templatePath, const QStringList& findTexts, int copies)
+{
+    const QFileInfo file(templatePath);
+    return {file.absoluteFilePath(), file.lastModified(), file.size(), findTexts, copies};
+}
+
+FilledBatch::FilledBatch(Key key)
+    : m_key(std::move(key))
+{
+}
+
+FilledBatch::~FilledBatch()
+{
+    // A filling a failure left open is undone before the document closes.
+    if (m_inStep) {
+        try {
+            undoChangeStep(m_joined->model());
+        } catch (const uno::Exception&) {
+        }
+    }
+}
+
+Result<std::unique_ptr<FilledBatch>> FilledBatch::build(OfficeConnection& connection, const Key& key)
+{
+    if (key.copies < 1 || key.copies > 0x800 || key.findTexts.size() > 0x800)
+        return failed(QStringLiteral("一次绘制的副本太多"));
+    Result<std::unique_ptr<BatchDocument>> joined = BatchDocument::load(connection, key.templatePath);
+    if (!joined)
+        return failed(joined.error());
+    std::unique_ptr<FilledBatch> batch(new FilledBatch(key));
+    batch->m_joined = std::move(*joined);
+    batch->m_replaceable.set(batch->m_joined->model(), UNO_QUERY_THROW);
+    batch->m_search = batch->m_replaceable->createReplaceDescriptor();
+    const Reference<beans::XPropertySet> options(batch->m_search, UNO_QUERY_THROW);
+    options->setPropertyValue(ascii("SearchCaseSensitive"), Any(true));
+    options->setPropertyValue(ascii("SearchRegularExpression"), Any(false));
+    options->setPropertyValue(ascii("SearchWords"), Any(false));
+    options->setPropertyValue(ascii("SearchSimilarity"), Any(false));
+    options->setPropertyValue(ascii("SearchStyles"), Any(false));
+    for (int copy = 0; copy < key.copies; ++copy) {
+        batch->m_joined->append(key.templatePath);
+        // Only the copy just appended has its find texts as they are.
+        std::vector<int> counts;
+        for (qsizetype find = 0; find < key.findTexts.size(); ++find)
+            counts.push_back(batch->replaceAll(key.findTexts.at(find), placeOf(int(find), copy)));
+        for (const int count : counts)
+            batch->m_total += count;
+        batch->m_counts.push_back(std::move(counts));
+    }
+    batch->m_searchable.set(batch->m_joined->model(), UNO_QUERY_THROW);
+    batch->m_places = batch->m_searchable->createSearchDescriptor();
+    const Reference<beans::XPropertySet> placeOptions(batch->m_places, UNO_QUERY_THROW);
+    placeOptions->setPropertyValue(ascii("SearchRegularExpression"), Any(true));
+    placeOptions->setPropertyValue(ascii("SearchCaseSensitive"), Any(true));
+    batch->m_places->setSearchString(ascii("[\\uE000-\\uE7FF][\\uE800-\\uEFFF]"));
+    return batch;
+}
+
+int FilledBatch::replaceAll(const QString& find, const QString& replacement)
+{
+    m_search->setSearchString(toOUString(find));
+    m_search->setReplaceString(toOUString(replacement));
+    return m_replaceable->replaceAll(Reference<util::XSearchDescriptor>(m_search.get()));
+}
+
+void FilledBatch::draw(const QList<QList<platform::Replacement>>& copies, const QString& pdfPath)
+{
+    if (copies.size() != m_key.copies)
+        throw std::logic_error("copies other than the joined document's");
+    for (const QList<platform::Replacement>& steps : copies) {
+        if (steps.size() != m_key.findTexts.size())
+            throw std::logic_error("find texts other than the joined document's");
+    }
+    const Reference<frame::XModel>& model = m_joined->model();
+    // The first filling starts the undo history after the joining.
+    beginChangeStep(model, m_uses == 0);
+    m_inStep = true;
+    model->lockControllers();
+    try {
+        fill(copies);
+    } catch (...) {
+        model->unlockControllers();
+        throw;
+    }
+    model->unlockControllers();
+    storePdf(model, pdfPath);
+    m_inStep = false;
+    // Back as built: as many places as built (the next filling checks each).
+    const bool back = undoChangeStep(model) && m_searchable->findAll(m_places)->getCount() == m_total;
+    if (back)
+        setUnmodified(model);
+    m_spent = !back || ++m_uses >= kMaxUses;
+}
+
+// Every place found at once, each then given its value: one search of the
+// whole document instead of one per place.
+void FilledBatch::fill(const QList<QList<platform::Replacement>>& copies)
+{
+    const Reference<container::XIndexAccess> found = m_searchable->findAll(m_places);
+    std::vector<std::vector<int>> seen(m_counts.size(), std::vector<int>(m_key.findTexts.size(), 0));
+    for (sal_Int32 i = 0; i < found->getCount(); ++i) {
+        const Reference<text::XTextRange> place(found->getByIndex(i), UNO_QUERY_THROW);
+        const QString text = toQString(place->getString());
+        const int find = text.size() == 2 ? text.at(0).unicode() - 0xE000 : -1;
+        const int copy = text.size() == 2 ? text.at(1).unicode() - 0xE800 : -1;
+        if (find < 0 || find >= m_key.findTexts.size() || copy < 0 || copy >= m_key.copies)
+            throw std::runtime_error("the joined document is not as it was built");
+        ++seen[size_t(copy)][size_t(find)];
+        place->setString(toOUString(copies.at(copy).at(find).replacement));
+    }
+    // A place missing or doubled: the document is not as built.
+    if (seen != m_counts)
+        throw std::runtime_error("the joined document is not as it was built");
+}
+
+}  // namespace vorvel::office
