@@ -1,5 +1,6 @@
 #include "FilledBatch.h"
 
+#include "OfficeDocument.h"
 #include "StoreDocument.h"
 #include "backends/office/connection/UnoBridge.h"
 
@@ -61,13 +62,7 @@ Result<std::unique_ptr<FilledBatch>> FilledBatch::build(OfficeConnection& connec
     std::unique_ptr<FilledBatch> batch(new FilledBatch(key));
     batch->m_joined = std::move(*joined);
     batch->m_replaceable.set(batch->m_joined->model(), UNO_QUERY_THROW);
-    batch->m_search = batch->m_replaceable->createReplaceDescriptor();
-    const Reference<beans::XPropertySet> options(batch->m_search, UNO_QUERY_THROW);
-    options->setPropertyValue(ascii("SearchCaseSensitive"), Any(true));
-    options->setPropertyValue(ascii("SearchRegularExpression"), Any(false));
-    options->setPropertyValue(ascii("SearchWords"), Any(false));
-    options->setPropertyValue(ascii("SearchSimilarity"), Any(false));
-    options->setPropertyValue(ascii("SearchStyles"), Any(false));
+    batch->m_search = literalReplaceDescriptor(batch->m_replaceable);
     for (int copy = 0; copy < key.copies; ++copy) {
         batch->m_joined->append(key.templatePath);
         // Only the copy just appended has its find texts as they are.

@@ -27,14 +27,7 @@ void OfficeDocument::prepareReplace(KnownTexts& known)
 {
     if (!search.is()) {
         replaceable.set(model, UNO_QUERY_THROW);
-        search = replaceable->createReplaceDescriptor();
-        const Reference<beans::XPropertySet> options(search, UNO_QUERY_THROW);
-        options->setPropertyValue(ascii("SearchCaseSensitive"), Any(true));
-        options->setPropertyValue(ascii("SearchRegularExpression"), Any(false));
-        options->setPropertyValue(ascii("SearchWords"), Any(false));
-        options->setPropertyValue(ascii("SearchSimilarity"), Any(false));
-        options->setPropertyValue(ascii("SearchStyles"), Any(false));
-        options->setPropertyValue(ascii("SearchBackwards"), Any(false));
+        search = literalReplaceDescriptor(replaceable);
         search->setReplaceString(rtl::OUString());
         replacement.clear();
     }
@@ -100,6 +93,19 @@ void OfficeDocument::saveCopy(const QElapsedTimer& clock, const QString& scratch
     storeCopy(model, path);
     if (modified)
         clockStartedMs = clock.elapsed();
+}
+
+Reference<util::XReplaceDescriptor> literalReplaceDescriptor(const Reference<util::XReplaceable>& replaceable)
+{
+    const Reference<util::XReplaceDescriptor> search = replaceable->createReplaceDescriptor();
+    const Reference<beans::XPropertySet> options(search, UNO_QUERY_THROW);
+    options->setPropertyValue(ascii("SearchCaseSensitive"), Any(true));
+    options->setPropertyValue(ascii("SearchRegularExpression"), Any(false));
+    options->setPropertyValue(ascii("SearchWords"), Any(false));
+    options->setPropertyValue(ascii("SearchSimilarity"), Any(false));
+    options->setPropertyValue(ascii("SearchStyles"), Any(false));
+    options->setPropertyValue(ascii("SearchBackwards"), Any(false));
+    return search;
 }
 
 QByteArray contentKeyOf(const QString& path)

@@ -58,6 +58,11 @@ struct OfficeDocument {
     void saveCopy(const QElapsedTimer& clock, const QString& scratchPath);
 };
 
+// A descriptor for Writer's replace that takes its search text literally and
+// case-sensitively.
+css::uno::Reference<css::util::XReplaceDescriptor> literalReplaceDescriptor(
+    const css::uno::Reference<css::util::XReplaceable>& replaceable);
+
 // The digest of a file's bytes, which tells documents opened from the same
 // bytes; empty when the file cannot be read.
 QByteArray contentKeyOf(const QString& path);

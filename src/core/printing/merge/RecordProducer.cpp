@@ -62,11 +62,7 @@ Result<platform::Produced> RecordProducer::produce(const platform::RecordJob& jo
     // The copy kept open before may be the very file this job writes.
     closeKept();
     Result<platform::Produced> produced = job.templatePath.isEmpty() ? draw(job) : [&]() -> Result<platform::Produced> {
-        if (Result<> copied = copyTemplate(job.templatePath, job.copyPath); !copied)
-            return failed(copied.error());
-        if (Result<> connected = m_session.connect(); !connected)
-            return failed(connected.error());
-        const Result<platform::DocumentRef> document = m_session.openDocument(job.copyPath);
+        const Result<platform::DocumentRef> document = openFreshCopy(job);
         if (!document)
             return failed(document.error());
         Result<platform::Produced> filled = fill(job, *document);
@@ -191,13 +187,18 @@ bool RecordProducer::drawnTogether(const platform::RecordJob& job) const
     return true;
 }
 
-Result<int> RecordProducer::fillForBatch(const platform::RecordJob& job)
+Result<platform::DocumentRef> RecordProducer::openFreshCopy(const platform::RecordJob& job)
 {
     if (Result<> copied = copyTemplate(job.templatePath, job.copyPath); !copied)
         return failed(copied.error());
     if (Result<> connected = m_session.connect(); !connected)
         return failed(connected.error());
-    const Result<platform::DocumentRef> document = m_session.openDocument(job.copyPath);
+    return m_session.openDocument(job.copyPath);
+}
+
+Result<int> RecordProducer::fillForBatch(const platform::RecordJob& job)
+{
+    const Result<platform::DocumentRef> document = openFreshCopy(job);
     if (!document)
         return failed(document.error());
     Result<int> pages = [&]() -> Result<int> {

@@ -49,6 +49,8 @@ public:
 private:
     Result<platform::Produced> fill(const platform::RecordJob& job, platform::DocumentRef document);
     Result<platform::Produced> draw(const platform::RecordJob& job);
+    // The template copied into place and opened.
+    Result<platform::DocumentRef> openFreshCopy(const platform::RecordJob& job);
     // A fresh copy filled and saved as the job says, and its page count.
     Result<int> fillForBatch(const platform::RecordJob& job);
     bool drawnTogether(const platform::RecordJob& job) const;
