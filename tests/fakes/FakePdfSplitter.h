@@ -4,20 +4,25 @@
 
 #include <QFile>
 #include <QList>
+#include <mutex>
 #include <numeric>
 
 namespace vorvel::test {
 
 // Cuts the fake office's "PDFs", whose pages are the pieces of their text
 // between form feeds, and records every cut; fails while failWith holds a
-// reason.
+// reason. One serves every lane, as the program's does, so it records under
+// a lock.
 class FakePdfSplitter : public platform::PdfSplitter {
 public:
     Result<> split(const QString& input, const QList<int>& pageCounts, const QStringList& outputs) override
     {
-        splits.append(outputs);
-        if (!failWith.isEmpty())
-            return failed(failWith);
+        {
+            const std::lock_guard lock(m_mutex);
+            splits.append(outputs);
+            if (!failWith.isEmpty())
+                return failed(failWith);
+        }
         QFile file(input);
         if (!file.open(QIODevice::ReadOnly))
             return failed(QStringLiteral("读取 %1 时出错：%2").arg(input, file.errorString()));
@@ -35,8 +40,12 @@ public:
         return {};
     }
 
+    // Read and set while no run is under way.
     QList<QStringList> splits;
     QString failWith;
+
+private:
+    std::mutex m_mutex;
 };
 
 }  // namespace vorvel::test

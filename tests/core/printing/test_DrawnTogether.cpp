@@ -75,6 +75,9 @@ struct DrawnTogetherTest : ::testing::Test, DrawRig {};
 TEST_F(DrawnTogetherTest, OneExportForTheCrossingEachRecordsPdfPageForPageItsCopyAlone)
 {
     const QList<platform::RecordJob> list = jobsFor(5);
+    // The drawings' private folder, which other tests' runs share.
+    const QDir drawings(QFileInfo(list.front().drawingPath).path());
+    const QStringList batchesBefore = drawings.entryList({QStringLiteral("batch-*")}, QDir::Files);
     const QList<Result<platform::Produced>> produced = producer.produceAll(list, [] { return true; });
     ASSERT_EQ(produced.size(), 5);
     for (int i = 0; i < 5; ++i) {
@@ -87,8 +90,7 @@ TEST_F(DrawnTogetherTest, OneExportForTheCrossingEachRecordsPdfPageForPageItsCop
     EXPECT_EQ(count(QStringLiteral("exportPdf")), 0);
     EXPECT_EQ(count(QStringLiteral("batchObstacle")), 1);
     EXPECT_TRUE(engine.openDocuments().isEmpty()) << "nothing left open in the office";
-    EXPECT_EQ(QDir(QFileInfo(list.front().drawingPath).path()).entryList({QStringLiteral("batch-*")}, QDir::Files), QStringList{})
-        << "the batch's own PDF is gone";
+    EXPECT_EQ(drawings.entryList({QStringLiteral("batch-*")}, QDir::Files), batchesBefore) << "the batch's own PDF is gone";
 
     producer.produceAll(jobsFor(3), [] { return true; });
     EXPECT_EQ(count(QStringLiteral("batchObstacle")), 1) << "the template is looked at once, not per batch";
