@@ -111,6 +111,10 @@ int main(int argc, char** argv)
     PrintRange& range = run.range;
     bench::BenchOffices& offices = run.offices;
     PrintCommands& commands = run.commands;
+    // VORVEL_BENCH_BATCH: records per batch to try instead of the program's
+    // (1 draws each certificate alone).
+    if (const int perBatch = qEnvironmentVariableIntValue("VORVEL_BENCH_BATCH"); perBatch > 0)
+        commands.setRecordsPerBatch(perBatch);
 
     settings.write(QStringLiteral("模板"), QStringLiteral("路径"), templatePath);
     binding.readStartupDefaultPrinter();
