@@ -79,10 +79,10 @@ Result<platform::Produced> RecordProducer::produce(const platform::RecordJob& jo
     return produced;
 }
 
-Result<platform::Produced> RecordProducer::fill(const platform::RecordJob& job, platform::DocumentRef document)
+Result<> RecordProducer::fillAndSave(const platform::RecordJob& job, platform::DocumentRef document)
 {
     if (Result<> active = m_session.activateDocument(document); !active)
-        return failed(active.error());
+        return active;
     for (const platform::Replacement& step : job.replacements) {
         if (Result<bool> replaced = m_session.replaceText(document, step.find, step.replacement); !replaced)
             return failed(replaced.error());
@@ -90,8 +90,13 @@ Result<platform::Produced> RecordProducer::fill(const platform::RecordJob& job, 
     // A photo that cannot be loaded leaves the certificate without it.
     if (job.photo)
         (void)m_session.addPictureShape(*job.photo);
-    if (Result<> saved = m_session.saveActiveDocument(); !saved)
-        return failed(saved.error());
+    return m_session.saveActiveDocument();
+}
+
+Result<platform::Produced> RecordProducer::fill(const platform::RecordJob& job, platform::DocumentRef document)
+{
+    if (Result<> filled = fillAndSave(job, document); !filled)
+        return failed(filled.error());
 
     platform::Produced produced{job.copyPath, job.drawingPath};
     if (job.drawing == platform::Drawing::Pdf) {
@@ -202,14 +207,8 @@ Result<int> RecordProducer::fillForBatch(const platform::RecordJob& job)
     if (!document)
         return failed(document.error());
     Result<int> pages = [&]() -> Result<int> {
-        if (Result<> active = m_session.activateDocument(*document); !active)
-            return failed(active.error());
-        for (const platform::Replacement& step : job.replacements) {
-            if (Result<bool> replaced = m_session.replaceText(*document, step.find, step.replacement); !replaced)
-                return failed(replaced.error());
-        }
-        if (Result<> saved = m_session.saveActiveDocument(); !saved)
-            return failed(saved.error());
+        if (Result<> filled = fillAndSave(job, *document); !filled)
+            return failed(filled.error());
         return m_session.pageCount();
     }();
     (void)m_session.closeDocument(*document);

@@ -47,6 +47,8 @@ public:
     static Failure notFinished();
 
 private:
+    // The copy filled with the job's values and photo, and saved.
+    Result<> fillAndSave(const platform::RecordJob& job, platform::DocumentRef document);
     Result<platform::Produced> fill(const platform::RecordJob& job, platform::DocumentRef document);
     Result<platform::Produced> draw(const platform::RecordJob& job);
     // The template copied into place and opened.
