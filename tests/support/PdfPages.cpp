@@ -7,12 +7,17 @@ namespace vorvel::test {
 
 namespace {
 
-QString output(const QString& program, const QStringList& arguments)
+QByteArray outputBytes(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
     process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return process.readAllStandardOutput();
+}
+
+QString output(const QString& program, const QStringList& arguments)
+{
+    return QString::fromUtf8(outputBytes(program, arguments));
 }
 
 }  // namespace
@@ -61,6 +66,13 @@ QString pdfPageText(const QString& pdf, int page)
     const QString number = QString::number(page);
     return output(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"), number,
                                                 QStringLiteral("-l"), number, pdf, QStringLiteral("-")});
+}
+
+QByteArray pdfPageImage(const QString& pdf, int page, int dpi)
+{
+    const QString number = QString::number(page);
+    return outputBytes(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+                                                    QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf});
 }
 
 QString pdfDocumentText(const QString& pdf)

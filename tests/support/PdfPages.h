@@ -15,6 +15,10 @@ int pdfPageCount(const QString& pdf);
 // The text of one page of a PDF, from 1 (pdftotext).
 QString pdfPageText(const QString& pdf, int page);
 
+// One page of a PDF drawn in grey at the resolution given (pdftoppm, PGM
+// bytes); empty when it cannot be drawn.
+QByteArray pdfPageImage(const QString& pdf, int page, int dpi = 50);
+
 // The text of a whole PDF, each page ended by a form feed (pdftotext).
 QString pdfDocumentText(const QString& pdf);
 

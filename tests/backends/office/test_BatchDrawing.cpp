@@ -39,6 +39,7 @@ QString twoStyleDocument(const QString& body, const QString& firstHeader, const 
    fo:margin-top="2cm" fo:margin-bottom="2cm" fo:margin-left="2cm" fo:margin-right="2cm"/></style:page-layout>
   <style:style style:name="First" style:family="paragraph" style:master-page-name="First_20_Page"/>
   <style:style style:name="Break" style:family="paragraph"><style:paragraph-properties fo:break-before="page"/></style:style>
+  <style:style style:name="Bold" style:family="text"><style:text-properties fo:font-weight="bold" fo:font-size="16pt"/></style:style>
   <style:style style:name="Line" style:family="paragraph"><style:paragraph-properties fo:line-height="0.45cm"
    fo:margin-top="0cm" fo:margin-bottom="0cm"/></style:style>
  </office:automatic-styles>
@@ -64,7 +65,8 @@ QString textBox(const QString& text)
 }
 
 // Two pages: the first page's header, a text box on each page, an explicit
-// page break, the placeholder |1| in body and text boxes. The second page is
+// page break, the placeholder |1| in the body, on the first page in larger
+// bold type. The second page is
 // full to its last line, one more paragraph would start a third, and its
 // text box is anchored in the last paragraph, where the next copy begins.
 QString twoPageTemplateFodt()
@@ -72,12 +74,14 @@ QString twoPageTemplateFodt()
     QString lines;
     for (int line = 1; line < 53; ++line)
         lines += QStringLiteral("<text:p text:style-name=\"Line\">行 %1</text:p>").arg(line);
-    return twoStyleDocument(QStringLiteral("<text:p text:style-name=\"First\">证书 |1| 第一页</text:p>"
-                                           "<text:p>锚一%1</text:p>"
-                                           "<text:p text:style-name=\"Break\">第二页 |1| 止</text:p>"
-                                           "<text:p>锚二</text:p>%3<text:p text:style-name=\"Line\">%2</text:p>")
-                                .arg(textBox(QStringLiteral("文本框")), textBox(QStringLiteral("第二框")), lines),
-                            header(QStringLiteral("首页页眉")), header(QStringLiteral("其余页眉")));
+    return twoStyleDocument(
+        QStringLiteral(
+            "<text:p text:style-name=\"First\">证书 <text:span text:style-name=\"Bold\">|1|</text:span> 第一页</text:p>"
+            "<text:p>锚一%1</text:p>"
+            "<text:p text:style-name=\"Break\">第二页 |1| 止</text:p>"
+            "<text:p>锚二</text:p>%3<text:p text:style-name=\"Line\">%2</text:p>")
+            .arg(textBox(QStringLiteral("文本框")), textBox(QStringLiteral("第二框")), lines),
+        header(QStringLiteral("首页页眉")), header(QStringLiteral("其余页眉")));
 }
 
 class BatchDrawingTest : public OfficeEngineTest {
@@ -126,9 +130,14 @@ TEST_F(BatchDrawingTest, DrawsFilledCopiesTogetherPageForPageAsEachAlone)
             ASSERT_TRUE(succeeded(engine->exportPdf(alone.last())));
             ASSERT_TRUE(succeeded(engine->closeDocument(copy)));
         }
-        // Twice: the second batch is drawn in the joined document the first left.
+        // The batch is drawn in the joined document an earlier batch of
+        // other values, longer and empty, left filled.
+        QList<QList<platform::Replacement>> earlier;
+        for (int record = 1; record <= records; ++record)
+            earlier.append(
+                {{QStringLiteral("|1|"), record % 2 ? QString() : QStringLiteral("一个长得多的早先的值 %1").arg(record)}});
         const QString joined = run.folder() + QStringLiteral("/合并-%1.pdf").arg(extension);
-        ASSERT_TRUE(succeeded(engine->drawTogether(templatePath, copies, joined)));
+        ASSERT_TRUE(succeeded(engine->drawTogether(templatePath, earlier, joined)));
         ASSERT_TRUE(succeeded(engine->drawTogether(templatePath, copies, joined)));
 
         EXPECT_EQ(counted, QList<int>(records, 2)) << "two pages each, counted before closing";
@@ -140,6 +149,10 @@ TEST_F(BatchDrawingTest, DrawsFilledCopiesTogetherPageForPageAsEachAlone)
                 const QString expected = test::pdfPageText(alone[record], own);
                 EXPECT_TRUE(expected.contains(QStringLiteral("Rec%1").arg(record + 1))) << expected.toStdString();
                 EXPECT_EQ(test::pdfPageText(joined, page), expected);
+                // Drawn alike to the pixel: the values keep the look of their placeholders.
+                const QByteArray image = test::pdfPageImage(alone[record], own);
+                ASSERT_FALSE(image.isEmpty());
+                EXPECT_TRUE(test::pdfPageImage(joined, page) == image);
             }
         }
     }
