@@ -5,6 +5,10 @@
 // template and the roster.
 
 #include "BenchSupport.h"
+
+#include <QElapsedTimer>
+#include <atomic>
+
 #include "app/ProgramTiming.h"
 #include "backends/office/connection/LaneOffice.h"
 #include "backends/office/documents/OfficeDocumentEngine.h"
@@ -61,6 +65,8 @@ inline void printSteps(const StepTimes& times, int records, const char* pdfName 
     print(pdfName, times.pdfNs * perRecordMs);
     print("close_ms", times.closeNs * perRecordMs);
     print("connect_ms", times.connectNs * perRecordMs);
+    // Counting pages, looking at a template's fitness for batches, photos.
+    print("other_ms", times.otherNs * perRecordMs);
 }
 
 // An office whose every call is timed by operation; used by one lane only.
@@ -153,6 +159,25 @@ private:
     office::OfficeDocumentEngine m_office;
 };
 
+// The program's splitter, timed; shared by the lanes as the program's is.
+class TimedSplitter : public platform::PdfSplitter {
+public:
+    Result<> split(const QString& input, const QList<int>& pageCounts, const QStringList& outputs) override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        Result<> split = m_splitter.split(input, pageCounts, outputs);
+        m_ns += timer.nsecsElapsed();
+        return split;
+    }
+    qint64 ns() const { return m_ns; }
+    void reset() { m_ns = 0; }
+
+private:
+    platform::QpdfSplitter m_splitter;
+    std::atomic<qint64> m_ns = 0;
+};
+
 // The program's offices for a run: the first lane and up to `offices` in
 // all, each a timed office on its own pipe and profile below the bench's
 // folder.
@@ -197,6 +222,7 @@ struct BenchOffices {
     }
     void resetTimes()
     {
+        splitter.reset();
         for (TimedOffice* office : all()) {
             office->times = {};
             office->maxCallNs = 0;
@@ -215,7 +241,7 @@ struct BenchOffices {
     TimedOffice firstOffice;
     WordSession session;
     RecordJobs jobs;
-    platform::QpdfSplitter splitter;
+    TimedSplitter splitter;
     RecordProducer producer;
     OfficeThread thread;
     QList<TimedOffice*> extra;  // owned by the lanes

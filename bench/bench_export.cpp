@@ -112,6 +112,7 @@ int main(int argc, char** argv)
     // offices' CPU ms per record.
     QList<double> batched, unbatched, ratios, batchedCpu, unbatchedCpu;
     StepTimesByWay times;
+    qint64 splitNs = 0;
     for (int i = 0; i < kRounds; ++i) {
         for (const bool together : {true, false}) {
             commands.setRecordsPerBatch(together ? perBatch : 1);
@@ -123,6 +124,7 @@ int main(int argc, char** argv)
             (together ? batched : unbatched).append(kRecords / seconds);
             (together ? batchedCpu : unbatchedCpu).append((offices.cpuMs() - cpuBefore) / kRecords);
             (together ? times.batched : times.unbatched) += offices.times();
+            splitNs += offices.splitter.ns();
         }
         ratios.append(batched.back() / unbatched.back());
     }
@@ -162,6 +164,8 @@ int main(int argc, char** argv)
     print("joined_documents_built", joinedDocuments);
     // The steps of the batched way; drawing is what batches change.
     bench::printSteps(times.batched, kRecords * kRounds);
+    // The program's own work of batches: cutting each into the records' PDFs.
+    print("split_ms", splitNs * 1e-6 / (kRecords * kRounds));
     print("pdf_unbatched_ms", times.unbatched.pdfNs * 1e-6 / (kRecords * kRounds));
     offices.printMemory(officeStart);
     print("program_rss_start_mb", programStart);

@@ -43,7 +43,8 @@ Result<> writePieces(const QString& input, const QList<int>& pageCounts, const Q
             const QString what = QString::fromLocal8Bit(e.what());
             return failed(QStringLiteral("读取 %1 时出错：%2").arg(input, what), what);
         }
-        if (Result<> written = writeWholePdf(piece, outputs.at(i)); !written)
+        // The pieces are drawings on their way, as the office's own export is.
+        if (Result<> written = writeWholePdf(piece, outputs.at(i), ReplacementFile::Durability::Written); !written)
             return written;
     }
     return {};

@@ -18,7 +18,7 @@
 
 namespace vorvel::platform {
 
-Result<> writeWholePdf(QPDF& pdf, const QString& output)
+Result<> writeWholePdf(QPDF& pdf, const QString& output, ReplacementFile::Durability durability)
 {
     // Written beside the output and renamed into place once whole.
     ReplacementFile part(output);
@@ -39,7 +39,7 @@ Result<> writeWholePdf(QPDF& pdf, const QString& output)
         const QString what = QString::fromLocal8Bit(e.what());
         return failed(diskErrorText(0, output, what), what);
     }
-    if (!part.commit())
+    if (!part.commit(durability))
         return failed(part.errorString());
     return {};
 }

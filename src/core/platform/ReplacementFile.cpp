@@ -25,7 +25,7 @@ bool ReplacementFile::open()
     return false;
 }
 
-bool ReplacementFile::commit()
+bool ReplacementFile::commit(Durability durability)
 {
     const QByteArray part = QFile::encodeName(m_part.fileName());
     // A file the user made keeps the mode the user gave it.
@@ -33,7 +33,7 @@ bool ReplacementFile::commit()
     if (::lstat(QFile::encodeName(m_target).constData(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(m_part.handle(), old.st_mode & 07777);
     errno = 0;
-    if (!m_part.flush() || ::fsync(m_part.handle()) != 0) {
+    if (!m_part.flush() || (durability == Durability::OnDisk && ::fsync(m_part.handle()) != 0)) {
         m_error = diskErrorText(errno, m_target, m_part.errorString());
         return false;
     }

@@ -20,8 +20,12 @@ public:
     bool open();
     QFile& file() { return m_part; }
     QString partName() const { return m_part.fileName(); }
-    // Flushes the file to the disk and renames it onto target.
-    bool commit();
+    // Whether commit() waits for the file to reach the disk: a file kept only
+    // for a moment (a drawing on its way to the printer or the export
+    // folder) need not, any more than the word processor's own output.
+    enum class Durability { OnDisk, Written };
+    // Flushes the file (to the disk, for OnDisk) and renames it onto target.
+    bool commit(Durability durability = Durability::OnDisk);
     // In the operator's words: the disk is full, no permission, ...
     QString errorString() const { return m_error; }
 

@@ -107,6 +107,8 @@ void FilledBatch::turnPlacesIntoFields()
         cursor->goRight(1, false);
         const Reference<text::XTextContent> field(factory->createInstance(ascii("com.sun.star.text.TextField.Input")),
                                                   UNO_QUERY_THROW);
+        const Reference<beans::XPropertySet> content(field, UNO_QUERY_THROW);
+        content->setPropertyValue(ascii("Content"), Any(rtl::OUString()));
         text->insertTextContent(Reference<text::XTextRange>(cursor, UNO_QUERY_THROW), field, false);
         const Reference<text::XTextRange> anchor = field->getAnchor();
         const Reference<text::XTextCursor> before = text->createTextCursorByRange(anchor->getStart());
@@ -115,7 +117,7 @@ void FilledBatch::turnPlacesIntoFields()
         const Reference<text::XTextCursor> after = text->createTextCursorByRange(anchor->getEnd());
         after->goRight(1, true);
         after->setString(rtl::OUString());
-        m_fields.push_back({copy, find, Reference<beans::XPropertySet>(field, UNO_QUERY_THROW)});
+        m_fields.push_back({copy, find, content, QString()});
     }
     // A place missing or doubled: the document is not as it was joined.
     if (seen != m_counts)
@@ -133,9 +135,14 @@ void FilledBatch::draw(const QList<QList<platform::Replacement>>& copies, const 
     const Reference<frame::XModel>& model = m_joined->model();
     model->lockControllers();
     try {
-        for (const Field& place : m_fields) {
+        // A value the field holds already (the same class, year or award as
+        // the record before) costs no call.
+        for (Field& place : m_fields) {
             const QString& value = copies.at(place.copy).at(place.find).replacement;
+            if (value == place.content)
+                continue;
             place.field->setPropertyValue(ascii("Content"), Any(toOUString(value)));
+            place.content = value;
         }
     } catch (...) {
         model->unlockControllers();

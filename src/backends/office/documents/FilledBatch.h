@@ -62,6 +62,7 @@ private:
         int copy = 0;
         int find = 0;
         css::uno::Reference<css::beans::XPropertySet> field;
+        QString content;  // as last set
     };
 
     Key m_key;
