@@ -39,6 +39,8 @@ QString twoStyleDocument(const QString& body, const QString& firstHeader, const 
    fo:margin-top="2cm" fo:margin-bottom="2cm" fo:margin-left="2cm" fo:margin-right="2cm"/></style:page-layout>
   <style:style style:name="First" style:family="paragraph" style:master-page-name="First_20_Page"/>
   <style:style style:name="Break" style:family="paragraph"><style:paragraph-properties fo:break-before="page"/></style:style>
+  <style:style style:name="Justified" style:family="paragraph"><style:paragraph-properties fo:text-align="justify"/>
+   <style:text-properties fo:font-size="16pt"/></style:style>
   <style:style style:name="Bold" style:family="text"><style:text-properties fo:font-weight="bold" fo:font-size="16pt"/></style:style>
   <style:style style:name="Line" style:family="paragraph"><style:paragraph-properties fo:line-height="0.45cm"
    fo:margin-top="0cm" fo:margin-bottom="0cm"/></style:style>
@@ -65,9 +67,9 @@ QString textBox(const QString& text)
 }
 
 // Two pages: the first page's header, a text box on each page, an explicit
-// page break, the placeholder |1| in the body, on the first page in larger
-// bold type. The second page is
-// full to its last line, one more paragraph would start a third, and its
+// page break, the placeholder |1| in the body, on the first page once in
+// larger bold type and six times in a justified paragraph whose lines the
+// values break. The second page is full to its last line, one more paragraph would start a third, and its
 // text box is anchored in the last paragraph, where the next copy begins.
 QString twoPageTemplateFodt()
 {
@@ -77,6 +79,8 @@ QString twoPageTemplateFodt()
     return twoStyleDocument(
         QStringLiteral(
             "<text:p text:style-name=\"First\">证书 <text:span text:style-name=\"Bold\">|1|</text:span> 第一页</text:p>"
+            "<text:p text:style-name=\"Justified\">兹证明 |1| 同学在本学年度 |1| 活动中表现突出，参加 |1| 项目荣获 |1|，"
+            "成绩 |1| Test |1| 特发此证以资鼓励。</text:p>"
             "<text:p>锚一%1</text:p>"
             "<text:p text:style-name=\"Break\">第二页 |1| 止</text:p>"
             "<text:p>锚二</text:p>%3<text:p text:style-name=\"Line\">%2</text:p>")
@@ -116,14 +120,17 @@ TEST_F(BatchDrawingTest, DrawsFilledCopiesTogetherPageForPageAsEachAlone)
         QStringList alone;
         QList<int> counted;
         for (int record = 1; record <= records; ++record) {
-            copies.append({{QStringLiteral("|1|"), QStringLiteral("Rec%1").arg(record)}});
+            // Mixed scripts of several lengths, so that the lines break at
+            // other places in each copy.
+            const QString value = QStringLiteral("Rec%1 陶马宋%2 g6").arg(record).arg(QString(record * 2 - 1, QChar(0x9F99)));
+            copies.append({{QStringLiteral("|1|"), value}});
             const QString copyPath = run.folder() + QStringLiteral("/副本%1.%2").arg(record).arg(extension);
             QFile::remove(copyPath);
             ASSERT_TRUE(QFile::copy(templatePath, copyPath));
             const DocumentRef copy = reported(engine->openDocument(copyPath));
             ASSERT_FALSE(copy.isEmpty());
             ASSERT_TRUE(succeeded(engine->activateDocument(copy)));
-            ASSERT_TRUE(reported(engine->replaceText(copy, QStringLiteral("|1|"), QStringLiteral("Rec%1").arg(record))));
+            ASSERT_TRUE(reported(engine->replaceText(copy, QStringLiteral("|1|"), value)));
             ASSERT_TRUE(succeeded(engine->saveActiveDocument()));
             counted.append(reported(engine->pageCount()));
             alone.append(run.folder() + QStringLiteral("/副本%1-%2.pdf").arg(record).arg(extension));

@@ -4,14 +4,9 @@
 #include "StoreDocument.h"
 #include "backends/office/connection/UnoBridge.h"
 
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
-#include <com/sun/star/document/XUndoManager.hpp>
-#include <com/sun/star/document/XUndoManagerSupplier.hpp>
-#include <com/sun/star/lang/XMultiServiceFactory.hpp>
-#include <com/sun/star/text/XTextContent.hpp>
-#include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
-#include <com/sun/star/util/XSearchable.hpp>
 
 #include <QFileInfo>
 #include <stdexcept>
@@ -25,8 +20,12 @@ namespace vorvel::office {
 
 namespace {
 
-// The place of find text `find` in copy `copy` while the document is built:
-// characters of the private use area, which no template holds.
+// Undo steps the office keeps grow a little with each batch.
+constexpr int kMaxUses = 200;
+
+// The place of find text `find` in copy `copy`: characters of the private
+// use area, which no template or value holds, and which never reach a
+// drawing since every place is filled before it is drawn.
 QString placeOf(int find, int copy) { return QString(QChar(0xE000 + find)) + QChar(0xE800 + copy); }
 
 }  // namespace
@@ -42,7 +41,16 @@ FilledBatch::FilledBatch(Key key)
 {
 }
 
-FilledBatch::~FilledBatch() = default;
+FilledBatch::~FilledBatch()
+{
+    // A filling a failure left open is undone before the document closes.
+    if (m_inStep) {
+        try {
+            undoChangeStep(m_joined->model());
+        } catch (const uno::Exception&) {
+        }
+    }
+}
 
 Result<std::unique_ptr<FilledBatch>> FilledBatch::build(OfficeConnection& connection, const Key& key)
 {
@@ -61,14 +69,26 @@ Result<std::unique_ptr<FilledBatch>> FilledBatch::build(OfficeConnection& connec
         std::vector<int> counts;
         for (qsizetype find = 0; find < key.findTexts.size(); ++find)
             counts.push_back(batch->replaceAll(key.findTexts.at(find), placeOf(int(find), copy)));
+        for (const int count : counts)
+            batch->m_total += count;
         batch->m_counts.push_back(std::move(counts));
     }
-    batch->turnPlacesIntoFields();
-    // Setting a field's content is not to be undone: nothing piles up.
-    const Reference<document::XUndoManager> undo =
-        Reference<document::XUndoManagerSupplier>(batch->m_joined->model(), UNO_QUERY_THROW)->getUndoManager();
-    undo->clear();
-    undo->lock();
+    batch->m_searchable.set(batch->m_joined->model(), UNO_QUERY_THROW);
+    batch->m_places = batch->m_searchable->createSearchDescriptor();
+    const Reference<beans::XPropertySet> placeOptions(batch->m_places, UNO_QUERY_THROW);
+    placeOptions->setPropertyValue(ascii("SearchRegularExpression"), Any(true));
+    placeOptions->setPropertyValue(ascii("SearchCaseSensitive"), Any(true));
+    batch->m_places->setSearchString(ascii("[\\uE000-\\uE7FF][\\uE800-\\uEFFF]"));
+    for (int copy = 0; copy < key.copies; ++copy) {
+        for (qsizetype find = 0; find < key.findTexts.size(); ++find) {
+            const int count = batch->m_counts[size_t(copy)][size_t(find)];
+            if (count == 0)
+                continue;
+            PlaceSearch place{copy, int(find), count, literalReplaceDescriptor(batch->m_replaceable), QString()};
+            place.search->setSearchString(toOUString(placeOf(int(find), copy)));
+            batch->m_placeSearches.push_back(std::move(place));
+        }
+    }
     return batch;
 }
 
@@ -77,51 +97,6 @@ int FilledBatch::replaceAll(const QString& find, const QString& replacement)
     m_search->setSearchString(toOUString(find));
     m_search->setReplaceString(toOUString(replacement));
     return m_replaceable->replaceAll(Reference<util::XSearchDescriptor>(m_search.get()));
-}
-
-// Each place becomes an input field, put between its two characters so that
-// it takes their look, as a replaced text takes the look of the text it
-// replaces; the characters then go.
-void FilledBatch::turnPlacesIntoFields()
-{
-    const Reference<frame::XModel>& model = m_joined->model();
-    const Reference<util::XSearchable> searchable(model, UNO_QUERY_THROW);
-    const Reference<util::XSearchDescriptor> places = searchable->createSearchDescriptor();
-    const Reference<beans::XPropertySet> placeOptions(places, UNO_QUERY_THROW);
-    placeOptions->setPropertyValue(ascii("SearchRegularExpression"), Any(true));
-    placeOptions->setPropertyValue(ascii("SearchCaseSensitive"), Any(true));
-    places->setSearchString(ascii("[\\uE000-\\uE7FF][\\uE800-\\uEFFF]"));
-    const Reference<lang::XMultiServiceFactory> factory(model, UNO_QUERY_THROW);
-    const Reference<container::XIndexAccess> found = searchable->findAll(places);
-    std::vector<std::vector<int>> seen(m_counts.size(), std::vector<int>(m_key.findTexts.size(), 0));
-    for (sal_Int32 i = 0; i < found->getCount(); ++i) {
-        const Reference<text::XTextRange> place(found->getByIndex(i), UNO_QUERY_THROW);
-        const QString name = toQString(place->getString());
-        const int find = name.size() == 2 ? name.at(0).unicode() - 0xE000 : -1;
-        const int copy = name.size() == 2 ? name.at(1).unicode() - 0xE800 : -1;
-        if (find < 0 || find >= m_key.findTexts.size() || copy < 0 || copy >= m_key.copies)
-            throw std::runtime_error("a place the joined document was not given");
-        ++seen[size_t(copy)][size_t(find)];
-        const Reference<text::XText> text = place->getText();
-        const Reference<text::XTextCursor> cursor = text->createTextCursorByRange(place->getStart());
-        cursor->goRight(1, false);
-        const Reference<text::XTextContent> field(factory->createInstance(ascii("com.sun.star.text.TextField.Input")),
-                                                  UNO_QUERY_THROW);
-        const Reference<beans::XPropertySet> content(field, UNO_QUERY_THROW);
-        content->setPropertyValue(ascii("Content"), Any(rtl::OUString()));
-        text->insertTextContent(Reference<text::XTextRange>(cursor, UNO_QUERY_THROW), field, false);
-        const Reference<text::XTextRange> anchor = field->getAnchor();
-        const Reference<text::XTextCursor> before = text->createTextCursorByRange(anchor->getStart());
-        before->goLeft(1, true);
-        before->setString(rtl::OUString());
-        const Reference<text::XTextCursor> after = text->createTextCursorByRange(anchor->getEnd());
-        after->goRight(1, true);
-        after->setString(rtl::OUString());
-        m_fields.push_back({copy, find, content, QString()});
-    }
-    // A place missing or doubled: the document is not as it was joined.
-    if (seen != m_counts)
-        throw std::runtime_error("the joined document lost or doubled a place");
 }
 
 void FilledBatch::draw(const QList<QList<platform::Replacement>>& copies, const QString& pdfPath)
@@ -133,23 +108,43 @@ void FilledBatch::draw(const QList<QList<platform::Replacement>>& copies, const 
             throw std::logic_error("find texts other than the joined document's");
     }
     const Reference<frame::XModel>& model = m_joined->model();
+    // The first filling starts the undo history after the joining.
+    beginChangeStep(model, m_uses == 0);
+    m_inStep = true;
     model->lockControllers();
     try {
-        // A value the field holds already (the same class, year or award as
-        // the record before) costs no call.
-        for (Field& place : m_fields) {
-            const QString& value = copies.at(place.copy).at(place.find).replacement;
-            if (value == place.content)
-                continue;
-            place.field->setPropertyValue(ascii("Content"), Any(toOUString(value)));
-            place.content = value;
-        }
+        fill(copies);
     } catch (...) {
         model->unlockControllers();
         throw;
     }
     model->unlockControllers();
     storePdf(model, pdfPath);
+    m_inStep = false;
+    // Back as built: as many places as built (the next filling checks each).
+    const bool back = undoChangeStep(model) && m_searchable->findAll(m_places)->getCount() == m_total;
+    if (back)
+        setUnmodified(model);
+    m_spent = !back || ++m_uses >= kMaxUses;
+}
+
+// Each place filled by Writer's replace, as a copy alone is filled: the
+// value takes the look of the place's first character (a text set into a
+// found range would take the look of the text before it, and Writer would
+// lay the line out otherwise). Each place has a search of its own; the
+// count each replaces is checked against the count built.
+void FilledBatch::fill(const QList<QList<platform::Replacement>>& copies)
+{
+    for (PlaceSearch& place : m_placeSearches) {
+        const QString& value = copies.at(place.copy).at(place.find).replacement;
+        // The same class, year or award as the batch before costs no call.
+        if (value != place.replacement) {
+            place.search->setReplaceString(toOUString(value));
+            place.replacement = value;
+        }
+        if (m_replaceable->replaceAll(Reference<util::XSearchDescriptor>(place.search.get())) != place.count)
+            throw std::runtime_error("the joined document is not as it was built");
+    }
 }
 
 }  // namespace vorvel::office

@@ -4,9 +4,9 @@
 #include "DocumentReuse.h"
 #include "core/platform/DocumentEngine.h"
 
-#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/util/XReplaceDescriptor.hpp>
 #include <com/sun/star/util/XReplaceable.hpp>
+#include <com/sun/star/util/XSearchable.hpp>
 
 #include <QDateTime>
 #include <QList>
@@ -17,14 +17,12 @@
 
 namespace vorvel::office {
 
-// Copies of one template joined in one document that stays loaded, each find
-// text of each copy turned into an input field of that copy's own: batch
-// after batch of records is filled by setting the fields' contents and drawn
-// in one export, without loading, joining, searching or undoing anything
-// again. An input field's content is text of its paragraph, laid out and
-// drawn as the value replaced in a copy alone is. Places are found by
-// Writer's replace, which reaches the body, tables and frames (a template
-// with find texts in headers, footers or drawing shapes is not joined; see
+// Copies of one template joined in one document that stays loaded, the find
+// texts of each copy renamed to places of that copy's own: batch after batch
+// of records is filled there, drawn in one export and undone, without
+// loading or joining anything again. Filled by Writer's replace, which
+// reaches the body, tables, frames, headers and footers but not the text of
+// drawing shapes (a template with find texts there is not joined; see
 // batchObstacleOf()). Failures of the office are thrown.
 class FilledBatch {
 public:
@@ -49,29 +47,40 @@ public:
 
     const Key& key() const { return m_key; }
     // Fills copy i with copies[i], each replacement's find text being the
-    // key's in the same place, and draws the whole document into pdfPath.
+    // key's in the same place, draws the whole document into pdfPath, and
+    // undoes the filling. Throws when a copy's places are not all there as
+    // built. Afterwards spent() when the document could not be brought back
+    // as built, or has served as long as it should.
     void draw(const QList<QList<platform::Replacement>>& copies, const QString& pdfPath);
+    bool spent() const { return m_spent; }
 
 private:
     explicit FilledBatch(Key key);
     int replaceAll(const QString& find, const QString& replacement);
-    void turnPlacesIntoFields();
-
-    // Where copy `copy` takes its value for find text `find`.
-    struct Field {
-        int copy = 0;
-        int find = 0;
-        css::uno::Reference<css::beans::XPropertySet> field;
-        QString content;  // as last set
-    };
+    void fill(const QList<QList<platform::Replacement>>& copies);
 
     Key m_key;
     std::unique_ptr<BatchDocument> m_joined;
     css::uno::Reference<css::util::XReplaceable> m_replaceable;
     css::uno::Reference<css::util::XReplaceDescriptor> m_search;
+    // Finds every place of every copy.
+    css::uno::Reference<css::util::XSearchable> m_searchable;
+    css::uno::Reference<css::util::XSearchDescriptor> m_places;
     // How often each copy's place of each find text occurs, as built.
     std::vector<std::vector<int>> m_counts;
-    std::vector<Field> m_fields;
+    int m_total = 0;
+    // The search that fills one copy's place of one find text.
+    struct PlaceSearch {
+        int copy = 0;
+        int find = 0;
+        int count = 0;  // occurrences, as built
+        css::uno::Reference<css::util::XReplaceDescriptor> search;
+        QString replacement;  // as last set
+    };
+    std::vector<PlaceSearch> m_placeSearches;
+    int m_uses = 0;
+    bool m_inStep = false;  // filling, to be undone
+    bool m_spent = false;
 };
 
 }  // namespace vorvel::office

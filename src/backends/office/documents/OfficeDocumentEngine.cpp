@@ -375,14 +375,6 @@ Result<> OfficeDocumentEngine::drawTogether(const QString& templatePath, const Q
     }
     if (!QFileInfo(templatePath).isFile())
         return failed(QStringLiteral("文件不存在：%1").arg(templatePath));
-    // A line break or tab in a field's content is not drawn quite as in a
-    // replaced text: such copies are drawn alone.
-    for (const QList<platform::Replacement>& copy : copies) {
-        for (const platform::Replacement& step : copy) {
-            if (std::ranges::any_of(step.replacement, [](QChar c) { return c.unicode() < 0x20; }))
-                return failed(QStringLiteral("值中有换行或制表符"));
-        }
-    }
     const FilledBatch::Key key = FilledBatch::keyOf(templatePath, finds, int(copies.size()));
     return d->guarded(QStringLiteral("无法生成 PDF %1").arg(pdfPath), [&]() -> Result<> {
         auto batch = std::find_if(d->batches.begin(), d->batches.end(), [&](const auto& kept) { return kept->key() == key; });
@@ -399,7 +391,8 @@ Result<> OfficeDocumentEngine::drawTogether(const QString& templatePath, const Q
         }
         // Not kept should drawing fail: not to be trusted for the next batch.
         joined->draw(copies, pdfPath);
-        d->batches.push_front(std::move(joined));
+        if (!joined->spent())
+            d->batches.push_front(std::move(joined));
         while (d->batches.size() > kKeptBatches)
             d->batches.pop_back();
         return {};
