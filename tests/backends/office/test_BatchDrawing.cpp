@@ -69,7 +69,8 @@ QString textBox(const QString& text)
 // Two pages: the first page's header, a text box on each page, an explicit
 // page break, the placeholder |1| in the body, on the first page once in
 // larger bold type and six times in a justified paragraph whose lines the
-// values break. The second page is full to its last line, one more paragraph would start a third, and its
+// values break; |2| and |3| on the first page, |3| in larger bold type. The
+// second page is full to its last line, one more paragraph would start a third, and its
 // text box is anchored in the last paragraph, where the next copy begins.
 QString twoPageTemplateFodt()
 {
@@ -81,6 +82,7 @@ QString twoPageTemplateFodt()
             "<text:p text:style-name=\"First\">证书 <text:span text:style-name=\"Bold\">|1|</text:span> 第一页</text:p>"
             "<text:p text:style-name=\"Justified\">兹证明 |1| 同学在本学年度 |1| 活动中表现突出，参加 |1| 项目荣获 |1|，"
             "成绩 |1| Test |1| 特发此证以资鼓励。</text:p>"
+            "<text:p>活动 |2| 组别 <text:span text:style-name=\"Bold\">|3|</text:span></text:p>"
             "<text:p>锚一%1</text:p>"
             "<text:p text:style-name=\"Break\">第二页 |1| 止</text:p>"
             "<text:p>锚二</text:p>%3<text:p text:style-name=\"Line\">%2</text:p>")
@@ -123,14 +125,20 @@ TEST_F(BatchDrawingTest, DrawsFilledCopiesTogetherPageForPageAsEachAlone)
             // Mixed scripts of several lengths, so that the lines break at
             // other places in each copy.
             const QString value = QStringLiteral("Rec%1 陶马宋%2 g6").arg(record).arg(QString(record * 2 - 1, QChar(0x9F99)));
-            copies.append({{QStringLiteral("|1|"), value}});
+            // The same activity and group for all: one with characters a
+            // regular expression's replace text takes otherwise.
+            const QList<platform::Replacement> steps = {{QStringLiteral("|1|"), value},
+                                                        {QStringLiteral("|2|"), QStringLiteral("校运会 第一 2025-2026")},
+                                                        {QStringLiteral("|3|"), QStringLiteral("R&D $1 \\n 组")}};
+            copies.append(steps);
             const QString copyPath = run.folder() + QStringLiteral("/副本%1.%2").arg(record).arg(extension);
             QFile::remove(copyPath);
             ASSERT_TRUE(QFile::copy(templatePath, copyPath));
             const DocumentRef copy = reported(engine->openDocument(copyPath));
             ASSERT_FALSE(copy.isEmpty());
             ASSERT_TRUE(succeeded(engine->activateDocument(copy)));
-            ASSERT_TRUE(reported(engine->replaceText(copy, QStringLiteral("|1|"), value)));
+            for (const platform::Replacement& step : steps)
+                ASSERT_TRUE(reported(engine->replaceText(copy, step.find, step.replacement)));
             ASSERT_TRUE(succeeded(engine->saveActiveDocument()));
             counted.append(reported(engine->pageCount()));
             alone.append(run.folder() + QStringLiteral("/副本%1-%2.pdf").arg(record).arg(extension));
@@ -142,7 +150,9 @@ TEST_F(BatchDrawingTest, DrawsFilledCopiesTogetherPageForPageAsEachAlone)
         QList<QList<platform::Replacement>> earlier;
         for (int record = 1; record <= records; ++record)
             earlier.append(
-                {{QStringLiteral("|1|"), record % 2 ? QString() : QStringLiteral("一个长得多的早先的值 %1").arg(record)}});
+                {{QStringLiteral("|1|"), record % 2 ? QString() : QStringLiteral("一个长得多的早先的值 %1").arg(record)},
+                 {QStringLiteral("|2|"), QStringLiteral("早先")},
+                 {QStringLiteral("|3|"), QString()}});
         const QString joined = run.folder() + QStringLiteral("/合并-%1.pdf").arg(extension);
         ASSERT_TRUE(succeeded(engine->drawTogether(templatePath, earlier, joined)));
         ASSERT_TRUE(succeeded(engine->drawTogether(templatePath, copies, joined)));

@@ -9,6 +9,7 @@
 #include <com/sun/star/text/XTextRange.hpp>
 
 #include <QFileInfo>
+#include <algorithm>
 #include <stdexcept>
 
 using namespace css;
@@ -89,6 +90,18 @@ Result<std::unique_ptr<FilledBatch>> FilledBatch::build(OfficeConnection& connec
             batch->m_placeSearches.push_back(std::move(place));
         }
     }
+    // Every copy's place of one find text at once, for a value all copies share.
+    const QString copyRange = QStringLiteral("[\\x{E800}-\\x{%1}]").arg(0xE800 + key.copies - 1, 0, 16);
+    for (qsizetype find = 0; find < key.findTexts.size(); ++find) {
+        FindSearch all{0, batch->m_replaceable->createReplaceDescriptor(), QString()};
+        for (const std::vector<int>& counts : batch->m_counts)
+            all.count += counts[size_t(find)];
+        const Reference<beans::XPropertySet> options(all.search, UNO_QUERY_THROW);
+        options->setPropertyValue(ascii("SearchRegularExpression"), Any(true));
+        options->setPropertyValue(ascii("SearchCaseSensitive"), Any(true));
+        all.search->setSearchString(toOUString(QString(QChar(0xE000 + int(find))) + copyRange));
+        batch->m_findSearches.push_back(std::move(all));
+    }
     return batch;
 }
 
@@ -135,7 +148,31 @@ void FilledBatch::draw(const QList<QList<platform::Replacement>>& copies, const 
 // count each replaces is checked against the count built.
 void FilledBatch::fill(const QList<QList<platform::Replacement>>& copies)
 {
+    // A value every copy shares (the year, the term, the award) is put into
+    // all places of its find text by one replace. The replace text of a
+    // regular expression gives \\, & and $ meanings of their own, so a value
+    // with any of them, or a control character, goes place by place.
+    std::vector<bool> shared(m_findSearches.size(), false);
+    for (size_t find = 0; find < m_findSearches.size(); ++find) {
+        FindSearch& all = m_findSearches[find];
+        const QString& value = copies.front().at(qsizetype(find)).replacement;
+        const bool plain =
+            std::ranges::none_of(value, [](QChar c) { return c == u'\\' || c == u'&' || c == u'$' || c.unicode() < 0x20; });
+        shared[find] = all.count > 0 && plain && std::ranges::all_of(copies, [&](const QList<platform::Replacement>& copy) {
+                           return copy.at(qsizetype(find)).replacement == value;
+                       });
+        if (!shared[find])
+            continue;
+        if (value != all.replacement) {
+            all.search->setReplaceString(toOUString(value));
+            all.replacement = value;
+        }
+        if (m_replaceable->replaceAll(Reference<util::XSearchDescriptor>(all.search.get())) != all.count)
+            throw std::runtime_error("the joined document is not as it was built");
+    }
     for (PlaceSearch& place : m_placeSearches) {
+        if (shared[size_t(place.find)])
+            continue;
         const QString& value = copies.at(place.copy).at(place.find).replacement;
         // The same class, year or award as the batch before costs no call.
         if (value != place.replacement) {

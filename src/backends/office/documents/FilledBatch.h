@@ -78,6 +78,13 @@ private:
         QString replacement;  // as last set
     };
     std::vector<PlaceSearch> m_placeSearches;
+    // The search that fills every copy's place of one find text, by find text.
+    struct FindSearch {
+        int count = 0;
+        css::uno::Reference<css::util::XReplaceDescriptor> search;
+        QString replacement;  // as last set
+    };
+    std::vector<FindSearch> m_findSearches;
     int m_uses = 0;
     bool m_inStep = false;  // filling, to be undone
     bool m_spent = false;
