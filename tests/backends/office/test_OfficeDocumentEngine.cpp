@@ -271,3 +271,36 @@ TEST_F(OfficeEngineTest, GrownOfficeIsRestartedOnlyWhenNoDocumentIsOpen)
 }
 
 }  // namespace
+
+TEST_F(OfficeEngineTest, ManyFindTextsAreReplacedInCopyAfterCopyOfOneDocument)
+{
+    // More find texts than the document keeps searches for: the last search
+    // then serves the rest in turn.
+    const int finds = 70;
+    QString body;
+    for (int n = 1; n <= finds; ++n)
+        body += QStringLiteral("<text:p>第%1项 |%1| 止</text:p>").arg(n);
+    const QString templatePath = run.folder() + QStringLiteral("/多占位符.fodt");
+    test::writeText(templatePath, test::flatDocument(QString(), body));
+    auto engine = makeEngine();
+    ASSERT_TRUE(succeeded(engine->connect()));
+    // The second copy is served by the document the first left, with the
+    // same values for the even find texts and others for the odd ones.
+    for (int copy = 1; copy <= 2; ++copy) {
+        SCOPED_TRACE(copy);
+        const QString copyPath = run.folder() + QStringLiteral("/副本%1.fodt").arg(copy);
+        QFile::remove(copyPath);
+        ASSERT_TRUE(QFile::copy(templatePath, copyPath));
+        const DocumentRef document = reported(engine->openDocument(copyPath));
+        ASSERT_FALSE(document.isEmpty());
+        QString expected;
+        for (int n = 1; n <= finds; ++n) {
+            const QString value = n % 2 ? QStringLiteral("值%1-%2").arg(n).arg(copy) : QStringLiteral("值%1").arg(n);
+            ASSERT_TRUE(reported(engine->replaceText(document, QStringLiteral("|%1|").arg(n), value)));
+            expected += QStringLiteral("第%1项 %2 止\n").arg(n).arg(value);
+        }
+        EXPECT_EQ(reported(engine->readText(document)).trimmed(), expected.trimmed());
+        ASSERT_TRUE(succeeded(engine->closeDocument(document)));
+    }
+    EXPECT_EQ(engine->diagnostics().documentsReused, 1);
+}

@@ -21,16 +21,16 @@ namespace {
 // show in the next copy's editing time; the clock is restarted first.
 constexpr qint64 kClockSlackMs = 250;
 
+// Searches kept per document: a roster's columns, each in the spellings
+// that occur.
+constexpr size_t kMaxSearches = 64;
+
 }  // namespace
 
 void OfficeDocument::prepareReplace(KnownTexts& known)
 {
-    if (!search.is()) {
+    if (!replaceable.is())
         replaceable.set(model, UNO_QUERY_THROW);
-        search = literalReplaceDescriptor(replaceable);
-        search->setReplaceString(rtl::OUString());
-        replacement.clear();
-    }
     if (textReady)
         return;
     const KnownText* read = known.find(contentKey);
@@ -60,17 +60,37 @@ int OfficeDocument::replace(const QString& findText, const QString& replacementT
             model->lockControllers();
             locked = true;
         }
-        search->setSearchString(toOUString(findText));
-        if (replacement != replacementText) {
-            search->setReplaceString(toOUString(replacementText));
-            replacement = replacementText;
+        FindSearch& find = searchFor(findText);
+        if (find.replacement != replacementText) {
+            find.search->setReplaceString(toOUString(replacementText));
+            find.replacement = replacementText;
         }
-        count = replaceable->replaceAll(Reference<util::XSearchDescriptor>(search.get()));
+        count = replaceable->replaceAll(Reference<util::XSearchDescriptor>(find.search.get()));
         text.replaced(findText, replacementText, count);
     } else {
         ++skippedCalls;
     }
     return count + shapes->replaceAll(findText, replacementText);
+}
+
+OfficeDocument::FindSearch& OfficeDocument::searchFor(const QString& findText)
+{
+    for (FindSearch& kept : searches) {
+        if (kept.findText == findText)
+            return kept;
+    }
+    // A template with very many find texts shares the last search.
+    if (searches.size() >= kMaxSearches) {
+        FindSearch& shared = searches.back();
+        shared.search->setSearchString(toOUString(findText));
+        shared.findText = findText;
+        return shared;
+    }
+    FindSearch fresh{findText, literalReplaceDescriptor(replaceable), QString()};
+    fresh.search->setSearchString(toOUString(findText));
+    fresh.search->setReplaceString(rtl::OUString());
+    searches.push_back(std::move(fresh));
+    return searches.back();
 }
 
 void OfficeDocument::settle()

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace vorvel::office {
 
@@ -27,11 +28,18 @@ struct OfficeDocument {
     QString loadedPath;  // the file the office loaded it from, claimed in OfficeClients
     css::uno::Reference<css::frame::XModel> model;
     css::uno::Reference<css::util::XReplaceable> replaceable;
-    css::uno::Reference<css::util::XReplaceDescriptor> search;
+    // A search of its own per find text, kept while the document serves copy
+    // after copy: each replace then costs one call, or two when its value
+    // differs from the last copy's.
+    struct FindSearch {
+        QString findText;
+        css::uno::Reference<css::util::XReplaceDescriptor> search;
+        QString replacement;  // what the descriptor replaces with now
+    };
+    std::vector<FindSearch> searches;
     std::unique_ptr<ShapeTextReplacer> shapes;
     WriterTextCopy text;
     bool textReady = false;  // text and shapes set up for this copy
-    QString replacement;     // what the descriptor replaces with now
     QByteArray contentKey;   // digest of the file's bytes when opened
     std::unique_ptr<DocumentTextProbe> probe;
     QStringList loadedText;     // the probe's reading right after loading
@@ -48,6 +56,7 @@ struct OfficeDocument {
     // Counts in skippedCalls the call to the office the copy of the text
     // made needless.
     int replace(const QString& findText, const QString& replacement, int& skippedCalls);
+    FindSearch& searchFor(const QString& findText);
     // Ends the lock of the replace passes before anything that needs the layout.
     void settle();
     // Saves the copy to path, in the format its name says; the document
