@@ -116,6 +116,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < kRounds; ++i) {
         for (const bool together : {true, false}) {
             commands.setRecordsPerBatch(together ? perBatch : 1);
+            // As asked, whatever the number of offices.
+            commands.setBatchesFrom(0);
             const double cpuBefore = offices.cpuMs();
             offices.resetTimes();
             const double seconds = exportRun(kRecords, false);

@@ -112,7 +112,8 @@ int main(int argc, char** argv)
     bench::BenchOffices& offices = run.offices;
     PrintCommands& commands = run.commands;
     // VORVEL_BENCH_BATCH: records per batch to try instead of the program's
-    // (1 draws each certificate alone).
+    // (1 draws each certificate alone), whatever the number of offices.
+    commands.setBatchesFrom(0);
     if (const int perBatch = qEnvironmentVariableIntValue("VORVEL_BENCH_BATCH"); perBatch > 0)
         commands.setRecordsPerBatch(perBatch);
 

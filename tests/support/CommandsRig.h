@@ -53,6 +53,8 @@ struct CommandsRig {
         printers.installed = {QStringLiteral("办公室"), QStringLiteral("证书打印机")};
         printers.current = QStringLiteral("办公室");
         commands.setPreviewPresenter(&preview);
+        // The short runs of these tests take the batched path as long ones do.
+        commands.setBatchesFrom(0);
         office.watchdog().setTiming(officeTime.timing());
         office.watchdog().setEndOffice([this] { engine.abort(); });
     }

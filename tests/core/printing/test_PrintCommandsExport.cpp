@@ -102,3 +102,22 @@ TEST_F(ExportTest, AFailedRecordAndAFailedMergeAreTold)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("no space left")));
 }
+
+TEST_F(ExportTest, OnlyARunLongEnoughToPayForJoiningCopiesIsDrawnInBatches)
+{
+    prepare({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")});
+    commands.setBatchesFrom(3);
+    dialogs.answers = {false, false};  // no merged PDF
+    dialogs.folderAnswers = {out()};
+    setRange(u"1", u"2");
+    commands.exportRange();
+    EXPECT_TRUE(engine.drawnTogether.isEmpty()) << "two records on one office are drawn one by one";
+    EXPECT_EQ(fileText(out(QStringLiteral("乙.pdf"))), QStringLiteral("2班:乙"));
+
+    dialogs.folderAnswers = {out()};
+    setRange(u"1", u"3");
+    commands.exportRange();
+    ASSERT_EQ(engine.drawnTogether.size(), 1) << "three are drawn in one batch";
+    EXPECT_EQ(engine.drawnTogether.front().size(), 3);
+    EXPECT_EQ(fileText(out(QStringLiteral("丙.pdf"))), QStringLiteral("3班:丙"));
+}

@@ -85,7 +85,9 @@ Result<std::unique_ptr<FilledBatch>> FilledBatch::build(OfficeConnection& connec
             const int count = batch->m_counts[size_t(copy)][size_t(find)];
             if (count == 0)
                 continue;
-            PlaceSearch place{copy, int(find), count, literalReplaceDescriptor(batch->m_replaceable), QString()};
+            // A fresh descriptor searches literally, which is all a place
+            // name (without case) needs: two calls instead of eight.
+            PlaceSearch place{copy, int(find), count, batch->m_replaceable->createReplaceDescriptor(), QString()};
             place.search->setSearchString(toOUString(placeOf(int(find), copy)));
             batch->m_placeSearches.push_back(std::move(place));
         }

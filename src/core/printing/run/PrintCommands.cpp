@@ -254,8 +254,11 @@ RunOutcome PrintCommands::produceInto(Delivery& delivery, const QList<RunRecord>
     const QList<OfficeLane> lanes =
         m_lanes ? m_lanes->forRun(output, int(records.size())) : QList<OfficeLane>{{&m_.office, &m_.producer}};
     const QString templatePath = m_.binding.templatePath();
-    // Several records cross at once only where the office can draw them together.
-    const int perCrossing = output.drawsTogether && m_.producer.splitter() ? m_recordsPerBatch : 1;
+    // Several records cross at once only where the office can draw them
+    // together, and where the run is long enough to pay for joining copies.
+    const bool batches = output.drawsTogether && m_.producer.splitter() &&
+                         records.size() >= qsizetype(m_batchesFrom) * std::max<qsizetype>(1, lanes.size());
+    const int perCrossing = batches ? m_recordsPerBatch : 1;
     const auto makeJob = [&](const RunRecord& record) {
         return m_.jobs.forRecord(output, templatePath, record.name, record.values, photo);
     };

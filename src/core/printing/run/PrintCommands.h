@@ -72,6 +72,9 @@ public:
     // How many records of a print or export cross to an office at once, to
     // be drawn together; 1 draws each copy alone (what benches compare).
     void setRecordsPerBatch(int records) { m_recordsPerBatch = std::max(1, records); }
+    // Records per office from which a run is drawn in batches at all; a
+    // shorter one goes one by one.
+    void setBatchesFrom(int recordsPerLane) { m_batchesFrom = std::max(0, recordsPerLane); }
 
     void printAll();
     void printRange();
@@ -145,6 +148,7 @@ private:
     OfficeLanes* m_lanes = nullptr;
     platform::PdfJoiner* m_joiner = nullptr;
     int m_recordsPerBatch = RecordRunner::kRecordsPerBatch;
+    int m_batchesFrom = RecordRunner::kRecordsPerLaneForBatches;
     PrintQueueWatch* m_watch = nullptr;
     // The jobs of the last print run that the print system took, in order.
     QStringList m_sentTitles;

@@ -62,6 +62,12 @@ public:
     // measured with bench_export, where the office's cost per record stops
     // falling, and small enough that the first print job leaves early.
     static constexpr int kRecordsPerBatch = 8;
+    // Records per lane from which a run is drawn in batches at all. Joining
+    // the template's copies costs an office about 0.4 s for a batch of 8 and
+    // 0.25 s for a smaller one at the end, about what it saves over 50
+    // records (measured: 48 records export in 1.04 s one by one and 1.47 s in
+    // batches, 100 records in 2.1 s either way, over two offices).
+    static constexpr int kRecordsPerLaneForBatches = 64;
 
     RecordRunner(QList<OfficeLane> lanes, platform::Progress& progress, int perCrossing = 1);
 
