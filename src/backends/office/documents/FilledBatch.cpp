@@ -87,21 +87,21 @@ Result<std::unique_ptr<FilledBatch>> FilledBatch::build(OfficeConnection& connec
                 continue;
             // A fresh descriptor searches literally, which is all a place
             // name (without case) needs: two calls instead of eight.
-            PlaceSearch place{copy, int(find), count, batch->m_replaceable->createReplaceDescriptor(), QString()};
-            place.search->setSearchString(toOUString(placeOf(int(find), copy)));
+            PlaceSearch place{copy, int(find), count, {batch->m_replaceable->createReplaceDescriptor(), QString()}};
+            place.kept.search->setSearchString(toOUString(placeOf(int(find), copy)));
             batch->m_placeSearches.push_back(std::move(place));
         }
     }
     // Every copy's place of one find text at once, for a value all copies share.
     const QString copyRange = QStringLiteral("[\\x{E800}-\\x{%1}]").arg(0xE800 + key.copies - 1, 0, 16);
     for (qsizetype find = 0; find < key.findTexts.size(); ++find) {
-        FindSearch all{0, batch->m_replaceable->createReplaceDescriptor(), QString()};
+        FindSearch all{0, {batch->m_replaceable->createReplaceDescriptor(), QString()}};
         for (const std::vector<int>& counts : batch->m_counts)
             all.count += counts[size_t(find)];
-        const Reference<beans::XPropertySet> options(all.search, UNO_QUERY_THROW);
+        const Reference<beans::XPropertySet> options(all.kept.search, UNO_QUERY_THROW);
         options->setPropertyValue(ascii("SearchRegularExpression"), Any(true));
         options->setPropertyValue(ascii("SearchCaseSensitive"), Any(true));
-        all.search->setSearchString(toOUString(QString(QChar(0xE000 + int(find))) + copyRange));
+        all.kept.search->setSearchString(toOUString(QString(QChar(0xE000 + int(find))) + copyRange));
         batch->m_findSearches.push_back(std::move(all));
     }
     return batch;
@@ -152,7 +152,7 @@ void FilledBatch::fill(const QList<QList<platform::Replacement>>& copies)
 {
     // A value every copy shares (the year, the term, the award) is put into
     // all places of its find text by one replace. The replace text of a
-    // regular expression gives \\, & and $ meanings of their own, so a value
+    // regular expression gives \, & and $ meanings of their own, so a value
     // with any of them, or a control character, goes place by place.
     std::vector<bool> shared(m_findSearches.size(), false);
     for (size_t find = 0; find < m_findSearches.size(); ++find) {
@@ -163,25 +163,15 @@ void FilledBatch::fill(const QList<QList<platform::Replacement>>& copies)
         shared[find] = all.count > 0 && plain && std::ranges::all_of(copies, [&](const QList<platform::Replacement>& copy) {
                            return copy.at(qsizetype(find)).replacement == value;
                        });
-        if (!shared[find])
-            continue;
-        if (value != all.replacement) {
-            all.search->setReplaceString(toOUString(value));
-            all.replacement = value;
-        }
-        if (m_replaceable->replaceAll(Reference<util::XSearchDescriptor>(all.search.get())) != all.count)
+        if (shared[find] && all.kept.replaceAllWith(m_replaceable, value) != all.count)
             throw std::runtime_error("the joined document is not as it was built");
     }
     for (PlaceSearch& place : m_placeSearches) {
         if (shared[size_t(place.find)])
             continue;
-        const QString& value = copies.at(place.copy).at(place.find).replacement;
         // The same class, year or award as the batch before costs no call.
-        if (value != place.replacement) {
-            place.search->setReplaceString(toOUString(value));
-            place.replacement = value;
-        }
-        if (m_replaceable->replaceAll(Reference<util::XSearchDescriptor>(place.search.get())) != place.count)
+        const QString& value = copies.at(place.copy).at(place.find).replacement;
+        if (place.kept.replaceAllWith(m_replaceable, value) != place.count)
             throw std::runtime_error("the joined document is not as it was built");
     }
 }

@@ -2,6 +2,7 @@
 
 #include "BatchDocument.h"
 #include "DocumentReuse.h"
+#include "OfficeDocument.h"
 #include "core/platform/DocumentEngine.h"
 
 #include <com/sun/star/util/XReplaceDescriptor.hpp>
@@ -74,15 +75,13 @@ private:
         int copy = 0;
         int find = 0;
         int count = 0;  // occurrences, as built
-        css::uno::Reference<css::util::XReplaceDescriptor> search;
-        QString replacement;  // as last set
+        KeptSearch kept;
     };
     std::vector<PlaceSearch> m_placeSearches;
     // The search that fills every copy's place of one find text, by find text.
     struct FindSearch {
         int count = 0;
-        css::uno::Reference<css::util::XReplaceDescriptor> search;
-        QString replacement;  // as last set
+        KeptSearch kept;
     };
     std::vector<FindSearch> m_findSearches;
     int m_uses = 0;

@@ -60,17 +60,21 @@ int OfficeDocument::replace(const QString& findText, const QString& replacementT
             model->lockControllers();
             locked = true;
         }
-        FindSearch& find = searchFor(findText);
-        if (find.replacement != replacementText) {
-            find.search->setReplaceString(toOUString(replacementText));
-            find.replacement = replacementText;
-        }
-        count = replaceable->replaceAll(Reference<util::XSearchDescriptor>(find.search.get()));
+        count = searchFor(findText).kept.replaceAllWith(replaceable, replacementText);
         text.replaced(findText, replacementText, count);
     } else {
         ++skippedCalls;
     }
     return count + shapes->replaceAll(findText, replacementText);
+}
+
+int KeptSearch::replaceAllWith(const Reference<util::XReplaceable>& replaceable, const QString& value)
+{
+    if (value != replacement) {
+        search->setReplaceString(toOUString(value));
+        replacement = value;
+    }
+    return replaceable->replaceAll(Reference<util::XSearchDescriptor>(search.get()));
 }
 
 OfficeDocument::FindSearch& OfficeDocument::searchFor(const QString& findText)
@@ -82,13 +86,13 @@ OfficeDocument::FindSearch& OfficeDocument::searchFor(const QString& findText)
     // A template with very many find texts shares the last search.
     if (searches.size() >= kMaxSearches) {
         FindSearch& shared = searches.back();
-        shared.search->setSearchString(toOUString(findText));
+        shared.kept.search->setSearchString(toOUString(findText));
         shared.findText = findText;
         return shared;
     }
-    FindSearch fresh{findText, literalReplaceDescriptor(replaceable), QString()};
-    fresh.search->setSearchString(toOUString(findText));
-    fresh.search->setReplaceString(rtl::OUString());
+    FindSearch fresh{findText, {literalReplaceDescriptor(replaceable), QString()}};
+    fresh.kept.search->setSearchString(toOUString(findText));
+    fresh.kept.search->setReplaceString(rtl::OUString());
     searches.push_back(std::move(fresh));
     return searches.back();
 }

@@ -19,6 +19,15 @@ namespace vorvel::office {
 
 class KnownTexts;
 
+// A search kept for replace after replace, with the text it replaces with
+// now: the same value again costs no call to set.
+struct KeptSearch {
+    css::uno::Reference<css::util::XReplaceDescriptor> search;
+    QString replacement;
+    // Replaces every match with value; returns how many there were.
+    int replaceAllWith(const css::uno::Reference<css::util::XReplaceable>& replaceable, const QString& value);
+};
+
 // A document the engine holds loaded in the office, with the copies of its
 // text that spare round trips and what lets it serve the next copy of its
 // template (see DocumentPool).
@@ -33,8 +42,7 @@ struct OfficeDocument {
     // differs from the last copy's.
     struct FindSearch {
         QString findText;
-        css::uno::Reference<css::util::XReplaceDescriptor> search;
-        QString replacement;  // what the descriptor replaces with now
+        KeptSearch kept;
     };
     std::vector<FindSearch> searches;
     std::unique_ptr<ShapeTextReplacer> shapes;
