@@ -4,6 +4,7 @@
 #include "Fixtures.h"
 #include "OfficeEngineTest.h"
 #include "OfficeTestRun.h"
+#include "WordDocx.h"
 #include "support/PdfPages.h"
 #include "support/ResultChecks.h"
 
@@ -185,7 +186,6 @@ TEST_F(BatchDrawingTest, NamesWhatKeepsCopiesOfATemplateFromBeingDrawnTogether)
         QString obstacle;  // empty for none
     };
     const Case cases[] = {
-        {"a placeholder in the body only", twoPageTemplateFodt(), QString()},
         {"a placeholder in the first page's header", twoStyleDocument(body, header(QStringLiteral("页眉 |1|")), plainHeader),
          QStringLiteral("模板的页眉或页脚里有占位符")},
         {"a placeholder in a footer",
@@ -223,6 +223,16 @@ TEST_F(BatchDrawingTest, NamesWhatKeepsCopiesOfATemplateFromBeingDrawnTogether)
         EXPECT_EQ(reported(engine->batchObstacle(path, findTexts)), c.obstacle);
     }
     EXPECT_FALSE(engine->batchObstacle(run.folder() + QStringLiteral("/无此模板.doc"), findTexts));
+
+    // A Word 97 template joins as it loads. A Word 2007 one whose run
+    // defaults only its styles hold does not: taken into a document, its
+    // text gets the office's defaults (11 pt Calibri, where loaded it has
+    // 12 pt), and would be drawn otherwise than alone.
+    EXPECT_EQ(reported(engine->batchObstacle(twoPageTemplate(QStringLiteral("doc")), findTexts)), QString());
+    const QString wordDocx = run.folder() + QStringLiteral("/默认字号.docx");
+    test::writeWordDocx(wordDocx, QStringLiteral("<w:p><w:r><w:t>证书 |1| Certificate</w:t></w:r></w:p>"),
+                        QStringLiteral("<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/>"));
+    EXPECT_EQ(reported(engine->batchObstacle(wordDocx, findTexts)), QStringLiteral("模板并入一个文档后第 1 段的格式不同"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "DocumentReuse.h"
 #include "DocumentTexts.h"
 #include "FilledBatch.h"
+#include "JoinedLikeAlone.h"
 #include "KnownTexts.h"
 #include "LoadTextDocument.h"
 #include "OfficeDocument.h"
@@ -339,15 +340,22 @@ Result<QString> OfficeDocumentEngine::batchObstacle(const QString& templatePath,
         return failed(QStringLiteral("文件不存在：%1").arg(templatePath));
     QString obstacle;
     const Result<> read = d->guarded(QStringLiteral("无法检查模板 %1").arg(templatePath), [&]() -> Result<> {
-        // A document of its own: the engine's documents stay as they are.
-        const Result<Reference<frame::XModel>> model = loadTextDocument(d->connection, absolute, templatePath);
-        if (!model)
-            return failed(model.error());
-        const auto close = qScopeGuard([&] {
-            d->connection.clients().remove(absolute);
-            closeModel(*model);
-        });
-        obstacle = batchObstacleOf(*model, findTexts);
+        QStringList alone;
+        {
+            // A document of its own: the engine's documents stay as they are.
+            const Result<Reference<frame::XModel>> model = loadTextDocument(d->connection, absolute, templatePath);
+            if (!model)
+                return failed(model.error());
+            const auto close = qScopeGuard([&] {
+                d->connection.clients().remove(absolute);
+                closeModel(*model);
+            });
+            obstacle = batchObstacleOf(*model, findTexts);
+            if (!obstacle.isEmpty())
+                return {};
+            alone = bodyLook(*model);
+        }
+        obstacle = joinedUnlikeAlone(d->connection, alone, absolute);
         return {};
     });
     if (!read)
