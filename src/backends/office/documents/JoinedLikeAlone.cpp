@@ -50,35 +50,36 @@ const uno::Sequence<rtl::OUString>& runProperties()
 QString textOf(const Any& value)
 {
     switch (value.getValueTypeClass()) {
-    case uno::TypeClass_STRING:
-        return toQString(value.get<rtl::OUString>());
-    case uno::TypeClass_BOOLEAN:
-        return value.get<bool>() ? QStringLiteral("1") : QStringLiteral("0");
-    case uno::TypeClass_FLOAT:
-        return QString::number(double(value.get<float>()));
-    case uno::TypeClass_DOUBLE:
-        return QString::number(value.get<double>());
-    case uno::TypeClass_BYTE:
-    case uno::TypeClass_SHORT:
-    case uno::TypeClass_LONG:
-        return QString::number(value.get<sal_Int32>());
-    case uno::TypeClass_ENUM:
-        // An enum's value is held as a long.
-        return QString::number(*static_cast<const sal_Int32*>(value.getValue()));
-    case uno::TypeClass_STRUCT: {
-        style::LineSpacing spacing;
-        if (value >>= spacing)
-            return QStringLiteral("%1/%2").arg(spacing.Mode).arg(spacing.Height);
-        return QStringLiteral("?");
-    }
-    default:
-        return QStringLiteral("-");
+        case uno::TypeClass_STRING:
+            return toQString(value.get<rtl::OUString>());
+        case uno::TypeClass_BOOLEAN:
+            return value.get<bool>() ? QStringLiteral("1") : QStringLiteral("0");
+        case uno::TypeClass_FLOAT:
+            return QString::number(double(value.get<float>()));
+        case uno::TypeClass_DOUBLE:
+            return QString::number(value.get<double>());
+        case uno::TypeClass_BYTE:
+        case uno::TypeClass_SHORT:
+        case uno::TypeClass_LONG:
+            return QString::number(value.get<sal_Int32>());
+        case uno::TypeClass_ENUM:
+            // An enum's value is held as a long.
+            return QString::number(*static_cast<const sal_Int32*>(value.getValue()));
+        case uno::TypeClass_STRUCT: {
+            style::LineSpacing spacing;
+            if (value >>= spacing)
+                return QStringLiteral("%1/%2").arg(spacing.Mode).arg(spacing.Height);
+            return QStringLiteral("?");
+        }
+        default:
+            return QStringLiteral("-");
     }
 }
 
 QString valuesOf(const Reference<uno::XInterface>& element, const uno::Sequence<rtl::OUString>& properties)
 {
-    const uno::Sequence<Any> values = Reference<beans::XMultiPropertySet>(element, UNO_QUERY_THROW)->getPropertyValues(properties);
+    const uno::Sequence<Any> values =
+        Reference<beans::XMultiPropertySet>(element, UNO_QUERY_THROW)->getPropertyValues(properties);
     QStringList parts;
     for (const Any& value : values)
         parts.append(textOf(value));
