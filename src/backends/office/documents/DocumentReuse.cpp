@@ -40,8 +40,10 @@ QDateTime toQDateTime(const util::DateTime& value)
 {
     if (value.Year == 0)
         return {};
+    // Only compared, never shown: kept as written, without the local time
+    // zone (reading that from several offices' threads at once races).
     return QDateTime(QDate(value.Year, value.Month, value.Day),
-                     QTime(value.Hours, value.Minutes, value.Seconds, int(value.NanoSeconds / 1000000)));
+                     QTime(value.Hours, value.Minutes, value.Seconds, int(value.NanoSeconds / 1000000)), Qt::UTC);
 }
 
 }  // namespace

@@ -33,8 +33,7 @@ QString placeOf(int find, int copy) { return QString(QChar(0xE000 + find)) + QCh
 
 FilledBatch::Key FilledBatch::keyOf(const QString& templatePath, const QStringList& findTexts, int copies)
 {
-    const QFileInfo file(templatePath);
-    return {file.absoluteFilePath(), file.lastModified(), file.size(), findTexts, copies};
+    return {QFileInfo(templatePath).absoluteFilePath(), platform::FileStamp::of(templatePath), findTexts, copies};
 }
 
 FilledBatch::FilledBatch(Key key)

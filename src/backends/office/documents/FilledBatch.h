@@ -4,12 +4,12 @@
 #include "DocumentReuse.h"
 #include "OfficeDocument.h"
 #include "core/platform/DocumentEngine.h"
+#include "core/platform/FileStamp.h"
 
 #include <com/sun/star/util/XReplaceDescriptor.hpp>
 #include <com/sun/star/util/XReplaceable.hpp>
 #include <com/sun/star/util/XSearchable.hpp>
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,8 +31,7 @@ public:
     // the find texts in their order, and the number of copies.
     struct Key {
         QString templatePath;
-        QDateTime modified;
-        qint64 size = 0;
+        platform::FileStamp stamp;
         QStringList findTexts;
         int copies = 0;
         bool operator==(const Key&) const = default;

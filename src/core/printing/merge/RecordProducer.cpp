@@ -1,10 +1,10 @@
 #include "RecordProducer.h"
 
 #include "CopyIntoPlace.h"
+#include "core/platform/FileStamp.h"
 #include "core/platform/PdfSplitter.h"
 #include "core/word/WordSession.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -220,8 +220,7 @@ bool RecordProducer::templateAllowsBatch(const platform::RecordJob& job)
     const QStringList finds = findTexts(job);
     // Asked once per template as it is now, not once per batch.
     const QString asking =
-        QStringList{job.templatePath, QString::number(QFileInfo(job.templatePath).lastModified().toMSecsSinceEpoch()),
-                    finds.join(u'\n')}
+        QStringList{job.templatePath, QString::number(platform::FileStamp::of(job.templatePath).modifiedNs), finds.join(u'\n')}
             .join(u'\n');
     if (asking != m_askedAbout) {
         if (!m_session.connect())

@@ -51,8 +51,7 @@ std::optional<QString> TemplateReview::knownText(const QString& templatePath) co
 
 const TemplateReview::Read* TemplateReview::known(const QString& templatePath) const
 {
-    const QFileInfo file(templatePath);
-    if (m_read && m_read->path == templatePath && m_read->size == file.size() && m_read->modified == file.lastModified())
+    if (m_read && m_read->path == templatePath && m_read->stamp == platform::FileStamp::of(templatePath))
         return &*m_read;
     return nullptr;
 }
@@ -70,8 +69,7 @@ const TemplateReview::Read* TemplateReview::review(const QString& templatePath)
     if (!read)
         return nullptr;
     read->path = templatePath;
-    read->size = file.size();
-    read->modified = file.lastModified();
+    read->stamp = platform::FileStamp::of(templatePath);
     m_read = std::move(read);
     return &*m_read;
 }

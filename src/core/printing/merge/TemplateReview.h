@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "core/platform/FileStamp.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -41,8 +42,7 @@ public:
 private:
     struct Read {
         QString path;
-        qint64 size = -1;
-        QDateTime modified;
+        platform::FileStamp stamp;
         QString text;
         QStringList fonts;
     };
