@@ -34,6 +34,8 @@ public:
             QFile out(outputs.at(i));
             const QByteArray piece = pages.mid(next, pageCounts.at(i)).join(u'\f').toUtf8();
             next += pageCounts.at(i);
+            if (outputs.at(i).isEmpty())
+                continue;
             if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(piece) != piece.size())
                 return failed(out.errorString());
         }

@@ -33,6 +33,10 @@ Result<> writePieces(const QString& input, const QList<int>& pageCounts, const Q
         return failed(QStringLiteral("PDF %1 有 %2 页，不是预计的 %3 页").arg(input).arg(pages.size()).arg(wanted));
     std::size_t next = 0;
     for (qsizetype i = 0; i < outputs.size(); ++i) {
+        if (outputs.at(i).isEmpty()) {
+            next += std::size_t(pageCounts.at(i));
+            continue;
+        }
         QPDF piece;
         try {
             piece.emptyPDF();

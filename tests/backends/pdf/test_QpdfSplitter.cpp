@@ -2,6 +2,7 @@
 #include "support/PdfPages.h"
 #include "support/TempProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -34,18 +35,20 @@ struct SplitterTest : ::testing::Test {
 
 TEST_F(SplitterTest, EachPieceGetsItsPagesInOrderAndIsAWholePdfOfItsOwn)
 {
-    const QString input = write(QStringLiteral("批.pdf"), {"R1", "R2a", "R2b", "R3"});
-    const QStringList outputs = {folder.file(QStringLiteral("张三.pdf")), folder.file(QStringLiteral("李四.pdf")),
-                                 folder.file(QStringLiteral("王五.pdf"))};
+    // Pages of an empty output (S1, P1, P2) are counted but go nowhere.
+    const QString input = write(QStringLiteral("批.pdf"), {"R1", "S1", "R2a", "R2b", "R3", "P1", "P2"});
+    const QStringList outputs = {folder.file(QStringLiteral("张三.pdf")), QString(), folder.file(QStringLiteral("李四.pdf")),
+                                 folder.file(QStringLiteral("王五.pdf")), QString()};
     // A drawing file is made empty for its job before the piece replaces it.
     folder.writeBytes(QStringLiteral("李四.pdf"), "");
 
-    const Result<> done = splitter.split(input, {1, 2, 1}, outputs);
+    const Result<> done = splitter.split(input, {1, 1, 2, 1, 2}, outputs);
     ASSERT_TRUE(done) << done.error().reason.toStdString();
     EXPECT_EQ(pagesOf(outputs.at(0)), QStringList{"R1"});
-    EXPECT_EQ(pagesOf(outputs.at(1)), (QStringList{"R2a", "R2b"}));
-    EXPECT_EQ(pagesOf(outputs.at(2)), QStringList{"R3"});
-    EXPECT_EQ(QFileInfo(outputs.at(2)).permissions() & 0x0077, 0) << "a new file is for this account only";
+    EXPECT_EQ(pagesOf(outputs.at(2)), (QStringList{"R2a", "R2b"}));
+    EXPECT_EQ(pagesOf(outputs.at(3)), QStringList{"R3"});
+    EXPECT_EQ(QFileInfo(outputs.at(3)).permissions() & 0x0077, 0) << "a new file is for this account only";
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 4) << "nothing else written";
 }
 
 TEST_F(SplitterTest, RefusesWhatDoesNotAddUpAndLeavesTheOutputsAsTheyWere)

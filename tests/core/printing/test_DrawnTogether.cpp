@@ -96,6 +96,28 @@ TEST_F(DrawnTogetherTest, OneExportForTheCrossingEachRecordsPdfPageForPageItsCop
     EXPECT_EQ(count(QStringLiteral("batchObstacle")), 1) << "the template is looked at once, not per batch";
 }
 
+// The last batches of a run are shorter: made up with their last record to
+// the size of the others, one joined document of the office serves them all.
+TEST_F(DrawnTogetherTest, AShortBatchIsDrawnAsTheRunsOthersAndOnlyItsOwnRecordsGetPdfs)
+{
+    const QList<platform::RecordJob> list = jobsFor(3);
+    const QDir drawings(QFileInfo(list.front().drawingPath).path());
+    const QStringList before = drawings.entryList(QDir::Files);
+    const QList<Result<platform::Produced>> produced = producer.produceAll(
+        list, [] { return true; }, 5);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(produced.at(i)) << produced.at(i).error().reason.toStdString();
+        EXPECT_EQ(pdfText(produced.at(i)->drawingPath), aloneText(i + 1));
+    }
+    ASSERT_EQ(engine.drawnTogether.size(), 1);
+    EXPECT_EQ(engine.drawnTogether.front(), (QStringList{aloneText(1), aloneText(2), aloneText(3), aloneText(3), aloneText(3)}));
+    EXPECT_EQ(count(QStringLiteral("exportPdf")), 0);
+    ASSERT_EQ(splitter.splits.size(), 1);
+    EXPECT_EQ(splitter.splits.front(),
+              (QStringList{list.at(0).drawingPath, list.at(1).drawingPath, list.at(2).drawingPath, QString(), QString()}));
+    EXPECT_EQ(drawings.entryList(QDir::Files), before) << "the made-up copies leave nothing behind";
+}
+
 TEST_F(DrawnTogetherTest, WhatCannotBeDrawnTogetherIsDrawnCopyByCopyWithTheSameResult)
 {
     const struct {

@@ -132,7 +132,8 @@ Result<platform::Produced> RecordProducer::draw(const platform::RecordJob& job)
     return platform::Produced{job.copyPath, job.drawingPath};
 }
 
-QList<Result<platform::Produced>> RecordProducer::produceAll(const QList<platform::RecordJob>& jobs, const CarryOn& carryOn)
+QList<Result<platform::Produced>> RecordProducer::produceAll(const QList<platform::RecordJob>& jobs, const CarryOn& carryOn,
+                                                             qsizetype drawnAs)
 {
     QList<Result<platform::Produced>> results(jobs.size(), failed(notFinished()));
     // Fresh copies of one template, drawn together when there are several
@@ -163,7 +164,7 @@ QList<Result<platform::Produced>> RecordProducer::produceAll(const QList<platfor
         pages.append(*filled);
     }
     if (!members.isEmpty())
-        drawBatch(jobs, members, pages, results, carryOn);
+        drawBatch(jobs, members, pages, results, carryOn, drawnAs);
     // A job that did not go through leaves no drawing behind.
     for (qsizetype i = 0; i < jobs.size(); ++i) {
         if (!results.at(i) && !jobs.at(i).drawingPath.isEmpty())
@@ -233,8 +234,8 @@ bool RecordProducer::templateAllowsBatch(const platform::RecordJob& job)
     return m_batchAllowed;
 }
 
-void RecordProducer::drawBatch(const QList<platform::RecordJob>& jobs, const QList<qsizetype>& members, const QList<int>& pages,
-                               QList<Result<platform::Produced>>& results, const CarryOn& carryOn)
+void RecordProducer::drawBatch(const QList<platform::RecordJob>& jobs, const QList<qsizetype>& members, QList<int> pages,
+                               QList<Result<platform::Produced>>& results, const CarryOn& carryOn, qsizetype drawnAs)
 {
     const platform::RecordJob& first = jobs.at(members.front());
     if (members.size() > 1 && carryOn()) {
@@ -243,6 +244,12 @@ void RecordProducer::drawBatch(const QList<platform::RecordJob>& jobs, const QLi
         for (const qsizetype i : members) {
             copies.append(jobs.at(i).replacements);
             drawings.append(jobs.at(i).drawingPath);
+        }
+        // The same values lay out as the same pages, which go nowhere.
+        while (copies.size() < drawnAs) {
+            copies.append(copies.back());
+            pages.append(pages.back());
+            drawings.append(QString());
         }
         // Beside the jobs' own drawings, in their private folder.
         QTemporaryFile batch(QFileInfo(first.drawingPath).dir().filePath(QStringLiteral("batch-XXXXXX.pdf")));

@@ -35,8 +35,13 @@ public:
     // The jobs of one crossing, a result for each in their order. `carryOn`
     // is asked before each step: once it says no, the jobs not finished
     // fail as stopped (Failure::Kind::Stopped), nothing wrong with them.
+    // Copies drawn together are drawn as `drawnAs` copies at least: a
+    // shorter batch (the last ones of a run) is made up with copies of its
+    // last record, drawn and thrown away, so that one joined document of
+    // the office serves every batch of the run.
     using CarryOn = std::function<bool()>;
-    QList<Result<platform::Produced>> produceAll(const QList<platform::RecordJob>& jobs, const CarryOn& carryOn);
+    QList<Result<platform::Produced>> produceAll(const QList<platform::RecordJob>& jobs, const CarryOn& carryOn,
+                                                 qsizetype drawnAs = 0);
     // Closes the copy the last job kept open, if there is one.
     void closeKept();
 
@@ -57,8 +62,8 @@ private:
     Result<int> fillForBatch(const platform::RecordJob& job);
     bool drawnTogether(const platform::RecordJob& job) const;
     bool templateAllowsBatch(const platform::RecordJob& job);
-    void drawBatch(const QList<platform::RecordJob>& jobs, const QList<qsizetype>& members, const QList<int>& pages,
-                   QList<Result<platform::Produced>>& results, const CarryOn& carryOn);
+    void drawBatch(const QList<platform::RecordJob>& jobs, const QList<qsizetype>& members, QList<int> pages,
+                   QList<Result<platform::Produced>>& results, const CarryOn& carryOn, qsizetype drawnAs);
 
     WordSession& m_session;
     platform::PdfSplitter* m_splitter;

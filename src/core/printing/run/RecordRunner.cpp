@@ -33,11 +33,12 @@ Failure hungFailure(const Failure& cut, const Failure& call)
 }
 
 // One crossing's jobs on a lane's office thread; nothing escapes.
-QList<Result<platform::Produced>> produceOn(const OfficeLane& lane, const QList<platform::RecordJob>& jobs)
+QList<Result<platform::Produced>> produceOn(const OfficeLane& lane, const QList<platform::RecordJob>& jobs, qsizetype perCrossing)
 {
     const OfficeWatchdog& watchdog = lane.thread->watchdog();
     try {
-        return lane.producer->produceAll(jobs, [&watchdog] { return !watchdog.jobWinding(); });
+        return lane.producer->produceAll(
+            jobs, [&watchdog] { return !watchdog.jobWinding(); }, perCrossing);
     } catch (const std::exception& e) {
         return QList<Result<platform::Produced>>(jobs.size(),
                                                  failed(QStringLiteral("处理这条记录时出错"), QString::fromLocal8Bit(e.what())));
@@ -158,7 +159,7 @@ private:
         const OfficeLane onLane = m_lanes.at(lane);
         onLane.thread->watchdog().jobBegins(&m_progress);
         onLane.thread->post([this, onLane, lane, crossing, jobs = std::move(jobs)] {
-            const QList<Result<platform::Produced>> produced = produceOn(onLane, jobs);
+            const QList<Result<platform::Produced>> produced = produceOn(onLane, jobs, m_perCrossing);
             m_back.post([this, lane, crossing, produced] { finished(lane, crossing, produced); });
         });
     }
