@@ -96,17 +96,19 @@ int main(int argc, char** argv)
         return seconds;
     };
 
-    // Starts the offices and loads the template in each, so the figures are
-    // for running offices; the memory figures start after it.
-    if (exportRun(kRecords, false) < 0)
-        return 1;
-    const QList<double> officeStart = offices.residentMb();
-    const double programStart = bench::residentMb(::getpid());
-
     // VORVEL_BENCH_BATCH: records per batch to try instead of the program's.
     const int perBatch = qEnvironmentVariableIntValue("VORVEL_BENCH_BATCH") > 0
                              ? qEnvironmentVariableIntValue("VORVEL_BENCH_BATCH")
                              : RecordRunner::kRecordsPerBatch;
+    // Starts the offices, loads the template and joins its copies in each,
+    // so the figures are for running offices; the memory figures start
+    // after it.
+    commands.setRecordsPerBatch(perBatch);
+    commands.setBatchesFrom(0);
+    if (exportRun(kRecords, false) < 0)
+        return 1;
+    const QList<double> officeStart = offices.residentMb();
+    const double programStart = bench::residentMb(::getpid());
     offices.resetTimes();
     // Batched and one by one in turn: each round's records/s and the
     // offices' CPU ms per record.

@@ -1,5 +1,6 @@
 // 导出PDF...: the range exported as PDFs, one a record and one merged.
 #include "CommandsTest.h"
+#include "core/printing/run/RecordRunner.h"
 #include "fakes/FakePdfJoiner.h"
 
 #include <QDir>
@@ -118,6 +119,6 @@ TEST_F(ExportTest, OnlyARunLongEnoughToPayForJoiningCopiesIsDrawnInBatches)
     setRange(u"1", u"3");
     commands.exportRange();
     ASSERT_EQ(engine.drawnTogether.size(), 1) << "three are drawn in one batch";
-    EXPECT_EQ(engine.drawnTogether.front().size(), 3);
+    EXPECT_EQ(engine.drawnTogether.front().size(), RecordRunner::kRecordsPerBatch) << "made up to a whole batch";
     EXPECT_EQ(fileText(out(QStringLiteral("丙.pdf"))), QStringLiteral("3班:丙"));
 }

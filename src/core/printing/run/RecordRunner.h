@@ -59,15 +59,16 @@ public:
     using Deliver = std::function<Result<>(const RunRecord&, const platform::Produced&)>;
 
     // Records per crossing for runs whose copies may be drawn together:
-    // measured with bench_export, where the office's cost per record stops
-    // falling, and small enough that the first print job leaves early.
-    static constexpr int kRecordsPerBatch = 8;
+    // measured with bench_export, the office's cost per record falls from
+    // 8 to 16 (7.8 to 6.5 ms of drawing) and little more past it (5.9 at
+    // 24), while joining 24 copies takes over a second.
+    static constexpr int kRecordsPerBatch = 16;
     // Records per lane from which a run is drawn in batches at all. Joining
-    // the template's copies costs an office about 0.4 s for a batch of 8 and
-    // 0.25 s for a smaller one at the end, about what it saves over 50
-    // records (measured: 48 records export in 1.04 s one by one and 1.47 s in
-    // batches, 100 records in 2.1 s either way, over two offices).
-    static constexpr int kRecordsPerLaneForBatches = 64;
+    // 16 copies of the template costs an office 0.6-0.9 s, about what
+    // batches save over 80 records (measured from the command line over two
+    // offices: 100 records export in 2.8-3.1 s one by one and 3.6-3.9 s in
+    // batches, 160 in 4.6-7.3 s either way, 300 in 8.0-8.2 s and 5.3-7.0 s).
+    static constexpr int kRecordsPerLaneForBatches = 80;
 
     RecordRunner(QList<OfficeLane> lanes, platform::Progress& progress, int perCrossing = 1);
 
