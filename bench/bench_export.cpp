@@ -27,6 +27,9 @@ namespace {
 constexpr int kRecords = 200;
 constexpr int kPhotoRecords = 100;
 constexpr int kRounds = 3;
+// Batched and one by one in turn: the machine's speed drifts from one round
+// to the next by more than a third, so the ratio's median takes five pairs.
+constexpr int kPairs = 5;
 
 struct StepTimesByWay {
     bench::StepTimes batched, unbatched;
@@ -115,7 +118,7 @@ int main(int argc, char** argv)
     QList<double> batched, unbatched, ratios, batchedCpu, unbatchedCpu;
     StepTimesByWay times;
     qint64 splitNs = 0;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < kPairs; ++i) {
         for (const bool together : {true, false}) {
             commands.setRecordsPerBatch(together ? perBatch : 1);
             // As asked, whatever the number of offices.
@@ -167,10 +170,10 @@ int main(int argc, char** argv)
         joinedDocuments += office->office().diagnostics().joinedDocuments;
     print("joined_documents_built", joinedDocuments);
     // The steps of the batched way; drawing is what batches change.
-    bench::printSteps(times.batched, kRecords * kRounds);
+    bench::printSteps(times.batched, kRecords * kPairs);
     // The program's own work of batches: cutting each into the records' PDFs.
-    print("split_ms", splitNs * 1e-6 / (kRecords * kRounds));
-    print("pdf_unbatched_ms", times.unbatched.pdfNs * 1e-6 / (kRecords * kRounds));
+    print("split_ms", splitNs * 1e-6 / (kRecords * kPairs));
+    print("pdf_unbatched_ms", times.unbatched.pdfNs * 1e-6 / (kRecords * kPairs));
     offices.printMemory(officeStart);
     print("program_rss_start_mb", programStart);
     print("program_rss_end_mb", bench::residentMb(::getpid()));

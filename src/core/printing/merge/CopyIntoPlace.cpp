@@ -6,7 +6,8 @@
 
 namespace vorvel {
 
-std::expected<void, PlacementError> copyIntoPlace(const QString& source, const QString& target)
+std::expected<void, PlacementError> copyIntoPlace(const QString& source, const QString& target,
+                                                  platform::ReplacementFile::Durability durability)
 {
     const auto copyFailed = [](const QString& detail) {
         return std::unexpected(PlacementError{PlacementError::Step::Copy, detail});
@@ -26,7 +27,7 @@ std::expected<void, PlacementError> copyIntoPlace(const QString& source, const Q
     }
     if (!out.file().flush())
         return copyFailed(out.file().errorString());
-    if (!out.commit())
+    if (!out.commit(durability))
         return std::unexpected(PlacementError{PlacementError::Step::Rename, out.errorString()});
     return {};
 }

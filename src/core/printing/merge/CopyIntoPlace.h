@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/ReplacementFile.h"
+
 #include <QString>
 #include <expected>
 
@@ -14,7 +16,9 @@ struct PlacementError {
 
 // Copies `source` to a fresh file beside `target` and renames that onto
 // `target` (platform::ReplacementFile), so `target` is either the whole new
-// file or what it was before.
-std::expected<void, PlacementError> copyIntoPlace(const QString& source, const QString& target);
+// file or what it was before; `durability` as ReplacementFile::commit().
+std::expected<void, PlacementError> copyIntoPlace(
+    const QString& source, const QString& target,
+    platform::ReplacementFile::Durability durability = platform::ReplacementFile::Durability::OnDisk);
 
 }  // namespace vorvel

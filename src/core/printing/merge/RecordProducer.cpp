@@ -19,7 +19,10 @@ Result<> copyTemplate(const QString& templatePath, const QString& copyPath)
 {
     if (!QFileInfo(templatePath).isFile())
         return failed(QStringLiteral("模板文件不存在"), templatePath);
-    const std::expected<void, PlacementError> placed = copyIntoPlace(templatePath, copyPath);
+    // The office fills and saves over the copy at once, and its save does not
+    // wait for the disk either: only the whole template may be found there.
+    const std::expected<void, PlacementError> placed =
+        copyIntoPlace(templatePath, copyPath, platform::ReplacementFile::Durability::Written);
     if (placed)
         return {};
     if (placed.error().step == PlacementError::Step::Copy)
