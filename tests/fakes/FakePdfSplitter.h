@@ -31,11 +31,11 @@ public:
             return failed(QStringLiteral("PDF %1 有 %2 页").arg(input).arg(pages.size()));
         qsizetype next = 0;
         for (qsizetype i = 0; i < outputs.size(); ++i) {
-            QFile out(outputs.at(i));
             const QByteArray piece = pages.mid(next, pageCounts.at(i)).join(u'\f').toUtf8();
             next += pageCounts.at(i);
             if (outputs.at(i).isEmpty())
                 continue;
+            QFile out(outputs.at(i));
             if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(piece) != piece.size())
                 return failed(out.errorString());
         }

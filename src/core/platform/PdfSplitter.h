@@ -16,10 +16,10 @@ public:
     // Writes the pages of `input`, in order, into `outputs`: the first
     // pageCounts[0] pages into outputs[0], the next pageCounts[1] into
     // outputs[1], and so on; the pages of an empty output are left out. Each
-    // output is replaced only once it is written
-    // whole. Fails, saying why, when the input cannot be read, its pages are
-    // not exactly as many as the counts add up to, or an output cannot be
-    // written; outputs written before that may have been replaced.
+    // output is replaced only once it is written whole. Fails, saying why,
+    // when the input cannot be read, its pages are not exactly as many as
+    // the counts add up to, or an output cannot be written; outputs written
+    // before that may have been replaced.
     virtual Result<> split(const QString& input, const QList<int>& pageCounts, const QStringList& outputs) = 0;
 };
 
